@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/objectbase/RCPtr.h"
+#include "framework/utilities/BufferT.h"
+#include "framework/utilities/LIBuffer.h"
+
+namespace Orvo
+{
+
+// A reference-counted BufferT. CreateCopy gives a new buffer of the same size holding the same bytes,
+// which is how a writer gets its own copy of shared string characters or blocks.
+template <std::size_t Granularity, std::size_t Slack, std::size_t Alignment, class TPtr,
+          IAllocator& (*GetAllocator)() = &GetSystemAllocator>
+class LBufferT : public BufferT<Granularity, Slack, Alignment, TPtr, GetAllocator>, public LIBuffer
+{
+public:
+    LBufferT() = default;
+    LBufferT(const LBufferT&) = default;
+    explicit LBufferT(std::size_t size) { this->Allocate(size); }
+
+    RCPtr<LRefCountedObject> CreateCopy() const override
+    {
+        RCPtr<LBufferT> copy(new LBufferT(*this));
+        if (copy->GetSize() != this->GetSize())
+            return nullptr;
+        return copy;
+    }
+};
+
+} // namespace Orvo
