@@ -16,7 +16,8 @@ class LBufferT : public BufferT<Granularity, Slack, Alignment, TPtr, GetAllocato
 public:
     LBufferT() = default;
     LBufferT(const LBufferT&) = default;
-    explicit LBufferT(std::size_t size) { this->Allocate(size); }
+    // Check GetSize() afterwards: a failed allocation leaves the buffer empty.
+    explicit LBufferT(std::size_t size) { BufferT<Granularity, Slack, Alignment, TPtr, GetAllocator>::Allocate(size); }
 
     RCPtr<LRefCountedObject> CreateCopy() const override
     {
