@@ -2,22 +2,17 @@
 
 #include "framework/objectbase/RCPtr.h"
 #include "framework/utilities/Exception.h"
-#include "framework/utilities/TypeName.h"
-
-#if __has_include("framework/utilities/StringT.h")
 #include "framework/utilities/StringT.h"
-#endif
+#include "framework/utilities/TypeName.h"
 
 namespace Orvo
 {
 
-#if __has_include("framework/utilities/StringT.h")
 StringT<wchar_t, char> LRefCountedObject::ToString() const
 {
     static const std::string typeName = TypeName<LRefCountedObject>();
     return StringT<wchar_t, char>(typeName.c_str());
 }
-#endif
 
 void LRefCountedObject::Undo()
 {

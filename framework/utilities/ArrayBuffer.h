@@ -51,6 +51,8 @@ public:
         const std::int32_t previous = GetCount();
         if (index < 0 || count < 0 || index > previous || count > IArray<T>::MaxCount - previous)
             return E_INVALIDARG;
+        if (count == 0)
+            return S_OK;
         if (Failed(m_buffer.Resize(static_cast<std::size_t>(previous + count) * sizeof(T))))
             return E_FAIL;
         T* data = m_buffer.GetData();
@@ -65,6 +67,8 @@ public:
         const std::int32_t previous = GetCount();
         if (index < 0 || count < 0 || index > previous - count)
             return E_INVALIDARG;
+        if (count == 0)
+            return S_OK;
         T* data = m_buffer.GetData();
         std::memmove(static_cast<void*>(data + index), data + index + count,
                      static_cast<std::size_t>(previous - index - count) * sizeof(T));

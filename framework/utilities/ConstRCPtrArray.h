@@ -73,8 +73,9 @@ public:
             return RemoveRange(count, previous - count);
         if (Failed(m_buffer.Resize(static_cast<std::size_t>(count) * sizeof(T*))))
             return E_FAIL;
-        std::memset(static_cast<void*>(m_buffer.GetData() + previous), 0,
-                    static_cast<std::size_t>(count - previous) * sizeof(T*));
+        if (count > previous)
+            std::memset(static_cast<void*>(m_buffer.GetData() + previous), 0,
+                        static_cast<std::size_t>(count - previous) * sizeof(T*));
         return S_OK;
     }
 
@@ -83,6 +84,8 @@ public:
         const std::int32_t previous = GetCount();
         if (index < 0 || count < 0 || index > previous || count > 0x7FFFFFFF - previous)
             return E_INVALIDARG;
+        if (count == 0)
+            return S_OK;
         if (Failed(m_buffer.Resize(static_cast<std::size_t>(previous + count) * sizeof(T*))))
             return E_FAIL;
         T** data = m_buffer.GetData();
@@ -97,6 +100,8 @@ public:
         const std::int32_t previous = GetCount();
         if (index < 0 || count < 0 || index > previous - count)
             return E_INVALIDARG;
+        if (count == 0)
+            return S_OK;
         T** data = m_buffer.GetData();
         std::vector<T*> removed(data + index, data + index + count);
         std::memmove(static_cast<void*>(data + index), data + index + count,
