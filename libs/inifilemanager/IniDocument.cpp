@@ -1,0 +1,325 @@
+#include "libs/inifilemanager/IniDocument.h"
+
+#include "libs/inifilemanager/IniKeyPath.h"
+#include "libs/inifilemanager/IniValueCodec.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace Ini
+{
+
+namespace
+{
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+} // namespace
+
+IniDocument IniDocument::Parse(std::string_view bytes)
+{
+    IniDocument document;
+    if (bytes.starts_with(kByteOrderMark))
+    {
+        document.m_byteOrderMark = true;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    while (!bytes.empty())
+    {
+        const size_t newline = bytes.find('\n');
+        if (newline == std::string_view::npos)
+        {
+            document.m_lines.push_back(ParseLine(std::string(bytes), ""));
+            break;
+        }
+        std::string_view raw = bytes.substr(0, newline);
+        const bool crlf = raw.ends_with('\r');
+        if (crlf)
+            raw.remove_suffix(1);
+        document.m_lines.push_back(ParseLine(std::string(raw), crlf ? "\r\n" : "\n"));
+        bytes.remove_prefix(newline + 1);
+    }
+    return document;
+}
+
+IniDocument::Line IniDocument::ParseLine(std::string raw, std::string eol)
+{
+    Line line;
+    line.raw = std::move(raw);
+    line.eol = std::move(eol);
+    const std::string_view text = TrimBlanks(line.raw);
+    if (text.empty())
+    {
+        line.kind = LineKind::Blank;
+    }
+    else if (text[0] == ';' || text[0] == '#')
+    {
+        line.kind = LineKind::Comment;
+    }
+    else if (text[0] == '[')
+    {
+        const size_t close = text.find(']');
+        const std::string_view name = close == std::string_view::npos ? "" : TrimBlanks(text.substr(1, close - 1));
+        const std::string_view after = close == std::string_view::npos ? "" : TrimBlanks(text.substr(close + 1));
+        const bool valid = !name.empty() && (after.empty() || after[0] == ';' || after[0] == '#');
+        line.kind = valid ? LineKind::Section : LineKind::BrokenSection;
+        line.name = name;
+    }
+    else if (const size_t equals = line.raw.find('='); equals != std::string::npos)
+    {
+        const std::string_view name = TrimBlanks(std::string_view(line.raw).substr(0, equals));
+        if (!name.empty())
+        {
+            line.kind = LineKind::Key;
+            line.name = name;
+            line.value = IniValueCodec::Decode(TrimBlanks(std::string_view(line.raw).substr(equals + 1)));
+            line.equalsPos = equals;
+        }
+    }
+    return line;
+}
+
+IniDocument::Line IniDocument::MakeKeyLine(std::string_view name, std::string_view value)
+{
+    const std::string written = IniValueCodec::Encode(value);
+    Line line;
+    line.kind = LineKind::Key;
+    line.name = name;
+    line.value = value;
+    line.raw = std::string(name) + (written.empty() ? " =" : " = " + written);
+    line.equalsPos = name.size() + 1;
+    return line;
+}
+
+std::string IniDocument::Serialize() const
+{
+    std::string bytes(m_byteOrderMark ? kByteOrderMark : "");
+    for (const Line& line : m_lines)
+    {
+        bytes += line.raw;
+        bytes += line.eol;
+    }
+    return bytes;
+}
+
+template <class Visit> void IniDocument::ForEachLineIn(std::string_view section, Visit visit) const
+{
+    bool inside = section.empty();
+    for (size_t i = 0; i < m_lines.size(); ++i)
+    {
+        const Line& line = m_lines[i];
+        if (line.kind == LineKind::Section || line.kind == LineKind::BrokenSection)
+            inside = line.kind == LineKind::Section && !section.empty() && NamesEqual(line.name, section);
+        else if (inside)
+            visit(i);
+    }
+}
+
+const std::string* IniDocument::FindValue(std::string_view section, std::string_view name) const
+{
+    const std::string* found = nullptr;
+    ForEachLineIn(section, [&](size_t i) {
+        const Line& line = m_lines[i];
+        if (!found && line.kind == LineKind::Key && NamesEqual(line.name, name))
+            found = &line.value;
+    });
+    return found;
+}
+
+bool IniDocument::HasSection(std::string_view section) const
+{
+    if (section.empty())
+        return std::ranges::any_of(m_lines, [](const Line& line) { return line.kind == LineKind::Key; });
+    return std::ranges::any_of(m_lines, [&](const Line& line) {
+        return line.kind == LineKind::Section && NamesEqual(line.name, section);
+    });
+}
+
+std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
+{
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    ForEachLineIn(section, [&](size_t i) {
+        const Line& line = m_lines[i];
+        if (line.kind == LineKind::Key && seen.insert(LowerAscii(line.name)).second)
+            names.push_back(line.name);
+    });
+    return names;
+}
+
+std::optional<int> IniDocument::ItemIndex(std::string_view keyName, std::string_view arrayName)
+{
+    if (keyName.size() < arrayName.size() + 3 || !NamesEqual(keyName.substr(0, arrayName.size()), arrayName)
+        || keyName[arrayName.size()] != '[' || keyName.back() != ']')
+        return std::nullopt;
+    const std::string_view digits = keyName.substr(arrayName.size() + 1, keyName.size() - arrayName.size() - 2);
+    // Only the spelling ItemName writes is an item, so "a[01]" stays a separate key.
+    if (digits.size() > 5 || (digits.size() > 1 && digits[0] == '0'))
+        return std::nullopt;
+    int index = 0;
+    for (const char c : digits)
+    {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        index = index * 10 + (c - '0');
+    }
+    return index < kMaxArrayCount ? std::optional<int>(index) : std::nullopt;
+}
+
+int IniDocument::ArrayCount(std::string_view section, std::string_view name) const
+{
+    int count = 0;
+    ForEachLineIn(section, [&](size_t i) {
+        const Line& line = m_lines[i];
+        if (line.kind != LineKind::Key)
+            return;
+        if (const auto index = ItemIndex(line.name, name))
+            count = std::max(count, *index + 1);
+    });
+    return count;
+}
+
+std::vector<std::string> IniDocument::ArrayItems(std::string_view section, std::string_view name) const
+{
+    std::vector<std::string> items(static_cast<size_t>(ArrayCount(section, name)));
+    std::vector<bool> found(items.size());
+    ForEachLineIn(section, [&](size_t i) {
+        const Line& line = m_lines[i];
+        if (line.kind != LineKind::Key)
+            return;
+        const auto index = ItemIndex(line.name, name);
+        if (index && !found[static_cast<size_t>(*index)])
+        {
+            found[static_cast<size_t>(*index)] = true;
+            items[static_cast<size_t>(*index)] = line.value;
+        }
+    });
+    return items;
+}
+
+void IniDocument::SetValue(std::string_view section, std::string_view name, std::string_view value)
+{
+    std::optional<size_t> existing;
+    ForEachLineIn(section, [&](size_t i) {
+        if (!existing && m_lines[i].kind == LineKind::Key && NamesEqual(m_lines[i].name, name))
+            existing = i;
+    });
+    if (!existing)
+    {
+        std::vector<Line> lines;
+        const std::optional<size_t> position = InsertionPoint(section);
+        if (!position)
+        {
+            if (!m_lines.empty() && m_lines.back().kind != LineKind::Blank)
+                lines.push_back(ParseLine("", ""));
+            lines.push_back(ParseLine("[" + std::string(section) + "]", ""));
+        }
+        lines.push_back(MakeKeyLine(name, value));
+        InsertLines(position.value_or(m_lines.size()), std::move(lines));
+        return;
+    }
+    // Keep the line's own spacing around "=": "Key=1" stays tight, "Key = 1" stays spaced.
+    Line& line = m_lines[*existing];
+    const std::string written = IniValueCodec::Encode(value);
+    const size_t afterEquals = line.equalsPos + 1;
+    size_t valueStart = afterEquals;
+    while (valueStart < line.raw.size() && IsBlank(line.raw[valueStart]))
+        ++valueStart;
+    std::string prefix = line.raw.substr(0, valueStart);
+    if (valueStart == line.raw.size())
+        prefix = line.raw.substr(0, afterEquals) + (IsBlank(line.raw[line.equalsPos - 1]) ? " " : "");
+    line.raw = written.empty() ? line.raw.substr(0, afterEquals) : prefix + written;
+    line.value = value;
+}
+
+void IniDocument::SetArrayItems(std::string_view section, std::string_view name, const std::vector<std::string>& items)
+{
+    std::vector<size_t> itemLines;
+    ForEachLineIn(section, [&](size_t i) {
+        if (m_lines[i].kind == LineKind::Key && ItemIndex(m_lines[i].name, name))
+            itemLines.push_back(i);
+    });
+    std::optional<size_t> position;
+    if (!itemLines.empty())
+    {
+        position = itemLines.front();
+        for (auto it = itemLines.rbegin(); it != itemLines.rend(); ++it)
+            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*it));
+    }
+    if (items.empty())
+        return;
+    if (!position)
+        position = InsertionPoint(section);
+    std::vector<Line> lines;
+    if (!position)
+    {
+        if (!m_lines.empty() && m_lines.back().kind != LineKind::Blank)
+            lines.push_back(ParseLine("", ""));
+        lines.push_back(ParseLine("[" + std::string(section) + "]", ""));
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        lines.push_back(MakeKeyLine(IniKeyPath::ItemName(name, static_cast<int>(i)), items[i]));
+    InsertLines(position.value_or(m_lines.size()), std::move(lines));
+}
+
+void IniDocument::PrependComment(std::string_view text)
+{
+    std::string comment = "; " + std::string(text);
+    std::ranges::replace_if(comment, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    InsertLines(0, {ParseLine(std::move(comment), "")});
+}
+
+std::optional<size_t> IniDocument::InsertionPoint(std::string_view section) const
+{
+    std::optional<size_t> lastKey;
+    ForEachLineIn(section, [&](size_t i) {
+        if (m_lines[i].kind == LineKind::Key)
+            lastKey = i;
+    });
+    if (lastKey)
+        return *lastKey + 1;
+    if (section.empty())
+    {
+        // Above every header, below the file's opening comment.
+        size_t position = 0;
+        while (position < m_lines.size() && m_lines[position].kind == LineKind::Comment)
+            ++position;
+        return position;
+    }
+    for (size_t i = 0; i < m_lines.size(); ++i)
+    {
+        if (m_lines[i].kind == LineKind::Section && NamesEqual(m_lines[i].name, section))
+            return i + 1;
+    }
+    return std::nullopt;
+}
+
+void IniDocument::InsertLines(size_t position, std::vector<Line> lines)
+{
+    const std::string eol = DefaultEol();
+    if (position == m_lines.size() && !m_lines.empty() && m_lines.back().eol.empty())
+        m_lines.back().eol = eol;
+    for (Line& line : lines)
+        line.eol = eol;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(position), std::make_move_iterator(lines.begin()),
+                   std::make_move_iterator(lines.end()));
+}
+
+std::string IniDocument::DefaultEol() const
+{
+    const auto first = std::ranges::find_if(m_lines, [](const Line& line) { return !line.eol.empty(); });
+    return first == m_lines.end() ? "\n" : first->eol;
+}
+
+} // namespace Ini

@@ -1,0 +1,308 @@
+#include "libs/inifilemanager/IniFile.h"
+
+#include "libs/inifilemanager/IniFileManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace Ini
+{
+
+namespace
+{
+
+// Another process holding the file longer than this is stuck; the caller gets an error, not a hang.
+constexpr auto kLockTimeout = std::chrono::seconds(5);
+constexpr auto kLockPoll = std::chrono::milliseconds(2);
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+class UniqueFd
+{
+public:
+    explicit UniqueFd(int fd = -1) : m_fd(fd) {}
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+    void Reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+    bool IsOpen() const { return m_fd >= 0; }
+    // Reports the close error: after write, close is where some file systems tell of lost data.
+    int Close()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd;
+};
+
+std::int32_t ResultFromErrno(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS ? INIFILE_E_ACCESSDENIED : INIFILE_E_FAIL;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// A settings file that is a link to a file elsewhere stays a link: the file it points to is replaced.
+std::string ResolveLink(const std::string& path)
+{
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return path;
+    std::string target(resolved);
+    ::free(resolved);
+    return target;
+}
+
+struct Content
+{
+    std::string bytes;
+    struct stat info{};
+    bool tooLarge = false;
+};
+
+std::int32_t ReadContent(int fd, Content& content)
+{
+    if (::fstat(fd, &content.info) != 0)
+        return ResultFromErrno(errno);
+    // A fifo, device or folder under the settings name is not ours to read or replace.
+    if (!S_ISREG(content.info.st_mode))
+        return INIFILE_E_FAIL;
+    content.tooLarge = static_cast<std::size_t>(content.info.st_size) > IniFile::kMaxFileSize;
+    content.bytes.resize(std::min(static_cast<std::size_t>(content.info.st_size), IniFile::kMaxFileSize));
+    std::size_t done = 0;
+    while (done < content.bytes.size())
+    {
+        const ssize_t count = ::pread(fd, content.bytes.data() + done, content.bytes.size() - done,
+                                      static_cast<off_t>(done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return ResultFromErrno(errno);
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    content.bytes.resize(done);
+    return INIFILE_S_OK;
+}
+
+// Opens the file (creating it empty when missing) and takes its exclusive lock. Replacing the file
+// gives the path a new inode, so a lock won on an inode the path no longer names is given up and
+// taken again on the current one.
+std::int32_t LockCurrentFile(const std::string& path, UniqueFd& locked)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
+    for (;;)
+    {
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+        if (!fd.IsOpen())
+            return ResultFromErrno(errno);
+        while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return ResultFromErrno(errno);
+            if (std::chrono::steady_clock::now() >= deadline)
+                return INIFILE_E_LOCKED;
+            std::this_thread::sleep_for(kLockPoll);
+        }
+        struct stat opened{};
+        struct stat current{};
+        if (::fstat(fd.Get(), &opened) != 0)
+            return ResultFromErrno(errno);
+        if (::stat(path.c_str(), &current) == 0 && current.st_dev == opened.st_dev && current.st_ino == opened.st_ino)
+        {
+            locked.Reset(fd.Release());
+            return INIFILE_S_OK;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return INIFILE_E_LOCKED;
+    }
+}
+
+bool IsTemporaryOf(std::string_view entry, std::string_view prefix)
+{
+    if (!entry.starts_with(prefix) || !entry.ends_with(kTemporarySuffix))
+        return false;
+    const std::string_view middle = entry.substr(prefix.size(), entry.size() - prefix.size() - kTemporarySuffix.size());
+    return !middle.empty() && middle.find_first_not_of("0123456789.") == std::string_view::npos;
+}
+
+// Temporaries exist only while their writer holds the lock, so under the lock every one left
+// over belongs to a writer that was killed.
+void RemoveOrphanedTemporaries(const std::string& folder, const std::string& prefix)
+{
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory)
+        return;
+    while (const dirent* entry = ::readdir(directory))
+    {
+        if (IsTemporaryOf(entry->d_name, prefix))
+            ::unlinkat(::dirfd(directory), entry->d_name, 0);
+    }
+    ::closedir(directory);
+}
+
+std::int32_t WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty())
+    {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return ResultFromErrno(errno);
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return INIFILE_S_OK;
+}
+
+// Writes a temporary beside the file, makes it durable, then renames it over the file: at no
+// moment does the path name a partly written file.
+std::int32_t ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode)
+{
+    static std::atomic<unsigned> s_sequence{0};
+    const std::string folder = FolderOf(path);
+    const std::string prefix = "." + NameOf(path) + ".";
+    RemoveOrphanedTemporaries(folder, prefix);
+    const std::string temporary = folder + "/" + prefix + std::to_string(::getpid()) + "."
+                                  + std::to_string(s_sequence.fetch_add(1)) + std::string(kTemporarySuffix);
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    if (!fd.IsOpen())
+        return ResultFromErrno(errno);
+    std::int32_t result = WriteAll(fd.Get(), bytes);
+    if (result == INIFILE_S_OK && (::fchmod(fd.Get(), mode & 07777) != 0 || ::fsync(fd.Get()) != 0))
+        result = ResultFromErrno(errno);
+    if (fd.Close() != 0 && result == INIFILE_S_OK)
+        result = ResultFromErrno(errno);
+    if (result == INIFILE_S_OK && ::rename(temporary.c_str(), path.c_str()) != 0)
+        result = ResultFromErrno(errno);
+    if (result != INIFILE_S_OK)
+    {
+        ::unlink(temporary.c_str());
+        return result;
+    }
+    // The rename itself must reach the disk, or a power cut could bring back the old file.
+    UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.IsOpen())
+        ::fsync(directory.Get());
+    return INIFILE_S_OK;
+}
+
+} // namespace
+
+bool IniFile::Identity::operator==(const Identity& other) const
+{
+    return device == other.device && inode == other.inode && size == other.size
+           && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+           && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+}
+
+std::int32_t IniFile::CheckPath(const std::string& path)
+{
+    struct stat info{};
+    if (path.empty() || path.back() == '/')
+        return INIFILE_E_INVALIDARG;
+    if (::stat(FolderOf(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return INIFILE_E_FAIL;
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return INIFILE_E_FAIL;
+    return INIFILE_S_OK;
+}
+
+IniFile::IniFile(std::string path, std::string version, std::string product)
+    : m_path(std::move(path)), m_version(std::move(version)), m_product(std::move(product))
+{
+}
+
+std::int32_t IniFile::Read(const IniDocument*& document)
+{
+    document = &m_cache;
+    struct stat info{};
+    Identity now;
+    if (::stat(m_path.c_str(), &info) == 0)
+        now = Identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    else if (errno != ENOENT)
+        return ResultFromErrno(errno);
+    if (m_cacheIdentity && *m_cacheIdentity == now)
+        return INIFILE_S_OK;
+    m_cache = IniDocument();
+    m_cacheIdentity.reset();
+    if (now.inode == 0)
+    {
+        m_cacheIdentity = now;
+        return INIFILE_S_OK;
+    }
+    UniqueFd fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.IsOpen())
+        return ResultFromErrno(errno);
+    Content content;
+    if (const std::int32_t result = ReadContent(fd.Get(), content); result != INIFILE_S_OK)
+        return result;
+    m_cache = IniDocument::Parse(content.bytes);
+    const struct stat& read = content.info;
+    m_cacheIdentity = Identity{read.st_dev, read.st_ino, read.st_size, read.st_mtim, read.st_ctim};
+    return INIFILE_S_OK;
+}
+
+std::int32_t IniFile::Modify(const std::function<std::int32_t(IniDocument&)>& edit)
+{
+    const std::string path = ResolveLink(m_path);
+    // Renaming over the file would succeed even where the file itself is read-only; a user who
+    // made it read-only means it to stay as it is.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        return ResultFromErrno(errno);
+    UniqueFd locked;
+    if (const std::int32_t result = LockCurrentFile(path, locked); result != INIFILE_S_OK)
+        return result;
+    Content content;
+    if (const std::int32_t result = ReadContent(locked.Get(), content); result != INIFILE_S_OK)
+        return result;
+    if (content.tooLarge)
+        return INIFILE_E_FILE_TOO_LARGE;
+    IniDocument document = IniDocument::Parse(content.bytes);
+    const bool isNew = document.IsEmpty();
+    if (const std::int32_t result = edit(document); result < 0)
+        return result;
+    if (isNew && !(m_product.empty() && m_version.empty()))
+        document.PrependComment((m_product.empty() ? "Settings" : m_product + " settings")
+                                + (m_version.empty() ? "" : ", version " + m_version));
+    const std::int32_t result = ReplaceFile(path, document.Serialize(), content.info.st_mode);
+    // The rename touched the new file's status, so the next read takes it from disk once.
+    m_cacheIdentity.reset();
+    return result;
+}
+
+} // namespace Ini
