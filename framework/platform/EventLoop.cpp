@@ -1,0 +1,323 @@
+#include "framework/platform/EventLoop.h"
+
+#include "framework/platform/NativeWindow.h"
+#include "framework/platform/VirtualKeyMap.h"
+#include "framework/platform/WindowEvent.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace Orvo::Platform
+{
+namespace
+{
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+
+unsigned KeyboardModifiers(Uint16 mod)
+{
+    unsigned bits = 0;
+    const auto side = [&](Uint16 left, Uint16 right, unsigned any, unsigned leftBit, unsigned rightBit) {
+        if ((mod & (left | right)) != 0)
+            bits |= any;
+        if ((mod & left) != 0)
+            bits |= leftBit;
+        if ((mod & right) != 0)
+            bits |= rightBit;
+    };
+    side(KMOD_LCTRL, KMOD_RCTRL, 1, 2, 4);
+    side(KMOD_LSHIFT, KMOD_RSHIFT, 8, 16, 32);
+    side(KMOD_LALT, KMOD_RALT, 64, 128, 256);
+    side(KMOD_LGUI, KMOD_RGUI, 512, 1024, 2048);
+    return bits;
+}
+
+unsigned MouseModifiers()
+{
+    return KeyboardModifiers(static_cast<Uint16>(SDL_GetModState())) & (1u | 8u | 64u);
+}
+
+int ButtonBit(Uint8 sdlButton)
+{
+    switch (sdlButton)
+    {
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    case SDL_BUTTON_RIGHT:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+std::optional<WindowEvent> TranslateWindowEvent(const SDL_WindowEvent& e)
+{
+    WindowEvent event;
+    switch (e.event)
+    {
+    case SDL_WINDOWEVENT_CLOSE:
+        event.kind = WindowEvent::CloseRequest;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        event.kind = WindowEvent::Exposed;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        event.kind = WindowEvent::Resized;
+        event.width = e.data1;
+        event.height = e.data2;
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        event.kind = WindowEvent::Moved;
+        event.x = e.data1;
+        event.y = e.data2;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        event.kind = WindowEvent::Minimized;
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        event.kind = WindowEvent::Maximized;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        event.kind = WindowEvent::Restored;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        event.kind = WindowEvent::Shown;
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        event.kind = WindowEvent::Hidden;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        event.kind = WindowEvent::FocusGained;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        event.kind = WindowEvent::FocusLost;
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        event.kind = WindowEvent::PointerLeft;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return event;
+}
+
+// The window an SDL event belongs to and what it means to that window, or nothing.
+std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e, Uint32 timerEventType)
+{
+    WindowEvent event;
+    switch (e.type)
+    {
+    case SDL_WINDOWEVENT:
+        if (auto windowEvent = TranslateWindowEvent(e.window))
+            return std::pair{e.window.windowID, *windowEvent};
+        return std::nullopt;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.kind = WindowEvent::MouseButton;
+        event.button = ButtonBit(e.button.button);
+        if (event.button == 0)
+            return std::nullopt;
+        event.down = e.type == SDL_MOUSEBUTTONDOWN;
+        event.clicks = e.button.clicks;
+        event.x = e.button.x;
+        event.y = e.button.y;
+        event.modifiers = MouseModifiers();
+        return std::pair{e.button.windowID, event};
+    case SDL_MOUSEMOTION:
+        event.kind = WindowEvent::MouseMove;
+        event.x = e.motion.x;
+        event.y = e.motion.y;
+        event.modifiers = MouseModifiers();
+        return std::pair{e.motion.windowID, event};
+    case SDL_MOUSEWHEEL: {
+        event.kind = WindowEvent::Wheel;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        event.wheelX = static_cast<int>(std::lround(e.wheel.preciseX * flip * 120.0f));
+        event.wheelY = static_cast<int>(std::lround(e.wheel.preciseY * flip * 120.0f));
+        event.x = e.wheel.mouseX;
+        event.y = e.wheel.mouseY;
+        event.modifiers = MouseModifiers();
+        return std::pair{e.wheel.windowID, event};
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event.kind = WindowEvent::Key;
+        event.down = e.type == SDL_KEYDOWN;
+        event.repeat = e.key.repeat != 0;
+        event.virtualKey = VirtualKeyMap::FromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+        event.scancode = e.key.keysym.scancode;
+        event.modifiers = KeyboardModifiers(e.key.keysym.mod);
+        return std::pair{e.key.windowID, event};
+    case SDL_TEXTINPUT:
+        event.kind = WindowEvent::Text;
+        event.text = e.text.text;
+        event.modifiers = KeyboardModifiers(static_cast<Uint16>(SDL_GetModState()));
+        return std::pair{e.text.windowID, event};
+    default:
+        if (e.type == timerEventType)
+            return std::pair{e.user.windowID, WindowEvent{}};
+        return std::nullopt;
+    }
+}
+
+Rect ToRect(const SDL_Rect& r)
+{
+    return {r.x, r.y, r.w, r.h};
+}
+
+} // namespace
+
+EventLoop::EventLoop()
+{
+    // Without this SDL backs the window surface with an accelerated renderer, which loads
+    // OpenGL and multiplies the memory the 2D path needs.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+    // Closing the last window is a request the application decides on, not the end of the loop.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(kSubsystems) != 0)
+        throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    const Uint32 first = SDL_RegisterEvents(3);
+    if (first == static_cast<Uint32>(-1))
+    {
+        SDL_QuitSubSystem(kSubsystems);
+        throw std::runtime_error("no SDL user events left");
+    }
+    m_firstEventType = first;
+}
+
+EventLoop::~EventLoop()
+{
+    SDL_QuitSubSystem(kSubsystems);
+}
+
+int EventLoop::Run(const IdleHandler& idle)
+{
+    m_quitting = false;
+    const Uint32 wakeType = m_firstEventType;
+    const Uint32 quitType = m_firstEventType + 2;
+    bool idleDue = true;
+    int idleCount = 0;
+    while (!m_quitting)
+    {
+        SDL_Event e;
+        const bool received = idleDue ? SDL_PollEvent(&e) != 0 : SDL_WaitEvent(&e) != 0;
+        if (!received)
+        {
+            // Empty queue during an idle period.
+            const bool more = idle && idle(idleCount == 0);
+            if (!more || idleCount >= 2)
+                idleDue = false;
+            else
+                ++idleCount;
+            continue;
+        }
+        idleDue = true;
+        idleCount = 0;
+        if (e.type == quitType)
+        {
+            m_quitting = true;
+        }
+        else if (e.type == wakeType)
+        {
+            m_wakePending = false;
+            RunPosted();
+        }
+        else if (e.type == SDL_QUIT)
+        {
+            if (m_systemQuitHandler)
+                m_systemQuitHandler();
+            else
+                Quit(0);
+        }
+        else if (auto routed = Translate(e, TimerEventType()))
+        {
+            const auto window = m_windows.find(routed->first);
+            if (window != m_windows.end())
+                window->second->Deliver(routed->second);
+        }
+    }
+    return m_exitCode;
+}
+
+void EventLoop::Quit(int exitCode)
+{
+    m_exitCode = exitCode;
+    SDL_Event e{};
+    e.type = m_firstEventType + 2;
+    SDL_PushEvent(&e);
+}
+
+void EventLoop::Post(std::function<void()> work)
+{
+    {
+        std::lock_guard lock(m_postedMutex);
+        m_posted.push_back(std::move(work));
+    }
+    Wake();
+}
+
+void EventLoop::Wake()
+{
+    // One pending wake-up is enough however many threads ask; the flag keeps a busy producer
+    // from filling SDL's queue.
+    if (m_wakePending.exchange(true))
+        return;
+    SDL_Event e{};
+    e.type = m_firstEventType;
+    if (SDL_PushEvent(&e) != 1)
+        m_wakePending = false;
+}
+
+void EventLoop::RunPosted()
+{
+    std::deque<std::function<void()>> work;
+    {
+        std::lock_guard lock(m_postedMutex);
+        work.swap(m_posted);
+    }
+    for (auto& item : work)
+        item();
+}
+
+void EventLoop::SetSystemQuitHandler(std::function<void()> handler)
+{
+    m_systemQuitHandler = std::move(handler);
+}
+
+Rect EventLoop::WorkArea() const
+{
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0)
+        return {};
+    return ToRect(area);
+}
+
+Rect EventLoop::WorkAreaNear(const Rect& rect) const
+{
+    const SDL_Rect sdlRect{rect.x, rect.y, rect.width, rect.height};
+    int display = SDL_GetRectDisplayIndex(&sdlRect);
+    SDL_Rect area{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0)
+        return WorkArea();
+    return ToRect(area);
+}
+
+void EventLoop::Register(NativeWindow& window)
+{
+    m_windows[window.Id()] = &window;
+}
+
+void EventLoop::Unregister(NativeWindow& window)
+{
+    m_windows.erase(window.Id());
+}
+
+} // namespace Orvo::Platform

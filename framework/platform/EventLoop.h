@@ -1,0 +1,70 @@
+#pragma once
+
+#include "framework/platform/WindowGeometry.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
+
+namespace Orvo::Platform
+{
+
+class NativeWindow;
+
+// The process's one native event loop over SDL2: starts the video system, routes events to the
+// native windows created on it and goes idle when the queue is empty. Owned by the application
+// shell for the life of the run; windows must be destroyed before it. Everything runs on the
+// thread that created it, except Quit, Post and Wake, which any thread may call.
+class EventLoop
+{
+public:
+    // Asked while the queue is empty: at most three times per idle period (after any event),
+    // passing true only the first time, and no further once it answers false.
+    using IdleHandler = std::function<bool(bool first)>;
+
+    // Throws std::runtime_error when the video system cannot start (no display).
+    EventLoop();
+    ~EventLoop();
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
+
+    // Runs until Quit; returns the exit code given to it. Events queued before the Quit are
+    // dispatched first.
+    int Run(const IdleHandler& idle);
+    void Quit(int exitCode);
+
+    // Runs the work on the loop's thread soon, in the order posted, and starts an idle period.
+    void Post(std::function<void()> work);
+    // Starts an idle period soon, so work that other threads queued elsewhere is picked up.
+    void Wake();
+
+    // Called instead of Quit when the system asks the program to end (a termination signal).
+    void SetSystemQuitHandler(std::function<void()> handler);
+
+    // The usable area (the screen minus panels) of the primary display, and of the display
+    // nearest to a rectangle.
+    Rect WorkArea() const;
+    Rect WorkAreaNear(const Rect& rect) const;
+
+private:
+    friend class NativeWindow;
+
+    void Register(NativeWindow& window);
+    void Unregister(NativeWindow& window);
+    std::uint32_t TimerEventType() const { return m_firstEventType + 1; }
+    void RunPosted();
+
+    std::uint32_t m_firstEventType = 0; // wake, timer, quit
+    std::unordered_map<std::uint32_t, NativeWindow*> m_windows;
+    std::function<void()> m_systemQuitHandler;
+    bool m_quitting = false;
+    std::atomic<int> m_exitCode{0};
+    std::atomic<bool> m_wakePending{false};
+    std::mutex m_postedMutex;
+    std::deque<std::function<void()>> m_posted;
+};
+
+} // namespace Orvo::Platform

@@ -1,0 +1,214 @@
+#include "framework/platform/NativeWindow.h"
+
+#include "framework/platform/EventLoop.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace Orvo::Platform
+{
+namespace
+{
+
+// Runs on SDL's timer thread: the parameter carries the event type and the window id, so the
+// callback touches no object that the window's destruction could free.
+Uint32 PushTick(Uint32 interval, void* parameter)
+{
+    const auto bits = reinterpret_cast<std::uintptr_t>(parameter);
+    const auto type = static_cast<Uint32>(bits >> 32);
+    // Like the Windows timer message, a tick still waiting in the queue is not added again.
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0)
+        return interval;
+    SDL_Event e{};
+    e.type = type;
+    e.user.windowID = static_cast<Uint32>(bits & 0xFFFFFFFFu);
+    SDL_PushEvent(&e);
+    return interval;
+}
+
+bool HasFlag(SDL_Window* window, Uint32 flag)
+{
+    return (SDL_GetWindowFlags(window) & flag) != 0;
+}
+
+} // namespace
+
+std::unique_ptr<NativeWindow> NativeWindow::Create(EventLoop& loop, const WindowDescription& description,
+                                                   std::string* error)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (description.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (description.borderless)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (description.openGl)
+        flags |= SDL_WINDOW_OPENGL;
+    const Rect& r = description.client;
+    SDL_Window* window = SDL_CreateWindow(description.title.c_str(), r.x, r.y, r.width, r.height, flags);
+    if (window == nullptr)
+    {
+        if (error != nullptr)
+            *error = SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<NativeWindow>(new NativeWindow(loop, window));
+}
+
+NativeWindow::NativeWindow(EventLoop& loop, SDL_Window* window)
+    : m_loop(loop), m_window(window), m_id(SDL_GetWindowID(window)), m_restored(ClientRect())
+{
+    m_loop.Register(*this);
+}
+
+NativeWindow::~NativeWindow()
+{
+    StopTimer();
+    m_loop.Unregister(*this);
+    SDL_DestroyWindow(m_window);
+}
+
+void NativeWindow::SetTitle(const std::string& title)
+{
+    SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+void NativeWindow::Show()
+{
+    SDL_ShowWindow(m_window);
+}
+
+void NativeWindow::Hide()
+{
+    SDL_HideWindow(m_window);
+}
+
+bool NativeWindow::IsVisible() const
+{
+    return HasFlag(m_window, SDL_WINDOW_SHOWN);
+}
+
+void NativeWindow::Raise()
+{
+    SDL_RaiseWindow(m_window);
+}
+
+void NativeWindow::Minimize()
+{
+    SDL_MinimizeWindow(m_window);
+}
+
+void NativeWindow::Maximize()
+{
+    SDL_MaximizeWindow(m_window);
+}
+
+void NativeWindow::Restore()
+{
+    SDL_RestoreWindow(m_window);
+}
+
+bool NativeWindow::IsMinimized() const
+{
+    return HasFlag(m_window, SDL_WINDOW_MINIMIZED);
+}
+
+bool NativeWindow::IsMaximized() const
+{
+    return HasFlag(m_window, SDL_WINDOW_MAXIMIZED);
+}
+
+Rect NativeWindow::ClientRect() const
+{
+    Rect r;
+    SDL_GetWindowPosition(m_window, &r.x, &r.y);
+    SDL_GetWindowSize(m_window, &r.width, &r.height);
+    return r;
+}
+
+void NativeWindow::SetClientRect(const Rect& client)
+{
+    SDL_SetWindowSize(m_window, client.width, client.height);
+    SDL_SetWindowPosition(m_window, client.x, client.y);
+    if (!IsMinimized() && !IsMaximized())
+        m_restored = client;
+}
+
+void NativeWindow::SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight)
+{
+    SDL_SetWindowMinimumSize(m_window, minWidth, minHeight);
+    SDL_SetWindowMaximumSize(m_window, maxWidth, maxHeight);
+}
+
+WindowPlacement NativeWindow::Placement() const
+{
+    WindowPlacement placement;
+    placement.minimized = IsMinimized();
+    placement.maximized = IsMaximized();
+    placement.normal = placement.minimized || placement.maximized ? m_restored : ClientRect();
+    return placement;
+}
+
+void NativeWindow::SetPlacement(const WindowPlacement& placement)
+{
+    if (IsMinimized() || IsMaximized())
+        Restore();
+    // The frame counts: a title bar above the top of the screen cannot be grabbed any more.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    const Rect& client = placement.normal;
+    const Rect frame{client.x - left, client.y - top, client.width + left + right, client.height + top + bottom};
+    const Rect inside = KeepInside(frame, m_loop.WorkAreaNear(frame));
+    SetClientRect({inside.x + left, inside.y + top, inside.width - left - right, inside.height - top - bottom});
+    if (placement.maximized)
+        Maximize();
+}
+
+bool NativeWindow::StartTimer(unsigned intervalMs)
+{
+    StopTimer();
+    const auto parameter = (static_cast<std::uintptr_t>(m_loop.TimerEventType()) << 32) | m_id;
+    m_timer = SDL_AddTimer(intervalMs, &PushTick, reinterpret_cast<void*>(parameter));
+    return m_timer != 0;
+}
+
+void NativeWindow::StopTimer()
+{
+    if (m_timer != 0)
+        SDL_RemoveTimer(m_timer);
+    m_timer = 0;
+}
+
+NativeWindow::PixelSurface NativeWindow::Surface()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (surface == nullptr)
+        return {};
+    return {surface->pixels, surface->w, surface->h, surface->pitch};
+}
+
+bool NativeWindow::Present(const std::vector<Rect>& changed)
+{
+    std::vector<SDL_Rect> rects;
+    rects.reserve(changed.size());
+    for (const Rect& r : changed)
+        rects.push_back({r.x, r.y, r.width, r.height});
+    if (rects.empty())
+        return SDL_UpdateWindowSurface(m_window) == 0;
+    return SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size())) == 0;
+}
+
+void NativeWindow::Deliver(const WindowEvent& event)
+{
+    if ((event.kind == WindowEvent::Moved || event.kind == WindowEvent::Resized) && !IsMinimized() &&
+        !IsMaximized())
+        m_restored = ClientRect();
+    if (m_listener != nullptr)
+        m_listener->OnWindowEvent(*this, event);
+}
+
+} // namespace Orvo::Platform

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "framework/platform/WindowEvent.h"
+#include "framework/platform/WindowGeometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace Orvo::Platform
+{
+
+class EventLoop;
+
+struct WindowDescription
+{
+    std::string title;
+    Rect client;              // screen position and size of the client area
+    bool resizable = false;
+    bool borderless = false;  // pop-ups and tool tips
+    bool openGl = false;      // only for the OpenGL renderer: loads the GL library
+};
+
+// A top-level window of the window system, created hidden on an event loop, which routes the
+// window's events to its listener. Owned by the window bridge; destroying it closes the native
+// window and stops its timer. The loop must outlive it.
+class NativeWindow
+{
+public:
+    struct PixelSurface
+    {
+        void* pixels = nullptr; // 32-bit pixels, ARGB in native byte order
+        int width = 0;
+        int height = 0;
+        int pitch = 0;          // bytes per row
+    };
+
+    // Null, with the reason in *error, when the window system refuses the window.
+    static std::unique_ptr<NativeWindow> Create(EventLoop& loop, const WindowDescription& description,
+                                                std::string* error = nullptr);
+    ~NativeWindow();
+    NativeWindow(const NativeWindow&) = delete;
+    NativeWindow& operator=(const NativeWindow&) = delete;
+
+    void SetListener(WindowListener* listener) { m_listener = listener; }
+
+    void SetTitle(const std::string& title);
+    void Show();
+    void Hide();
+    bool IsVisible() const;
+    // Brings the window to the front and asks for input focus.
+    void Raise();
+    void Minimize();
+    void Maximize();
+    void Restore();
+    bool IsMinimized() const;
+    bool IsMaximized() const;
+
+    Rect ClientRect() const;
+    void SetClientRect(const Rect& client);
+    void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+
+    // Where the window is when restored, and whether it is minimised or maximised now.
+    WindowPlacement Placement() const;
+    // Puts the window at the placement's restored rectangle, pulled (with its frame) into the
+    // work area of the nearest display, and maximises it when the placement says so. A
+    // minimised placement comes back restored.
+    void SetPlacement(const WindowPlacement& placement);
+
+    // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer. Ticks that the loop
+    // has not picked up yet are not queued twice.
+    bool StartTimer(unsigned intervalMs);
+    void StopTimer();
+
+    // The 2D back-end's drawing target and the call that puts changed parts of it on screen.
+    PixelSurface Surface();
+    bool Present(const std::vector<Rect>& changed);
+
+    std::uint32_t Id() const { return m_id; }
+    SDL_Window* SdlWindow() const { return m_window; }
+    EventLoop& Loop() const { return m_loop; }
+
+private:
+    friend class EventLoop;
+
+    NativeWindow(EventLoop& loop, SDL_Window* window);
+    void Deliver(const WindowEvent& event);
+
+    EventLoop& m_loop;
+    SDL_Window* m_window;
+    std::uint32_t m_id;
+    WindowListener* m_listener = nullptr;
+    int m_timer = 0;
+    Rect m_restored;
+};
+
+} // namespace Orvo::Platform

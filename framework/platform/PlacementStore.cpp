@@ -1,0 +1,102 @@
+#include "framework/platform/PlacementStore.h"
+
+#include "framework/platform/UserFolders.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace Orvo::Platform
+{
+namespace
+{
+
+constexpr const char* kFormatLine = "orvo-window-placement 1";
+constexpr int kMaxCoordinate = 1 << 20;
+
+bool WriteAll(int fd, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size())
+    {
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+PlacementStore::PlacementStore(std::string folder) : m_folder(std::move(folder)) {}
+
+std::string PlacementStore::DefaultFolder(std::string_view company, std::string_view installerId)
+{
+    const std::string state = UserFolders::StateHome();
+    if (state.empty())
+        return {};
+    return state + "/" + UserFolders::MakeFileSafe(company) + "/" + UserFolders::MakeFileSafe(installerId);
+}
+
+std::string PlacementStore::PathOf(std::string_view entry) const
+{
+    return m_folder + "/" + UserFolders::MakeFileSafe(entry);
+}
+
+bool PlacementStore::Save(std::string_view entry, const WindowPlacement& placement) const
+{
+    if (m_folder.empty() || !UserFolders::CreateIfMissing(m_folder))
+        return false;
+    std::ostringstream text;
+    text << kFormatLine << "\n"
+         << placement.normal.x << " " << placement.normal.y << " " << placement.normal.width << " "
+         << placement.normal.height << "\n"
+         << (placement.minimized ? 1 : 0) << " " << (placement.maximized ? 1 : 0) << "\n";
+
+    const std::string path = PathOf(entry);
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = WriteAll(fd, text.str()) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) const
+{
+    if (m_folder.empty())
+        return std::nullopt;
+    std::ifstream file(PathOf(entry));
+    std::string format;
+    if (!std::getline(file, format) || format != kFormatLine)
+        return std::nullopt;
+    WindowPlacement placement;
+    int minimized = 0;
+    int maximized = 0;
+    if (!(file >> placement.normal.x >> placement.normal.y >> placement.normal.width >> placement.normal.height >>
+          minimized >> maximized))
+        return std::nullopt;
+    const Rect& r = placement.normal;
+    const bool sane = r.width > 0 && r.height > 0 && r.width < kMaxCoordinate && r.height < kMaxCoordinate &&
+                      std::abs(r.x) < kMaxCoordinate && std::abs(r.y) < kMaxCoordinate &&
+                      (minimized == 0 || minimized == 1) && (maximized == 0 || maximized == 1);
+    if (!sane)
+        return std::nullopt;
+    placement.minimized = minimized == 1;
+    placement.maximized = maximized == 1;
+    return placement;
+}
+
+} // namespace Orvo::Platform

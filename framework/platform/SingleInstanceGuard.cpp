@@ -1,0 +1,308 @@
+#include "framework/platform/SingleInstanceGuard.h"
+
+#include "framework/platform/UserFolders.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace Orvo::Platform
+{
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// A peer that connects and then stalls must not hold up the instance it talks to for long.
+constexpr auto kReadTimeout = std::chrono::seconds(2);
+// How long a second instance waits for the first to confirm the hand-over.
+constexpr auto kAnswerTimeout = std::chrono::seconds(5);
+
+struct Frame
+{
+    std::uint32_t tag;
+    std::uint32_t length;
+};
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// A private folder: a real directory (not a link) of this user that nobody else may enter.
+bool IsPrivateFolder(const std::string& path, bool repairMode)
+{
+    struct stat info{};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+        return false;
+    if ((info.st_mode & 077) == 0)
+        return true;
+    return repairMode && chmod(path.c_str(), 0700) == 0;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool PeerIsThisUser(int fd)
+{
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == getuid();
+}
+
+int Milliseconds(Clock::duration d)
+{
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+// Reads or writes exactly size bytes before the deadline; false on end of stream, error or time-out.
+template <typename Transfer>
+bool TransferAll(int fd, std::size_t size, short events, Clock::time_point deadline, Transfer transfer)
+{
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero())
+            return false;
+        pollfd p{fd, events, 0};
+        const int ready = poll(&p, 1, Milliseconds(left) + 1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        const ssize_t n = transfer(done);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline)
+{
+    auto* bytes = static_cast<char*>(data);
+    return TransferAll(fd, size, POLLIN, deadline,
+                       [&](std::size_t done) { return recv(fd, bytes + done, size - done, 0); });
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size, Clock::time_point deadline)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    return TransferAll(fd, size, POLLOUT, deadline,
+                       [&](std::size_t done) { return send(fd, bytes + done, size - done, MSG_NOSIGNAL); });
+}
+
+int Connect(const std::string& path)
+{
+    sockaddr_un address{};
+    if (!FillAddress(path, address))
+        return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string folder) : m_folder(std::move(folder))
+{
+    if (!m_folder.empty())
+    {
+        m_lockPath = m_folder + "/" + UserFolders::MakeFileSafe(className + "Prevent");
+        m_socketPath = m_lockPath + ".socket";
+    }
+}
+
+SingleInstanceGuard::~SingleInstanceGuard()
+{
+    StopListening();
+    if (m_lockFd >= 0)
+        close(m_lockFd);
+}
+
+std::string SingleInstanceGuard::RuntimeFolder()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
+    {
+        if (IsPrivateFolder(runtime, false))
+            return runtime;
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    std::string folder = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    folder += "/orvo-runtime-" + std::to_string(getuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    // Someone else may have made the name first, or made it a link: then it is not ours to use.
+    return IsPrivateFolder(folder, true) ? folder : std::string();
+}
+
+SingleInstanceGuard::Outcome SingleInstanceGuard::Claim(const std::string& commandLine)
+{
+    if (m_lockPath.empty())
+        return Outcome::First;
+    if (m_lockFd < 0)
+    {
+        m_lockFd = open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_lockFd < 0)
+            return Outcome::First;
+    }
+    if (flock(m_lockFd, LOCK_EX | LOCK_NB) == 0)
+        return Outcome::First;
+    if (errno != EWOULDBLOCK)
+        return Outcome::First;
+    close(m_lockFd);
+    m_lockFd = -1;
+    return Forward(commandLine) ? Outcome::Forwarded : Outcome::FirstHasNoWindow;
+}
+
+bool SingleInstanceGuard::Forward(const std::string& commandLine) const
+{
+    const FileDescriptor connection(Connect(m_socketPath));
+    if (connection.Get() < 0 || !PeerIsThisUser(connection.Get()))
+        return false;
+    // An over-long command line is cut rather than refused: the activation matters more.
+    const std::size_t length = std::min(commandLine.size(), kMaxCommandLine);
+    const Frame frame{kCommandLineTag, static_cast<std::uint32_t>(length)};
+    const auto deadline = Clock::now() + kAnswerTimeout;
+    if (!WriteAll(connection.Get(), &frame, sizeof frame, deadline) ||
+        !WriteAll(connection.Get(), commandLine.data(), length, deadline))
+        return false;
+    // The answer only tells that the text arrived; a busy first instance still counts as found.
+    char answer = 0;
+    ReadAll(connection.Get(), &answer, 1, deadline);
+    return true;
+}
+
+bool SingleInstanceGuard::Listen(ActivationHandler handler)
+{
+    if (m_listenFd >= 0 || m_socketPath.empty())
+        return false;
+    if (const FileDescriptor live(Connect(m_socketPath)); live.Get() >= 0)
+        return false;
+
+    // Bound under a private name and renamed into place, so a socket left by a killed instance
+    // is replaced in one step and a reader never sees the name missing.
+    const std::string temporary = m_socketPath + "." + std::to_string(getpid());
+    sockaddr_un address{};
+    if (!FillAddress(temporary, address))
+        return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    unlink(temporary.c_str());
+    struct stat info{};
+    const bool ready = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                       chmod(temporary.c_str(), 0600) == 0 && listen(fd, 8) == 0 &&
+                       stat(temporary.c_str(), &info) == 0 && rename(temporary.c_str(), m_socketPath.c_str()) == 0;
+    if (!ready || pipe2(m_stopPipe, O_CLOEXEC) != 0)
+    {
+        unlink(temporary.c_str());
+        close(fd);
+        return false;
+    }
+    m_listenFd = fd;
+    m_socketDevice = info.st_dev;
+    m_socketInode = info.st_ino;
+    m_handler = std::move(handler);
+    m_thread = std::thread([this] { Serve(); });
+    return true;
+}
+
+void SingleInstanceGuard::StopListening()
+{
+    if (m_listenFd < 0)
+        return;
+    const char stop = 1;
+    while (write(m_stopPipe[1], &stop, 1) < 0 && errno == EINTR)
+    {
+    }
+    m_thread.join();
+    // Remove the name only while it is still ours; a newer instance may have taken it over.
+    struct stat info{};
+    if (stat(m_socketPath.c_str(), &info) == 0 && info.st_dev == m_socketDevice && info.st_ino == m_socketInode)
+        unlink(m_socketPath.c_str());
+    close(m_listenFd);
+    close(m_stopPipe[0]);
+    close(m_stopPipe[1]);
+    m_listenFd = -1;
+    m_stopPipe[0] = m_stopPipe[1] = -1;
+}
+
+void SingleInstanceGuard::Serve()
+{
+    for (;;)
+    {
+        pollfd waits[2] = {{m_listenFd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+        if (poll(waits, 2, -1) < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (waits[1].revents != 0)
+            return;
+        if ((waits[0].revents & POLLIN) == 0)
+            continue;
+        const FileDescriptor connection(accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (connection.Get() >= 0 && PeerIsThisUser(connection.Get()))
+            Answer(connection.Get());
+    }
+}
+
+void SingleInstanceGuard::Answer(int connection) const
+{
+    const auto deadline = Clock::now() + kReadTimeout;
+    Frame frame{};
+    if (!ReadAll(connection, &frame, sizeof frame, deadline) || frame.tag != kCommandLineTag ||
+        frame.length > kMaxCommandLine)
+        return;
+    std::string commandLine(frame.length, '\0');
+    if (!ReadAll(connection, commandLine.data(), commandLine.size(), deadline))
+        return;
+    m_handler(commandLine);
+    const char answer = 1;
+    WriteAll(connection, &answer, 1, deadline);
+}
+
+} // namespace Orvo::Platform

@@ -1,0 +1,208 @@
+#include "framework/platform/SingleInstanceGuard.h"
+
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Orvo::Platform
+{
+namespace
+{
+
+using Outcome = SingleInstanceGuard::Outcome;
+constexpr const char* kClassName = "{7D0C-TEST}_ControlPanel";
+
+// Collects what a listening guard hears, from the guard's thread.
+class Inbox
+{
+public:
+    SingleInstanceGuard::ActivationHandler Handler()
+    {
+        return [this](const std::string& text) {
+            std::lock_guard lock(m_mutex);
+            m_received.push_back(text);
+            m_changed.notify_all();
+        };
+    }
+
+    std::vector<std::string> WaitFor(std::size_t count)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return m_received.size() >= count; });
+        return m_received;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_received;
+};
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info{};
+    lstat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+class SingleInstanceGuardTest : public ::testing::Test
+{
+protected:
+    Orvo::Test::TemporaryFolder m_folder;
+};
+
+TEST_F(SingleInstanceGuardTest, TheFirstHoldsTheLockAndALaterStartWithoutAWindowRunsAnyway)
+{
+    SingleInstanceGuard first(kClassName, m_folder.Path());
+    EXPECT_EQ(first.Claim(""), Outcome::First);
+    EXPECT_EQ(first.LockPath(), m_folder.Path() + "/" + kClassName + "Prevent");
+    EXPECT_EQ(ModeOf(first.LockPath()), 0600u);
+
+    SingleInstanceGuard second(kClassName, m_folder.Path());
+    EXPECT_EQ(second.Claim("-x"), Outcome::FirstHasNoWindow);
+
+    SingleInstanceGuard otherProgram("{OTHER}_ControlPanel", m_folder.Path());
+    EXPECT_EQ(otherProgram.Claim(""), Outcome::First);
+}
+
+TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInstance)
+{
+    Inbox inbox;
+    SingleInstanceGuard first(kClassName, m_folder.Path());
+    ASSERT_EQ(first.Claim(""), Outcome::First);
+    ASSERT_TRUE(first.Listen(inbox.Handler()));
+    EXPECT_EQ(ModeOf(first.SocketPath()), 0600u);
+
+    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("/renderer_gdi \"C:\\x y\""), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim(""), Outcome::Forwarded);
+    const std::vector<std::string> expected = {"/renderer_gdi \"C:\\x y\"", ""};
+    EXPECT_EQ(inbox.WaitFor(2), expected);
+}
+
+TEST_F(SingleInstanceGuardTest, AnOverlongCommandLineIsCutToTheLimit)
+{
+    Inbox inbox;
+    SingleInstanceGuard first(kClassName, m_folder.Path());
+    ASSERT_EQ(first.Claim(""), Outcome::First);
+    ASSERT_TRUE(first.Listen(inbox.Handler()));
+    const std::string huge(SingleInstanceGuard::kMaxCommandLine + 100, 'a');
+    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim(huge), Outcome::Forwarded);
+    const auto received = inbox.WaitFor(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], huge.substr(0, SingleInstanceGuard::kMaxCommandLine));
+}
+
+TEST_F(SingleInstanceGuardTest, OnlyOneInstanceListensAndItsSocketGoesWithIt)
+{
+    Inbox inbox;
+    SingleInstanceGuard first(kClassName, m_folder.Path());
+    ASSERT_EQ(first.Claim(""), Outcome::First);
+    ASSERT_TRUE(first.Listen(inbox.Handler()));
+    SingleInstanceGuard second(kClassName, m_folder.Path());
+    EXPECT_FALSE(second.Listen(inbox.Handler()));
+    first.StopListening();
+    EXPECT_NE(access(first.SocketPath().c_str(), F_OK), 0);
+}
+
+TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
+{
+    std::string socketPath;
+    {
+        SingleInstanceGuard gone(kClassName, m_folder.Path());
+        socketPath = gone.SocketPath();
+    }
+    // What a killed instance leaves: a socket file nobody listens on.
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+
+    Inbox inbox;
+    SingleInstanceGuard next(kClassName, m_folder.Path());
+    EXPECT_EQ(next.Claim(""), Outcome::First);
+    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("early"), Outcome::FirstHasNoWindow);
+    ASSERT_TRUE(next.Listen(inbox.Handler()));
+    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("late"), Outcome::Forwarded);
+    EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"late"});
+}
+
+TEST_F(SingleInstanceGuardTest, TheLockIsFreeOnceItsHolderIsGone)
+{
+    {
+        SingleInstanceGuard first(kClassName, m_folder.Path());
+        ASSERT_EQ(first.Claim(""), Outcome::First);
+    }
+    SingleInstanceGuard next(kClassName, m_folder.Path());
+    EXPECT_EQ(next.Claim(""), Outcome::First);
+}
+
+TEST_F(SingleInstanceGuardTest, MalformedMessagesAreIgnoredAndServingGoesOn)
+{
+    Inbox inbox;
+    SingleInstanceGuard first(kClassName, m_folder.Path());
+    ASSERT_EQ(first.Claim(""), Outcome::First);
+    ASSERT_TRUE(first.Listen(inbox.Handler()));
+
+    const std::uint32_t badFrames[][2] = {{1124, 0}, {1125, 0x7FFFFFFF}};
+    for (const auto& frame : badFrames)
+    {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, first.SocketPath().c_str());
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(send(fd, frame, sizeof frame, 0), static_cast<ssize_t>(sizeof frame));
+        char answer = 0;
+        EXPECT_EQ(recv(fd, &answer, 1, 0), 0); // closed without an answer
+        close(fd);
+    }
+    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("good"), Outcome::Forwarded);
+    EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"good"});
+}
+
+TEST_F(SingleInstanceGuardTest, NoUsableFolderMeansEveryStartIsTheFirst)
+{
+    SingleInstanceGuard guard(kClassName, "");
+    EXPECT_EQ(guard.Claim(""), Outcome::First);
+    EXPECT_FALSE(guard.Listen([](const std::string&) {}));
+}
+
+TEST_F(SingleInstanceGuardTest, RuntimeFolderIsPrivateOrAFallbackNamedWithTheUserId)
+{
+    const std::string privateFolder = m_folder.Path() + "/run";
+    mkdir(privateFolder.c_str(), 0700);
+    Orvo::Test::ScopedEnvironment environment{{"XDG_RUNTIME_DIR", privateFolder}, {"TMPDIR", m_folder.Path()}};
+    EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), privateFolder);
+
+    chmod(privateFolder.c_str(), 0755);
+    const std::string fallback = m_folder.Path() + "/orvo-runtime-" + std::to_string(getuid());
+    EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), fallback);
+    EXPECT_EQ(ModeOf(fallback), 0700u);
+
+    environment.Set("XDG_RUNTIME_DIR", std::nullopt);
+    chmod(fallback.c_str(), 0777); // loosened by someone: tightened again, it is ours
+    EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), fallback);
+    EXPECT_EQ(ModeOf(fallback), 0700u);
+
+    rmdir(fallback.c_str());
+    ASSERT_EQ(symlink(privateFolder.c_str(), fallback.c_str()), 0); // planted link: refused
+    EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), "");
+}
+
+} // namespace
+} // namespace Orvo::Platform

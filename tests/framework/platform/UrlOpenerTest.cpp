@@ -1,0 +1,58 @@
+#include "framework/platform/UrlOpener.h"
+
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace Orvo::Platform
+{
+namespace
+{
+
+TEST(UrlOpenerTest, RefusesTextsThatCouldActAsOptionsOrCarryControlCharacters)
+{
+    EXPECT_TRUE(UrlOpener::IsAcceptable("https://example.org/a?b=c&d=e"));
+    EXPECT_TRUE(UrlOpener::IsAcceptable("file:///home/user/My Documents/x.pdf"));
+    EXPECT_TRUE(UrlOpener::IsAcceptable("https://example.org/$(reboot);`x`|y"));
+    EXPECT_FALSE(UrlOpener::IsAcceptable(""));
+    EXPECT_FALSE(UrlOpener::IsAcceptable("--help"));
+    EXPECT_FALSE(UrlOpener::IsAcceptable("https://example.org/\nsecond"));
+    EXPECT_FALSE(UrlOpener::IsAcceptable(std::string("a\0b", 3)));
+    EXPECT_FALSE(UrlOpener("/bin/true").Open("-x"));
+}
+
+TEST(UrlOpenerTest, PassesTheAddressAsOneArgumentWithoutAShell)
+{
+    Orvo::Test::TemporaryFolder folder;
+    const std::string output = folder.Path() + "/arguments";
+    const std::string script = folder.Path() + "/opener";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << output << ".part'\nmv '" << output
+                          << ".part' '" << output << "'\n";
+    chmod(script.c_str(), 0700);
+
+    const std::string url = "https://example.org/a b;$(touch " + folder.Path() + "/pwned)";
+    ASSERT_TRUE(UrlOpener(script).Open(url));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(output) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::stringstream received;
+    received << std::ifstream(output).rdbuf();
+    EXPECT_EQ(received.str(), "1|" + url + "|");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
+}
+
+TEST(UrlOpenerTest, AMissingOpenerIsReported)
+{
+    EXPECT_FALSE(UrlOpener("/no/such/opener").Open("https://example.org"));
+}
+
+} // namespace
+} // namespace Orvo::Platform

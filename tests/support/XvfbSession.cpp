@@ -1,0 +1,132 @@
+#include "tests/support/XvfbSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace Orvo::Test
+{
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kStartTimeout = std::chrono::seconds(10);
+constexpr auto kStopTimeout = std::chrono::seconds(3);
+
+// The descriptor number the server writes its display number to.
+constexpr int kDisplayFd = 3;
+
+bool WaitForExit(pid_t child, Clock::duration timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline)
+    {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+} // namespace
+
+XvfbSession::XvfbSession()
+{
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0)
+    {
+        m_error = "pipe failed";
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], kDisplayFd);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "Xvfb";
+    std::string displayFdOption = "-displayfd";
+    std::string displayFd = std::to_string(kDisplayFd);
+    std::string noListen = "-nolisten";
+    std::string tcp = "tcp";
+    std::string screenOption = "-screen";
+    std::string screen = "0";
+    std::string geometry = "1280x1024x24";
+    char* arguments[] = {program.data(),      displayFdOption.data(), displayFd.data(), noListen.data(),
+                         tcp.data(),          screenOption.data(),    screen.data(),    geometry.data(),
+                         nullptr};
+    const int spawned = posix_spawnp(&m_server, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(channel[1]);
+    if (spawned != 0)
+    {
+        m_server = -1;
+        close(channel[0]);
+        m_error = "cannot start Xvfb";
+        return;
+    }
+
+    // The server writes "N\n" once it accepts connections.
+    std::string number;
+    const auto deadline = Clock::now() + kStartTimeout;
+    while (number.empty() || number.back() != '\n')
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd p{channel[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        char c = 0;
+        if (read(channel[0], &c, 1) != 1)
+            break;
+        number += c;
+    }
+    close(channel[0]);
+    if (number.size() < 2 || number.back() != '\n')
+    {
+        m_error = "Xvfb did not report a display";
+        Stop();
+        return;
+    }
+    number.pop_back();
+    m_display = ":" + number;
+    if (const char* previous = std::getenv("DISPLAY"))
+        m_previousDisplay = previous;
+    setenv("DISPLAY", m_display.c_str(), 1);
+}
+
+XvfbSession::~XvfbSession()
+{
+    Stop();
+    if (m_display.empty())
+        return;
+    if (m_previousDisplay)
+        setenv("DISPLAY", m_previousDisplay->c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+void XvfbSession::Stop()
+{
+    if (m_server <= 0)
+        return;
+    kill(m_server, SIGTERM);
+    if (!WaitForExit(m_server, kStopTimeout))
+    {
+        kill(m_server, SIGKILL);
+        WaitForExit(m_server, kStopTimeout);
+    }
+    m_server = -1;
+}
+
+} // namespace Orvo::Test

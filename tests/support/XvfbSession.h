@@ -1,0 +1,38 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace Orvo::Test
+{
+
+// A private X display for window tests: starts "Xvfb -nolisten tcp" on a free display number
+// (chosen by the server through -displayfd), points DISPLAY at it for this process and its
+// children, and stops the server and restores DISPLAY when it goes away. Never waits longer than
+// a few seconds for the server. Owned by a test fixture or a suite's environment.
+class XvfbSession
+{
+public:
+    XvfbSession();
+    ~XvfbSession();
+    XvfbSession(const XvfbSession&) = delete;
+    XvfbSession& operator=(const XvfbSession&) = delete;
+
+    bool IsRunning() const { return m_server > 0 && !m_display.empty(); }
+    // ":N", or empty when the server did not start.
+    const std::string& Display() const { return m_display; }
+    // Why the server did not start.
+    const std::string& Error() const { return m_error; }
+
+private:
+    void Stop();
+
+    pid_t m_server = -1;
+    std::string m_display;
+    std::string m_error;
+    std::optional<std::string> m_previousDisplay;
+};
+
+} // namespace Orvo::Test
