@@ -1,0 +1,87 @@
+#include "framework/notification/LNotificationCenterManager.h"
+
+#include "RecordingClient.h"
+
+#include <gtest/gtest.h>
+
+namespace Orvo
+{
+namespace
+{
+
+using Testing::RecordingClient;
+
+class LNotificationCenterManagerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { LNotificationCenterManager::ReleaseInstance(); }
+};
+
+TEST_F(LNotificationCenterManagerTest, CentresAreFoundByName)
+{
+    const RCPtr<LNotificationCenterManager> manager = LNotificationCenterManager::GetInstance();
+    EXPECT_EQ(LNotificationCenterManager::GetInstance(), manager);
+    const RCPtr<LNotificationCenter> application = manager->GetCenter(L"application");
+    ASSERT_NE(application, nullptr);
+    EXPECT_TRUE(application->GetName() == L"application");
+    EXPECT_EQ(manager->GetCenter(StringW(L"application")), application);
+    EXPECT_EQ(LNotificationCenterManager::GetDefaultCenter(), application);
+    EXPECT_NE(manager->GetCenter(L"Application"), application);
+    EXPECT_EQ(manager->GetCenter(L""), nullptr);
+}
+
+TEST_F(LNotificationCenterManagerTest, CentreDeliversWhatIsPostedToItThroughItself)
+{
+    const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
+    EXPECT_EQ(center->GetTarget(), center.Get());
+    const RCPtr<RecordingClient> client(new RecordingClient("client"));
+    client->Register(center.Get(), L"NID_APP_EXIT_REQ");
+    ASSERT_EQ(center->Post(LNotification::Create(L"NID_APP_EXIT_REQ")), S_OK);
+    EXPECT_EQ(client->receiveCount, 0);
+    EXPECT_FALSE(LNotificationCenterManager::GetInstance()->ProcessAllCenters(true));
+    EXPECT_EQ(client->receiveCount, 1);
+}
+
+TEST_F(LNotificationCenterManagerTest, ProcessAllReportsCentresThatStillHoldNotifications)
+{
+    const RCPtr<LNotificationCenterManager> manager = LNotificationCenterManager::GetInstance();
+    const RCPtr<LNotificationCenter> first = manager->GetCenter(L"first");
+    const RCPtr<LNotificationCenter> second = manager->GetCenter(L"second");
+    const RCPtr<RecordingClient> client(new RecordingClient("client"));
+    client->Register(second.Get(), L"NID_SELECTION_CHANGE");
+    // A receiver on the later centre posts to the earlier one, which is drained after it.
+    client->onReceive = [&](LNotificationDistributor*, LNotification*) {
+        first->Post(LNotification::Create(L"NID_SELECTION_CHANGE"));
+        second->Post(LNotification::Create(L"NID_SELECTION_CHANGE"));
+    };
+    second->Post(LNotification::Create(L"NID_SELECTION_CHANGE"));
+    EXPECT_TRUE(manager->ProcessAllCenters(false));
+    EXPECT_EQ(first->GetCount(), 0);
+    EXPECT_EQ(second->GetCount(), 1);
+    client->onReceive = nullptr;
+    EXPECT_FALSE(manager->ProcessAllCenters(false));
+}
+
+TEST_F(LNotificationCenterManagerTest, ReleasingTheManagerShutsEveryCentreDown)
+{
+    bool clientDestroyed = false;
+    RCPtr<RecordingClient> client(new RecordingClient("client", nullptr, &clientDestroyed));
+    RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
+    client->Register(center.Get(), L"NID_APP_EXIT_REQ");
+    const RCPtr<LNotification> queued = LNotification::Create(L"NID_APP_EXIT_REQ");
+    center->Post(queued);
+    center.Reset();
+
+    LNotificationCenterManager::ReleaseInstance();
+    EXPECT_FALSE(queued->IsQueued());
+    EXPECT_EQ(queued->GetRefCount(), 1);
+    EXPECT_EQ(client->GetRegistrationCount(), 0);
+    EXPECT_EQ(client->GetRefCount(), 1);
+    client.Reset();
+    EXPECT_TRUE(clientDestroyed);
+    // A new manager starts without centres.
+    EXPECT_EQ(LNotificationCenterManager::GetDefaultCenter()->GetCount(), 0);
+}
+
+} // namespace
+} // namespace Orvo

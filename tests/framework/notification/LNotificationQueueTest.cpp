@@ -1,0 +1,251 @@
+#include "framework/notification/LNotificationQueue.h"
+
+#include "RecordingClient.h"
+#include "framework/notification/NotificationParams.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Orvo
+{
+namespace
+{
+
+using Testing::RecordingClient;
+
+constexpr const wchar_t* Status = L"NID_SET_STATUS_TEXT";
+
+class LNotificationQueueTest : public ::testing::Test
+{
+protected:
+    LNotificationQueueTest()
+    {
+        queue->SetTarget(target.Get());
+        client->Register(target.Get(), Status);
+        client->onReceive = [this](LNotificationDistributor*, LNotification* notification) {
+            received.push_back(notification);
+        };
+    }
+
+    RCPtr<LNotification> Make(const wchar_t* identifier = Status) { return LNotification::Create(identifier); }
+
+    RCPtr<LNotificationDistributor> target{new LNotificationDistributor};
+    RCPtr<LNotificationQueue> queue{new LNotificationQueue};
+    RCPtr<RecordingClient> client{new RecordingClient("client")};
+    std::vector<RCPtr<LNotification>> received;
+};
+
+TEST_F(LNotificationQueueTest, PostedNotificationsArriveOnlyWhenProcessed)
+{
+    const RCPtr<LNotification> notification = Make();
+    ASSERT_EQ(queue->Post(notification), S_OK);
+    EXPECT_TRUE(notification->IsQueued());
+    EXPECT_EQ(queue->GetCount(), 1);
+    EXPECT_TRUE(received.empty());
+
+    EXPECT_FALSE(queue->Process(false));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], notification);
+    EXPECT_FALSE(notification->IsQueued());
+    EXPECT_EQ(queue->GetCount(), 0);
+}
+
+TEST_F(LNotificationQueueTest, PostFailures)
+{
+    EXPECT_EQ(queue->Post(nullptr), E_INVALIDARG);
+    const RCPtr<LNotification> notification = Make();
+    ASSERT_EQ(queue->Post(notification), S_OK);
+    EXPECT_EQ(queue->Post(notification), E_INVALIDARG);
+    EXPECT_EQ(queue->GetCount(), 1);
+
+    const RCPtr<LNotificationQueue> untargeted(new LNotificationQueue);
+    EXPECT_EQ(untargeted->Post(Make()), E_FAIL);
+}
+
+TEST_F(LNotificationQueueTest, AThousandPostsArriveInOrder)
+{
+    std::vector<RCPtr<LNotification>> posted;
+    for (int i = 0; i < 1000; ++i)
+    {
+        posted.push_back(Make());
+        ASSERT_EQ(queue->Post(posted.back()), S_OK);
+    }
+    EXPECT_FALSE(queue->Process(false));
+    EXPECT_EQ(received, posted);
+}
+
+TEST_F(LNotificationQueueTest, FullRingGrowsByOneSlotAndKeepsTheOrder)
+{
+    std::vector<RCPtr<LNotification>> posted;
+    const auto post = [&] {
+        posted.push_back(Make());
+        queue->Post(posted.back());
+    };
+    post();
+    EXPECT_EQ(queue->GetSlotCount(), 2);
+    post();
+    EXPECT_EQ(queue->GetSlotCount(), 3);
+
+    // Wrap the ring around (head above tail) before it fills again.
+    queue->Process(false);
+    post();
+    post();
+    post();
+    EXPECT_EQ(queue->GetSlotCount(), 4);
+    post();
+    EXPECT_EQ(queue->GetSlotCount(), 5);
+    queue->Process(false);
+    EXPECT_EQ(received, posted);
+}
+
+TEST_F(LNotificationQueueTest, DrainDeliversOnlyWhatWasQueuedWhenItBegan)
+{
+    client->onReceive = [this](LNotificationDistributor*, LNotification* notification) {
+        received.push_back(notification);
+        if (received.size() == 1)
+            queue->Post(Make());
+    };
+    queue->Post(Make());
+    EXPECT_TRUE(queue->Process(false));
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_FALSE(queue->Process(false));
+    EXPECT_EQ(received.size(), 2u);
+}
+
+TEST_F(LNotificationQueueTest, IdleNotificationFollowsTheDrainWhenAsked)
+{
+    std::vector<std::wstring> order;
+    const RCPtr<RecordingClient> idleClient(new RecordingClient("idle"));
+    idleClient->Register(target.Get(), L"NID_IDLE");
+    const auto record = [&order](LNotificationDistributor*, LNotification* notification) {
+        order.emplace_back(notification->GetIdentifier());
+    };
+    idleClient->onReceive = record;
+    client->onReceive = record;
+
+    queue->Post(Make());
+    queue->Process(false);
+    EXPECT_EQ(order, (std::vector<std::wstring>{Status}));
+    queue->Post(Make());
+    queue->Process(true);
+    EXPECT_EQ(order, (std::vector<std::wstring>{Status, Status, L"NID_IDLE"}));
+    // An empty queue still ticks.
+    queue->Process(true);
+    EXPECT_EQ(idleClient->receiveCount, 2);
+}
+
+TEST_F(LNotificationQueueTest, ProcessCalledWhileDrainingDeliversOnlyTheIdleTick)
+{
+    const RCPtr<RecordingClient> idleClient(new RecordingClient("idle"));
+    idleClient->Register(target.Get(), L"NID_IDLE");
+    std::vector<bool> stillQueued;
+    client->onReceive = [&](LNotificationDistributor*, LNotification* notification) {
+        received.push_back(notification);
+        stillQueued.push_back(queue->Process(true));
+    };
+    queue->Post(Make());
+    queue->Post(Make());
+    queue->Process(false);
+    EXPECT_EQ(received.size(), 2u);
+    EXPECT_EQ(stillQueued, (std::vector<bool>{true, false}));
+    EXPECT_EQ(idleClient->receiveCount, 2);
+}
+
+TEST_F(LNotificationQueueTest, DiscardAllDropsEverythingAndClearsTheQueuedFlags)
+{
+    const RCPtr<LNotification> notification = Make();
+    queue->Post(notification);
+    queue->Post(Make());
+    EXPECT_FALSE(queue->DiscardAll());
+    EXPECT_EQ(queue->GetCount(), 0);
+    EXPECT_FALSE(notification->IsQueued());
+    queue->Process(false);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(LNotificationQueueTest, LatestOnlyRegistrationHearsOnlyTheLastPostedOne)
+{
+    const RCPtr<RecordingClient> latest(new RecordingClient("latest"));
+    std::vector<LNotification*> latestReceived;
+    latest->onReceive = [&](LNotificationDistributor*, LNotification* notification) {
+        latestReceived.push_back(notification);
+    };
+    ASSERT_NE(latest->Register(target.Get(), Status, LNotificationDistributor::LatestOnly), nullptr);
+
+    // Sent synchronously: never reaches it.
+    target->Distribute(Make().Get());
+    EXPECT_TRUE(latestReceived.empty());
+
+    const RCPtr<LNotification> first = Make(), second = Make();
+    queue->Post(first);
+    queue->Post(second);
+    queue->Process(false);
+    EXPECT_EQ(latestReceived, (std::vector<LNotification*>{second.Get()}));
+    // Ordinary registrations still hear both.
+    EXPECT_EQ(received.size(), 3u);
+
+    // Delivered once; a second delivery of the same object does not reach it again.
+    target->Distribute(second.Get());
+    EXPECT_EQ(latestReceived.size(), 1u);
+}
+
+TEST_F(LNotificationQueueTest, PostingReceiverTurnsSendsIntoPosts)
+{
+    const RCPtr<LNotificationDistributor> sender(new LNotificationDistributor);
+    ASSERT_EQ(sender->RegisterClient(queue->GetPostingReceiver(), Status), S_OK);
+    const RCPtr<LRefCountedObject> parameter(new LValueParam(0.5, 1.0));
+    const RCPtr<LNotification> sent = LNotification::Create(Status, parameter.Get());
+    sender->Distribute(sent.Get());
+    EXPECT_TRUE(received.empty());
+    EXPECT_FALSE(sent->IsQueued());
+    ASSERT_EQ(queue->GetCount(), 1);
+
+    queue->Process(false);
+    ASSERT_EQ(received.size(), 1u);
+    // A fresh notification that shares the parameter.
+    EXPECT_NE(received[0], sent);
+    EXPECT_EQ(received[0]->GetParameter(), parameter.Get());
+    EXPECT_EQ(queue->GetPostingReceiver()->Unregister(sender.Get(), Status), E_FAIL);
+    sender->UnregisterClient(queue->GetPostingReceiver(), Status);
+}
+
+TEST_F(LNotificationQueueTest, ReleasingTheLastHolderShutsTheQueueDown)
+{
+    const RCPtr<LNotificationDistributor> sender(new LNotificationDistributor);
+    sender->RegisterClient(queue->GetPostingReceiver(), Status);
+    const RCPtr<LNotification> pending = Make();
+    queue->Post(pending);
+    EXPECT_EQ(queue->GetInternalRefCount(), 1);
+    queue.Reset();
+    EXPECT_FALSE(pending->IsQueued());
+    EXPECT_EQ(pending->GetRefCount(), 1);
+    // The detached posting receiver stays registered but forwards nothing.
+    sender->Distribute(Make().Get());
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(target->GetRefCount(), 1 + 2);
+}
+
+TEST(RCPtrQueueTest, DequeueFromAnEmptyRingThrows)
+{
+    std::recursive_mutex lock;
+    RCPtrQueue<LNotification, 256> ring(lock);
+    try
+    {
+        ring.Dequeue();
+        FAIL() << "no exception";
+    }
+    catch (const ExceptionBase& error)
+    {
+        EXPECT_STREQ(error.GetMessage(), "Runtime Error : Orvo::RCPtrQueue<class Orvo::LNotification,256>::Dequeue : "
+                                         "utilities\\Storage/RCPtrQueue : Line 106");
+    }
+    const RCPtr<LNotification> notification = LNotification::Create(L"NID_IDLE");
+    ring.Enqueue(notification.Get());
+    EXPECT_EQ(ring.Dequeue(), notification);
+    EXPECT_EQ(ring.TryDequeue(), nullptr);
+}
+
+} // namespace
+} // namespace Orvo
