@@ -1,0 +1,110 @@
+#include "tests/support/X11Client.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <thread>
+
+namespace Orvo::Test
+{
+namespace
+{
+
+Display* AsDisplay(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+// Errors for windows that vanish while being looked at are expected; Xlib's default handler
+// would end the test program.
+int IgnoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
+X11Client::X11Client()
+{
+    XSetErrorHandler(&IgnoreErrors);
+    m_display = XOpenDisplay(nullptr);
+}
+
+X11Client::~X11Client()
+{
+    if (m_display != nullptr)
+        XCloseDisplay(AsDisplay(m_display));
+}
+
+std::optional<unsigned long> X11Client::FindWindow(const std::string& title, std::chrono::milliseconds timeout)
+{
+    if (m_display == nullptr)
+        return std::nullopt;
+    Display* display = AsDisplay(m_display);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::optional<unsigned long> found;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0)
+        {
+            for (unsigned i = 0; i < count && !found; ++i)
+            {
+                char* name = nullptr;
+                XWindowAttributes attributes{};
+                if (XFetchName(display, children[i], &name) != 0 && name != nullptr)
+                {
+                    if (title == name && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable)
+                        found = children[i];
+                    XFree(name);
+                }
+            }
+            if (children != nullptr)
+                XFree(children);
+        }
+        if (found)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+std::optional<X11Client::Geometry> X11Client::GeometryOf(unsigned long window)
+{
+    if (m_display == nullptr)
+        return std::nullopt;
+    Display* display = AsDisplay(m_display);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return std::nullopt;
+    Window child = 0;
+    Geometry geometry;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y, &child);
+    geometry.width = attributes.width;
+    geometry.height = attributes.height;
+    geometry.mapped = attributes.map_state == IsViewable;
+    return geometry;
+}
+
+bool X11Client::RequestClose(unsigned long window)
+{
+    if (m_display == nullptr)
+        return false;
+    Display* display = AsDisplay(m_display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XFlush(display);
+    return sent;
+}
+
+} // namespace Orvo::Test

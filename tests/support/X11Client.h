@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace Orvo::Test
+{
+
+// A window-manager's-eye view of the test display: finds top-level windows by title, reads
+// their geometry and asks them to close as a title bar's close button would. Owns one
+// connection to $DISPLAY. For window tests that drive other processes.
+class X11Client
+{
+public:
+    struct Geometry
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        bool mapped = false;
+    };
+
+    X11Client();
+    ~X11Client();
+    X11Client(const X11Client&) = delete;
+    X11Client& operator=(const X11Client&) = delete;
+
+    bool IsConnected() const { return m_display != nullptr; }
+
+    // The first mapped top-level window with the title, waiting for it up to the timeout.
+    std::optional<unsigned long> FindWindow(const std::string& title, std::chrono::milliseconds timeout);
+    std::optional<Geometry> GeometryOf(unsigned long window);
+    // Sends WM_DELETE_WINDOW, the message a close button sends.
+    bool RequestClose(unsigned long window);
+
+private:
+    void* m_display = nullptr;
+};
+
+} // namespace Orvo::Test
