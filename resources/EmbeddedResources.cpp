@@ -29,9 +29,11 @@ std::span<const EmbeddedResource> EmbeddedResources()
 const EmbeddedResource* FindEmbeddedResource(std::string_view type, std::string_view name)
 {
     const auto all = EmbeddedResources();
-    const auto found = std::find_if(all.begin(), all.end(), [&](const EmbeddedResource& resource) {
-        return EqualIgnoringAsciiCase(resource.type, type) && EqualIgnoringAsciiCase(resource.name, name);
-    });
+    const auto found = std::find_if(all.begin(), all.end(),
+                                    [&](const EmbeddedResource& resource) {
+                                        return EqualIgnoringAsciiCase(resource.type, type) &&
+                                               EqualIgnoringAsciiCase(resource.name, name);
+                                    });
     return found == all.end() ? nullptr : &*found;
 }
 

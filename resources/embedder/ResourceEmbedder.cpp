@@ -160,8 +160,9 @@ int main(int argc, char** argv)
             WriteFile(args[1], ToCpp({args.begin() + 2, args.end()}));
         else
         {
-            std::fprintf(stderr, "usage: %s utf16 <in.xml> <out.xml>\n"
-                                 "       %s cpp <out.cpp> (<type> <name> <file>)...\n",
+            std::fprintf(stderr,
+                         "usage: %s utf16 <in.xml> <out.xml>\n"
+                         "       %s cpp <out.cpp> (<type> <name> <file>)...\n",
                          argv[0], argv[0]);
             return 2;
         }

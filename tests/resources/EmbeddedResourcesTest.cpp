@@ -21,8 +21,8 @@ TEST(EmbeddedResources, HoldsExactlyTheDocumentsAndThePicture)
         EXPECT_NE(resource.data, nullptr) << resource.name;
         found.insert(std::string(resource.type) + "/" + std::string(resource.name));
     }
-    const std::set<std::string> expected{"ORVOXML/APP_SKINS", "ORVOXML/APP_STRINGS", "ORVOXML/FRAMEWORK_STRINGS",
-                                         "GDIPLUS/TAVIK_PNG"};
+    const std::set<std::string> expected{"ORVOXML/APP_SKINS", "ORVOXML/APP_STRINGS",
+                                         "ORVOXML/FRAMEWORK_STRINGS", "GDIPLUS/TAVIK_PNG"};
     EXPECT_EQ(found, expected);
 }
 
@@ -35,9 +35,15 @@ TEST(EmbeddedResources, LookupIgnoresCaseAndNeedsTheRightType)
         bool found;
     };
     const Case cases[] = {
-        {"ORVOXML", "APP_SKINS", true},    {"orvoxml", "app_skins", true},  {"ORVOXML", "Framework_Strings", true},
-        {"GDIPLUS", "TAVIK_PNG", true},    {"ORVOXML", "TAVIK_PNG", false}, {"GDIPLUS", "APP_SKINS", false},
-        {"ORVOXML", "APP_SKINS_XML", false}, {"ORVOXML", "", false},        {"", "APP_SKINS", false},
+        {"ORVOXML", "APP_SKINS", true},
+        {"orvoxml", "app_skins", true},
+        {"ORVOXML", "Framework_Strings", true},
+        {"GDIPLUS", "TAVIK_PNG", true},
+        {"ORVOXML", "TAVIK_PNG", false},
+        {"GDIPLUS", "APP_SKINS", false},
+        {"ORVOXML", "APP_SKINS_XML", false},
+        {"ORVOXML", "", false},
+        {"", "APP_SKINS", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindEmbeddedResource(c.type, c.name) != nullptr, c.found) << c.type << "/" << c.name;

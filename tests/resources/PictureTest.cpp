@@ -66,8 +66,8 @@ std::vector<Rectangle> ImagePartRectangles()
     for (const XmlElement* part : FindAll(*document.root, "Part"))
         if (part->Has("ImageFile"))
             rectangles.push_back({part->Attribute("Name"), std::stoi(part->Attribute("ImageLocX")),
-                                  std::stoi(part->Attribute("ImageLocY")), std::stoi(part->Attribute("Width")),
-                                  std::stoi(part->Attribute("Height"))});
+                                  std::stoi(part->Attribute("ImageLocY")),
+                                  std::stoi(part->Attribute("Width")), std::stoi(part->Attribute("Height"))});
     return rectangles;
 }
 
@@ -147,11 +147,13 @@ TEST_F(TavikPicture, TiledPiecesRepeatWithoutSeams)
                 {
                     if (c.uniformAlongX)
                     {
-                        ASSERT_EQ(s_picture->Pixel(x, y), s_picture->Pixel(r.x, y)) << c.part << " at " << x << "," << y;
+                        ASSERT_EQ(s_picture->Pixel(x, y), s_picture->Pixel(r.x, y))
+                            << c.part << " at " << x << "," << y;
                     }
                     if (c.uniformAlongY)
                     {
-                        ASSERT_EQ(s_picture->Pixel(x, y), s_picture->Pixel(x, r.y)) << c.part << " at " << x << "," << y;
+                        ASSERT_EQ(s_picture->Pixel(x, y), s_picture->Pixel(x, r.y))
+                            << c.part << " at " << x << "," << y;
                     }
                 }
         }

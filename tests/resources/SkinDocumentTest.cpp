@@ -162,9 +162,9 @@ TEST_F(SkinDocument, PartsMatchThePartsTableInOrder)
         EXPECT_EQ(p.Attribute("Width"), row.width);
         EXPECT_EQ(p.Attribute("Height"), row.height);
         EXPECT_EQ(p.Attribute("ResizeType"), row.resize);
-        const std::string source = p.Has("ImageFile")
-                                       ? p.Attribute("ImageLocX") + "," + p.Attribute("ImageLocY")
-                                       : p.Attribute("ColorizerName") + "@" + p.Attribute("ColorizerAlphaMod");
+        const std::string source =
+            p.Has("ImageFile") ? p.Attribute("ImageLocX") + "," + p.Attribute("ImageLocY")
+                               : p.Attribute("ColorizerName") + "@" + p.Attribute("ColorizerAlphaMod");
         EXPECT_EQ(source, row.source);
         if (p.Has("ImageFile"))
         {
@@ -203,9 +203,9 @@ std::string Describe(const XmlElement& look)
         else if (child->name == "TextProperties")
         {
             out += " | text";
-            for (const char* key : {"TextLeftRel", "TextLeftAbs", "TextRightRel", "TextRightAbs", "TextHAlign",
-                                    "TextTopRel", "TextTopAbs", "TextBottomRel", "TextBottomAbs", "TextVAlign",
-                                    "TextForegroundPart"})
+            for (const char* key :
+                 {"TextLeftRel", "TextLeftAbs", "TextRightRel", "TextRightAbs", "TextHAlign", "TextTopRel",
+                  "TextTopAbs", "TextBottomRel", "TextBottomAbs", "TextVAlign", "TextForegroundPart"})
                 out += " " + child->Attribute(key);
         }
     }
@@ -225,17 +225,21 @@ TEST_F(SkinDocument, LooksMatchTheLooksTableInOrder)
         {"DefaultTextForeground", "Transparent (0, 0, 0, 0)" + whole + "DefaultTextForeground"},
         {"Slider.Kelto.Track", "Slider.Kelto.Track (0, 0, 0, 0)"},
         {"Slider.Kelto.Thumb", "Slider.Kelto.Thumb (0, 0, 0, 0)"},
-        {"ComboBox.Kelto.Closed", "ComboBox.Kelto.Closed.c (4, 0, -13, 0); ComboBox.Kelto.Closed.l (Left 0, Top 0); "
-                                  "ComboBox.Kelto.Closed.r (Top 0, Right 0)" +
-                                      combo + "DefaultTextForeground"},
-        {"ComboBox.Kelto.Open", "ComboBox.Kelto.Open.c (4, 0, -13, 0); ComboBox.Kelto.Open.l (Left 0, Top 0); "
-                                "ComboBox.Kelto.Open.r (Top 0, Right 0)" +
-                                    combo + "DefaultTextForeground"},
-        {"ComboBox.Kelto.Disabled", "ComboBox.Kelto.Disabled.c (4, 0, -13, 0); ComboBox.Kelto.Disabled.l (Left 0, "
-                                    "Top 0); ComboBox.Kelto.Disabled.r (Top 0, Right 0)" +
-                                        combo + "SolidColor.LightGray"},
+        {"ComboBox.Kelto.Closed",
+         "ComboBox.Kelto.Closed.c (4, 0, -13, 0); ComboBox.Kelto.Closed.l (Left 0, Top 0); "
+         "ComboBox.Kelto.Closed.r (Top 0, Right 0)" +
+             combo + "DefaultTextForeground"},
+        {"ComboBox.Kelto.Open",
+         "ComboBox.Kelto.Open.c (4, 0, -13, 0); ComboBox.Kelto.Open.l (Left 0, Top 0); "
+         "ComboBox.Kelto.Open.r (Top 0, Right 0)" +
+             combo + "DefaultTextForeground"},
+        {"ComboBox.Kelto.Disabled",
+         "ComboBox.Kelto.Disabled.c (4, 0, -13, 0); ComboBox.Kelto.Disabled.l (Left 0, "
+         "Top 0); ComboBox.Kelto.Disabled.r (Top 0, Right 0)" +
+             combo + "SolidColor.LightGray"},
         {"PopupMenu.Kelto",
-         "PopupMenu.Kelto.c (10, 10, -10, -12); PopupMenu.Kelto.tl (Left 0, Top 0); PopupMenu.Kelto.tr (Top 0, "
+         "PopupMenu.Kelto.c (10, 10, -10, -12); PopupMenu.Kelto.tl (Left 0, Top 0); PopupMenu.Kelto.tr (Top "
+         "0, "
          "Right 0); PopupMenu.Kelto.bl (Left 0, Bottom 0); PopupMenu.Kelto.br (Right 0, Bottom 0); "
          "PopupMenu.Kelto.l (Left 0, Top 10, Bottom -12); PopupMenu.Kelto.r (Top 10, Right 0, Bottom -12); "
          "PopupMenu.Kelto.t (Left 10, Top 0, Right -10); PopupMenu.Kelto.b (Left 10, Right -10, Bottom 0)"},
@@ -257,13 +261,16 @@ TEST_F(SkinDocument, LooksReferToPartsDefinedEarlier)
     for (const XmlElement* look : Definitions("Looks", "Look"))
         for (const char* element : {"ClientPart", "NonClientPart"})
             for (const XmlElement* use : FindAll(*look, element))
-                EXPECT_NE(Definition("Parts", "Part", use->Attribute("Name")), nullptr) << use->Attribute("Name");
+                EXPECT_NE(Definition("Parts", "Part", use->Attribute("Name")), nullptr)
+                    << use->Attribute("Name");
 }
 
 TEST_F(SkinDocument, LookListsMatchTheLookListsTableInOrder)
 {
-    auto every = [](const char* look, int n) { return std::vector<std::string>(static_cast<std::size_t>(n), look); };
-    auto slots = [](const char* a, const char* b, std::set<int> bSlots, int n) {
+    auto every = [](const char* look, int n)
+    { return std::vector<std::string>(static_cast<std::size_t>(n), look); };
+    auto slots = [](const char* a, const char* b, std::set<int> bSlots, int n)
+    {
         std::vector<std::string> v;
         for (int i = 0; i < n; ++i)
             v.emplace_back(bSlots.count(i) ? b : a);
@@ -290,7 +297,8 @@ TEST_F(SkinDocument, LookListsMatchTheLookListsTableInOrder)
         {"Slider.Kelto.Thumb", every("Slider.Kelto.Thumb", 14)},
         {"ComboBox.Kelto", combo},
         {"PopupMenu.Kelto", every("PopupMenu.Kelto", 2)},
-        {"ListItem.Kelto", slots("ListItem.Kelto.NotHovered", "ListItem.Kelto.Hovered", {1, 2, 4, 8, 11}, 14)},
+        {"ListItem.Kelto",
+         slots("ListItem.Kelto.NotHovered", "ListItem.Kelto.Hovered", {1, 2, 4, 8, 11}, 14)},
         {"Button.Hyperlink", every("Button.Hyperlink", 14)},
         {"ContextMenu.Kelto", every("PopupMenu.Kelto", 1)},
         {"MenuItem.Kelto", slots("ListItem.Kelto.Hovered", "ListItem.Kelto.NotHovered", {0, 6, 13}, 14)},
@@ -342,17 +350,22 @@ TEST_F(SkinDocument, NamesEveryControlOfThePanelWithItsClassParentAndLooks)
         {"contextMenu", "Framework.PopupMenu", "TavikDefault", "contextMenu", "ContextMenu.Kelto"},
         {"viewDevice", "ControlPanel.View.Device", "mainControl", "viewDevice", "Tavik.DeviceView"},
         {"labelProductName", "Framework.Label", "viewDevice", "labelProductName", "WhiteTextForeground"},
-        {"labelProductPicture", "Framework.Label", "viewDevice", "labelProductPicture", "Tavik.ProductPicture"},
-        {"labelStreamingStatus", "Framework.Label", "viewDevice", "labelStreamingStatus", "DefaultTextForeground"},
-        {"labelAttachedState", "Framework.Label", "viewDevice", "labelAttachedState", "DefaultTextForeground"},
+        {"labelProductPicture", "Framework.Label", "viewDevice", "labelProductPicture",
+         "Tavik.ProductPicture"},
+        {"labelStreamingStatus", "Framework.Label", "viewDevice", "labelStreamingStatus",
+         "DefaultTextForeground"},
+        {"labelAttachedState", "Framework.Label", "viewDevice", "labelAttachedState",
+         "DefaultTextForeground"},
         {"labelVersion", "Framework.Label", "viewDevice", "labelVersion", "DefaultTextForeground"},
-        {"labelVersionNumber", "Framework.Label", "viewDevice", "labelVersionNumber", "DefaultTextForeground"},
+        {"labelVersionNumber", "Framework.Label", "viewDevice", "labelVersionNumber",
+         "DefaultTextForeground"},
         {"buttonSupport", "Framework.Button", "viewDevice", "buttonSupport", "Button.Hyperlink"},
         {"panelDriverStandardProperties", "ControlPanel.Panel.DriverStandardProperties", "viewDevice",
          "Tavik.DriverStandardProperties", "Transparent"},
-        {"panelSampleRate", "ControlPanel.Panel.SampleRate", "panelDriverStandardProperties", "panelSampleRate",
-         "Transparent.Panel"},
-        {"comboBoxSampleRate", "Framework.ComboBox", "panelSampleRate", "comboBoxSampleRate", "ComboBox.Kelto"},
+        {"panelSampleRate", "ControlPanel.Panel.SampleRate", "panelDriverStandardProperties",
+         "panelSampleRate", "Transparent.Panel"},
+        {"comboBoxSampleRate", "Framework.ComboBox", "panelSampleRate", "comboBoxSampleRate",
+         "ComboBox.Kelto"},
         {"labelSampleRate", "Framework.Label", "panelSampleRate", "labelSampleRate", "DefaultTextForeground"},
         {"panelBufferSize", "ControlPanel.Panel.BufferSize", "panelDriverStandardProperties",
          "Tavik.Panel.BufferSize", "Transparent.Panel"},
@@ -384,8 +397,8 @@ TEST_F(SkinDocument, NamesEveryControlOfThePanelWithItsClassParentAndLooks)
          "Transparent.Label"},
         {"labelRoundTripLatency", "Framework.Label", "panelDriverStandardProperties", "Transparent.Label",
          "Transparent.Label"},
-        {"labelRoundTripLatencyLabel", "Framework.Label", "panelDriverStandardProperties", "Transparent.Label",
-         "Transparent.Label"},
+        {"labelRoundTripLatencyLabel", "Framework.Label", "panelDriverStandardProperties",
+         "Transparent.Label", "Transparent.Label"},
     };
     for (const Row& row : rows)
     {
@@ -414,45 +427,97 @@ TEST_F(SkinDocument, LayoutAttributesOfTheNamedControls)
     };
     const Row rows[] = {
         {"mainControl",
-         {{"LayoutOrder", "0"}, {"XPositionToControl", "Screen"}, {"YPositionToControl", "Screen"},
-          {"XPositionAbs", "0"}, {"YPositionAbs", "0"}, {"XSizeAbs", "324"}, {"YSizeAbs", "200"},
-          {"XMinSizeAbs", "324"}, {"YMinSizeAbs", "200"}, {"XMaxSizeAbs", "324"}, {"YMaxSizeAbs", "200"}}},
+         {{"LayoutOrder", "0"},
+          {"XPositionToControl", "Screen"},
+          {"YPositionToControl", "Screen"},
+          {"XPositionAbs", "0"},
+          {"YPositionAbs", "0"},
+          {"XSizeAbs", "324"},
+          {"YSizeAbs", "200"},
+          {"XMinSizeAbs", "324"},
+          {"YMinSizeAbs", "200"},
+          {"XMaxSizeAbs", "324"},
+          {"YMaxSizeAbs", "200"}}},
         {"contextMenu", {{"LayoutOrder", "999"}, {"IsVisible", "False"}}},
         {"viewDevice",
-         {{"XSizeToControl", "Client"}, {"YSizeToControl", "Client"}, {"XSizeRel", "1"}, {"YSizeRel", "1"},
-          {"XSizeAbs", "0"}, {"YSizeAbs", "0"}}},
+         {{"XSizeToControl", "Client"},
+          {"YSizeToControl", "Client"},
+          {"XSizeRel", "1"},
+          {"YSizeRel", "1"},
+          {"XSizeAbs", "0"},
+          {"YSizeAbs", "0"}}},
         {"labelProductName",
-         {{"XPlacementAnchor", "1"}, {"XPositionToControl", "Client"}, {"XPositionRel", "1"},
-          {"XPositionAbs", "-5"}, {"YPositionAbs", "22"}, {"TextOverflowXType", "Expand"},
-          {"TextOverflowYType", "Expand"}, {"FontName", "Arial"}, {"FontSize", "11.25"}, {"FontStyle", "1"}}},
+         {{"XPlacementAnchor", "1"},
+          {"XPositionToControl", "Client"},
+          {"XPositionRel", "1"},
+          {"XPositionAbs", "-5"},
+          {"YPositionAbs", "22"},
+          {"TextOverflowXType", "Expand"},
+          {"TextOverflowYType", "Expand"},
+          {"FontName", "Arial"},
+          {"FontSize", "11.25"},
+          {"FontStyle", "1"}}},
         {"labelProductPicture",
-         {{"LayoutOrder", "1"}, {"XPlacementAnchor", "0.5"}, {"XPositionRel", "0.5"}, {"YPositionAbs", "70"},
-          {"XSizeAbs", "154"}, {"YSizeAbs", "40"}}},
+         {{"LayoutOrder", "1"},
+          {"XPlacementAnchor", "0.5"},
+          {"XPositionRel", "0.5"},
+          {"YPositionAbs", "70"},
+          {"XSizeAbs", "154"},
+          {"YSizeAbs", "40"}}},
         {"panelDriverStandardProperties",
-         {{"LayoutOrder", "2"}, {"XPositionToControl", "labelProductPicture"},
-          {"YPositionToControl", "labelProductPicture"}, {"XPositionRel", "0.5"}, {"XPositionAbs", "20"},
-          {"XPlacementAnchor", "0.5"}, {"YPositionRel", "1"}, {"YPositionAbs", "25"}, {"XSizeAbs", "266"},
+         {{"LayoutOrder", "2"},
+          {"XPositionToControl", "labelProductPicture"},
+          {"YPositionToControl", "labelProductPicture"},
+          {"XPositionRel", "0.5"},
+          {"XPositionAbs", "20"},
+          {"XPlacementAnchor", "0.5"},
+          {"YPositionRel", "1"},
+          {"YPositionAbs", "25"},
+          {"XSizeAbs", "266"},
           {"YSizeAbs", "40"}}},
         {"labelAttachedState",
-         {{"XPositionToControl", "labelProductPicture"}, {"XPositionRel", "0.5"}, {"XPlacementAnchor", "0.5"},
-          {"XSizeToControl", "Client"}, {"XSizeRel", "1"}, {"XSizeAbs", "0"}}},
+         {{"XPositionToControl", "labelProductPicture"},
+          {"XPositionRel", "0.5"},
+          {"XPlacementAnchor", "0.5"},
+          {"XSizeToControl", "Client"},
+          {"XSizeRel", "1"},
+          {"XSizeAbs", "0"}}},
         {"buttonSupport",
-         {{"XPlacementAnchor", "1"}, {"YPlacementAnchor", "1"}, {"XPositionRel", "1"}, {"YPositionRel", "1"},
-          {"XPositionAbs", "-5"}, {"YPositionAbs", "-5"}, {"FontStyle", "5"}}},
-        {"panelSampleRate", {{"XPositionAbs", "0"}, {"YPositionAbs", "0"}, {"XSizeAbs", "100"}, {"YSizeAbs", "35"}}},
+         {{"XPlacementAnchor", "1"},
+          {"YPlacementAnchor", "1"},
+          {"XPositionRel", "1"},
+          {"YPositionRel", "1"},
+          {"XPositionAbs", "-5"},
+          {"YPositionAbs", "-5"},
+          {"FontStyle", "5"}}},
+        {"panelSampleRate",
+         {{"XPositionAbs", "0"}, {"YPositionAbs", "0"}, {"XSizeAbs", "100"}, {"YSizeAbs", "35"}}},
         {"panelBufferSize",
-         {{"XPositionToControl", "panelSampleRate"}, {"XPositionRel", "1"}, {"XPositionAbs", "20"},
-          {"YPositionToControl", "panelSampleRate"}, {"YPositionRel", "0.5"}, {"YPlacementAnchor", "0.5"},
-          {"XSizeAbs", "140"}, {"YSizeAbs", "35"}}},
+         {{"XPositionToControl", "panelSampleRate"},
+          {"XPositionRel", "1"},
+          {"XPositionAbs", "20"},
+          {"YPositionToControl", "panelSampleRate"},
+          {"YPositionRel", "0.5"},
+          {"YPlacementAnchor", "0.5"},
+          {"XSizeAbs", "140"},
+          {"YSizeAbs", "35"}}},
         {"slider", {{"YPositionAbs", "18"}, {"XSizeAbs", "100"}, {"YSizeAbs", "12"}}},
         {"thumbStart", {{"XSizeAbs", "13"}, {"YSizeAbs", "12"}}},
-        {"thumbEnd", {{"XSizeAbs", "13"}, {"YSizeAbs", "12"}, {"XPositionRel", "1"}, {"XPlacementAnchor", "1"}}},
+        {"thumbEnd",
+         {{"XSizeAbs", "13"}, {"YSizeAbs", "12"}, {"XPositionRel", "1"}, {"XPlacementAnchor", "1"}}},
         {"labelBufferSize", {{"XPositionToControl", "slider"}, {"XPositionRel", "0"}, {"YPositionAbs", "0"}}},
         {"labelBufferSizePow2",
-         {{"XPositionToControl", "slider"}, {"XPositionRel", "0"}, {"YPositionAbs", "0"}, {"IsVisible", "False"}}},
+         {{"XPositionToControl", "slider"},
+          {"XPositionRel", "0"},
+          {"YPositionAbs", "0"},
+          {"IsVisible", "False"}}},
         {"labelValue",
-         {{"XPositionToControl", "slider"}, {"XPositionRel", "1"}, {"XPositionAbs", "4"},
-          {"YPositionToControl", "slider"}, {"YPositionRel", "0.5"}, {"YPlacementAnchor", "0.5"}}},
+         {{"XPositionToControl", "slider"},
+          {"XPositionRel", "1"},
+          {"XPositionAbs", "4"},
+          {"YPositionToControl", "slider"},
+          {"YPositionRel", "0.5"},
+          {"YPlacementAnchor", "0.5"}}},
         {"comboBoxBuffer",
          {{"YPositionAbs", "15"}, {"XSizeAbs", "74"}, {"YSizeAbs", "20"}, {"IsVisible", "False"}}},
     };
@@ -524,18 +589,30 @@ TEST_F(SkinDocument, EverySubControlIsReadable)
     }
 }
 
+TEST_F(SkinDocument, EveryLookListDressesSomeControl)
+{
+    std::set<std::string> used;
+    for (const XmlElement* control : SubControls())
+        if (const XmlElement* skin = OwnSkin(*control))
+            used.insert(skin->Attribute("LookList"));
+    for (const XmlElement* list : Definitions("LookLists", "LookList"))
+        EXPECT_EQ(used.count(list->Attribute("Name")), 1u) << list->Attribute("Name");
+}
+
 TEST_F(SkinDocument, ControlsReferOnlyToSiblingsLaidOutBefore)
 {
     const std::set<std::string> kinds{"Parent", "Screen", "Client", "Active Window", "Self"};
     for (const XmlElement* control : SubControls())
-        for (const char* key : {"XPositionToControl", "YPositionToControl", "XSizeToControl", "YSizeToControl"})
+        for (const char* key :
+             {"XPositionToControl", "YPositionToControl", "XSizeToControl", "YSizeToControl"})
         {
             const std::string reference = control->Attribute(key);
             if (reference.empty() || kinds.count(reference))
                 continue;
             const XmlElement* sibling = control->parent->Child("SubControl", reference);
             ASSERT_NE(sibling, nullptr) << control->Attribute("Name") << " " << key << " " << reference;
-            EXPECT_LT(std::stoi(sibling->Attribute("LayoutOrder")), std::stoi(control->Attribute("LayoutOrder")))
+            EXPECT_LT(std::stoi(sibling->Attribute("LayoutOrder")),
+                      std::stoi(control->Attribute("LayoutOrder")))
                 << control->Attribute("Name") << " refers to " << reference;
         }
 }

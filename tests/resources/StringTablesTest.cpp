@@ -61,7 +61,8 @@ std::string English(const Tables& tables, const std::string& table, const std::s
 std::vector<std::string> Conversions(const std::string& text)
 {
     std::vector<std::string> found;
-    for (std::size_t i = text.find('%'); i != std::string::npos && i + 1 < text.size(); i = text.find('%', i + 2))
+    for (std::size_t i = text.find('%'); i != std::string::npos && i + 1 < text.size();
+         i = text.find('%', i + 2))
         found.push_back(text.substr(i, 2));
     return found;
 }
@@ -220,6 +221,30 @@ TEST(FrameworkStrings, EveryTextIsTranslatedIntoAllNineLocales)
             EXPECT_EQ(Conversions(texts->second.front()), Conversions(e.text));
         }
     }
+}
+
+// The documents are re-encoded at build time; texts beyond ASCII must come back unchanged.
+TEST(FrameworkStrings, TranslationsSurviveTheEncoding)
+{
+    struct Case
+    {
+        int lcid;
+        const char* id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x0007, "EDIT_DELETE", "Löschen"},
+        {0x000A, "EDIT_PASTE", "Pegar"},
+        {0x000C, "EDIT_CUT", "Couper"},
+        {0x0010, "STARTUP_ERROR_CAPTION", "Errore"},
+        {0x0011, "EDIT_DELETE", "削除"},
+        {0x0012, "STARTUP_ERROR_CAPTION", "오류"},
+        {0x7C04, "STARTUP_ERROR_CAPTION", "錯誤"},
+        {0x0004, "STARTUP_ERROR_CAPTION", "错误"},
+    };
+    const Tables tables = ReadTables("FRAMEWORK_STRINGS");
+    for (const Case& c : cases)
+        EXPECT_EQ(tables.at("Framework").at(c.id).at(c.lcid), std::vector<std::string>{c.text}) << c.id;
 }
 
 TEST(FrameworkStrings, HasNoApplicationElement)

@@ -75,7 +75,8 @@ XmlDocument ParseXml(const unsigned char* data, std::size_t size)
     XML_SetElementHandler(parser, OnStart, OnEnd);
     XML_SetCharacterDataHandler(parser, OnText);
     XmlDocument document;
-    if (XML_Parse(parser, reinterpret_cast<const char*>(data), static_cast<int>(size), XML_TRUE) == XML_STATUS_ERROR)
+    if (XML_Parse(parser, reinterpret_cast<const char*>(data), static_cast<int>(size), XML_TRUE) ==
+        XML_STATUS_ERROR)
         document.error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
                          std::to_string(XML_GetCurrentLineNumber(parser));
     else
