@@ -578,6 +578,8 @@ TEST_F(SkinDocument, EverySubControlIsReadable)
         SCOPED_TRACE(name);
         EXPECT_FALSE(control->Attribute("Class").empty());
         EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(control->Has("TextDecoration"));
+        EXPECT_EQ(control->Attribute("TextDecoration"), "");
         // Its skin must come before its first child, which replaces the pending font.
         const XmlElement* skin = OwnSkin(*control);
         ASSERT_NE(skin, nullptr);
