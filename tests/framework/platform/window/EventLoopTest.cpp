@@ -1,0 +1,173 @@
+#include "framework/platform/EventLoop.h"
+#include "framework/platform/NativeWindow.h"
+
+#include "tests/support/XvfbTest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace Orvo::Platform
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+constexpr int kWatchdogExit = -99;
+
+// Ends a loop that would otherwise run on after a failure.
+class Watchdog
+{
+public:
+    explicit Watchdog(EventLoop& loop)
+        : m_thread([&loop, this] {
+              const auto deadline = std::chrono::steady_clock::now() + 10s;
+              while (!m_done && std::chrono::steady_clock::now() < deadline)
+                  std::this_thread::sleep_for(5ms);
+              if (!m_done)
+                  loop.Quit(kWatchdogExit);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// Splits the recorded first-pass flags into idle periods, each starting at a true.
+std::vector<std::vector<bool>> Periods(const std::vector<bool>& calls)
+{
+    std::vector<std::vector<bool>> periods;
+    for (const bool first : calls)
+    {
+        if (first || periods.empty())
+            periods.emplace_back();
+        periods.back().push_back(first);
+    }
+    return periods;
+}
+
+using EventLoopTest = Orvo::Test::XvfbTest;
+
+TEST_F(EventLoopTest, IdleRunsAtMostThreeTimesPerPeriodAndOnlyTheFirstIsFirst)
+{
+    EventLoop loop;
+    std::vector<bool> calls;
+    std::thread other([&] {
+        std::this_thread::sleep_for(200ms);
+        loop.Wake();
+        std::this_thread::sleep_for(200ms);
+        loop.Quit(5);
+    });
+    const int exitCode = loop.Run([&](bool first) {
+        calls.push_back(first);
+        return true;
+    });
+    other.join();
+    EXPECT_EQ(exitCode, 5);
+    const auto periods = Periods(calls);
+    ASSERT_GE(periods.size(), 2u);
+    EXPECT_TRUE(periods.front().front());
+    for (const auto& period : periods)
+        EXPECT_LE(period.size(), 3u);
+    EXPECT_EQ(periods.back(), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(EventLoopTest, AnIdleHandlerWithNothingMoreToDoIsAskedOncePerPeriod)
+{
+    EventLoop loop;
+    std::vector<bool> calls;
+    std::thread other([&] {
+        std::this_thread::sleep_for(100ms);
+        loop.Wake();
+        std::this_thread::sleep_for(100ms);
+        loop.Quit(0);
+    });
+    loop.Run([&](bool first) {
+        calls.push_back(first);
+        return false;
+    });
+    other.join();
+    ASSERT_GE(calls.size(), 2u);
+    for (const bool first : calls)
+        EXPECT_TRUE(first);
+}
+
+TEST_F(EventLoopTest, WorkPostedFromOtherThreadsRunsInOrderBeforeALaterQuit)
+{
+    EventLoop loop;
+    Watchdog watchdog(loop);
+    std::vector<int> done; // touched only on the loop's thread
+    std::thread producer([&] {
+        std::thread a([&] {
+            for (int i = 0; i < 500; ++i)
+                loop.Post([&done, i] { done.push_back(i); });
+        });
+        std::thread b([&] {
+            for (int i = 0; i < 500; ++i)
+                loop.Post([&done, i] { done.push_back(1000 + i); });
+        });
+        a.join();
+        b.join();
+        loop.Quit(3);
+    });
+    const int exitCode = loop.Run(nullptr);
+    producer.join();
+    EXPECT_EQ(exitCode, 3);
+    ASSERT_EQ(done.size(), 1000u);
+    int lastA = -1;
+    int lastB = 999;
+    for (const int item : done)
+    {
+        int& last = item < 1000 ? lastA : lastB;
+        EXPECT_EQ(item, last + 1);
+        last = item;
+    }
+}
+
+class TickCounter : public WindowListener
+{
+public:
+    explicit TickCounter(EventLoop& loop) : m_loop(loop) {}
+    void OnWindowEvent(NativeWindow&, const WindowEvent& event) override
+    {
+        if (event.kind == WindowEvent::Timer && ++ticks == 5)
+            m_loop.Quit(0);
+    }
+    int ticks = 0;
+
+private:
+    EventLoop& m_loop;
+};
+
+TEST_F(EventLoopTest, TheWindowTimerKeepsTheLoopPassingThroughIdle)
+{
+    EventLoop loop;
+    auto window = NativeWindow::Create(loop, {"timer", {10, 10, 100, 100}});
+    ASSERT_NE(window, nullptr);
+    TickCounter counter(loop);
+    window->SetListener(&counter);
+    ASSERT_TRUE(window->StartTimer(33));
+    Watchdog watchdog(loop);
+    int idlePeriods = 0;
+    const int exitCode = loop.Run([&](bool first) {
+        idlePeriods += first ? 1 : 0;
+        return false;
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(counter.ticks, 5);
+    EXPECT_GE(idlePeriods, 5);
+}
+
+} // namespace
+} // namespace Orvo::Platform

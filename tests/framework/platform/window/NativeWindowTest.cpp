@@ -1,0 +1,129 @@
+#include "framework/platform/EventLoop.h"
+#include "framework/platform/NativeWindow.h"
+
+#include "tests/support/X11Client.h"
+#include "tests/support/XvfbTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace Orvo::Platform
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+class NativeWindowTest : public Orvo::Test::XvfbTest
+{
+protected:
+    std::unique_ptr<NativeWindow> Make(const std::string& title, const Rect& rect = {100, 100, 324, 200})
+    {
+        std::string error;
+        auto window = NativeWindow::Create(m_loop, {title, rect}, &error);
+        EXPECT_NE(window, nullptr) << error;
+        return window;
+    }
+
+    EventLoop m_loop;
+};
+
+class CloseCounter : public WindowListener
+{
+public:
+    explicit CloseCounter(EventLoop& loop) : m_loop(loop) {}
+    void OnWindowEvent(NativeWindow&, const WindowEvent& event) override
+    {
+        if (event.kind == WindowEvent::CloseRequest)
+        {
+            ++closeRequests;
+            // Give a duplicate request time to arrive before the loop ends.
+            m_loop.Post([this] { m_loop.Post([this] { m_loop.Quit(1); }); });
+        }
+    }
+    int closeRequests = 0;
+
+private:
+    EventLoop& m_loop;
+};
+
+TEST_F(NativeWindowTest, TheCloseButtonAsksOnceAndLeavesClosingToTheOwner)
+{
+    auto window = Make("close me");
+    CloseCounter counter(m_loop);
+    window->SetListener(&counter);
+    window->Show();
+    std::thread user([] {
+        Orvo::Test::X11Client x11;
+        if (const auto found = x11.FindWindow("close me", 10s))
+            x11.RequestClose(*found);
+    });
+    const int exitCode = m_loop.Run(nullptr);
+    user.join();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(counter.closeRequests, 1);
+    EXPECT_TRUE(window->IsVisible());
+}
+
+TEST_F(NativeWindowTest, PlacementsArePulledIntoTheWorkArea)
+{
+    auto window = Make("placement");
+    EXPECT_EQ(m_loop.WorkArea(), (Rect{0, 0, 1280, 1024}));
+    const struct
+    {
+        Rect saved;
+        Rect expected;
+    } cases[] = {
+        {{200, 150, 324, 200}, {200, 150, 324, 200}},
+        {{5000, -3000, 324, 200}, {956, 0, 324, 200}},
+        {{-400, 900, 324, 200}, {0, 824, 324, 200}},
+    };
+    for (const auto& c : cases)
+    {
+        window->SetPlacement({c.saved, false, false});
+        EXPECT_EQ(window->ClientRect(), c.expected);
+        EXPECT_EQ(window->Placement(), (WindowPlacement{c.expected, false, false}));
+    }
+}
+
+TEST_F(NativeWindowTest, ShowAndHideReachTheWindowSystem)
+{
+    auto window = Make("visibility");
+    EXPECT_FALSE(window->IsVisible());
+    window->Show();
+    window->Raise();
+    EXPECT_TRUE(window->IsVisible());
+    Orvo::Test::X11Client x11;
+    EXPECT_TRUE(x11.FindWindow("visibility", 5s).has_value());
+    window->Hide();
+    EXPECT_FALSE(window->IsVisible());
+}
+
+TEST_F(NativeWindowTest, TheDrawingSurfaceNeedsNoOpenGl)
+{
+    auto window = Make("surface");
+    window->Show();
+    const NativeWindow::PixelSurface surface = window->Surface();
+    ASSERT_NE(surface.pixels, nullptr);
+    EXPECT_EQ(surface.width, 324);
+    EXPECT_EQ(surface.height, 200);
+    EXPECT_GE(surface.pitch, 324 * 4);
+    auto* row = static_cast<std::uint32_t*>(surface.pixels);
+    for (int x = 0; x < surface.width; ++x)
+        row[x] = 0xFF336699u;
+    EXPECT_TRUE(window->Present({{0, 0, 324, 1}}));
+    EXPECT_TRUE(window->Present({}));
+
+    std::stringstream maps;
+    maps << std::ifstream("/proc/self/maps").rdbuf();
+    EXPECT_EQ(maps.str().find("libGL"), std::string::npos);
+    EXPECT_EQ(maps.str().find("libEGL"), std::string::npos);
+}
+
+} // namespace
+} // namespace Orvo::Platform
