@@ -5,6 +5,10 @@
 #include <atomic>
 #include <cstdint>
 
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#endif
+
 namespace Orvo
 {
 
@@ -53,7 +57,16 @@ public:
     void Undo() override;
 
     // Counting is logically const: a ConstRCPtr holds and releases const objects.
-    virtual std::int32_t AddRef() const { return m_refCount.fetch_add(1, std::memory_order_relaxed) + 1; }
+    virtual std::int32_t AddRef() const
+    {
+        if (IsSingleThreaded())
+        {
+            const std::int32_t count = m_refCount.load(std::memory_order_relaxed) + 1;
+            m_refCount.store(count, std::memory_order_relaxed);
+            return count;
+        }
+        return m_refCount.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
     virtual std::int32_t Release() const;
 
     // Overrides drop the object's internal references first, then return this default test:
@@ -77,6 +90,17 @@ public:
     void RemoveInternalReference();
 
 private:
+    // As std::shared_ptr does, a process that has never started a second thread counts without
+    // locked instructions; once a thread has started this stays false for good.
+    static bool IsSingleThreaded() noexcept
+    {
+#if __has_include(<sys/single_threaded.h>)
+        return __libc_single_threaded != 0;
+#else
+        return false;
+#endif
+    }
+
     mutable std::atomic<std::int32_t> m_refCount{0};
     std::atomic<std::int32_t> m_internalRefCount{0};
     mutable std::atomic<std::int32_t> m_releaseGuard{0};
@@ -95,7 +119,14 @@ inline std::int32_t LRefCountedObject::Release() const
         const_cast<LRefCountedObject*>(this)->ReleaseInternalReferences();
         m_releaseGuard.fetch_sub(1, std::memory_order_relaxed);
     }
-    const std::int32_t remaining = m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    std::int32_t remaining;
+    if (IsSingleThreaded())
+    {
+        remaining = m_refCount.load(std::memory_order_relaxed) - 1;
+        m_refCount.store(remaining, std::memory_order_relaxed);
+    }
+    else
+        remaining = m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (remaining == 0)
         delete this;
     return remaining;

@@ -85,7 +85,17 @@ public:
         return index;
     }
 
-    std::int32_t Add(const T& item) override { return InsertAt(GetCount(), item); }
+    std::int32_t Add(const T& item) override
+    {
+        const std::int32_t count = GetCount();
+        if (count == IArray<T>::MaxCount)
+            return E_INVALIDARG;
+        const T value = item; // item may live in this array, which Resize can move
+        if (Failed(m_buffer.Resize(static_cast<std::size_t>(count + 1) * sizeof(T))))
+            return E_FAIL;
+        m_buffer.GetData()[count] = value;
+        return count;
+    }
 
     std::int32_t RemoveItem(std::int32_t index, T& out) override
     {

@@ -126,7 +126,18 @@ public:
         (void)held.Detach();
         return index;
     }
-    std::int32_t Add(const ConstRCPtr<T>& item) { return InsertAt(GetCount(), item); }
+    std::int32_t Add(const ConstRCPtr<T>& item)
+    {
+        const std::int32_t count = GetCount();
+        if (count == 0x7FFFFFFF)
+            return E_INVALIDARG;
+        ConstRCPtr<T> held(item);
+        if (Failed(m_buffer.Resize(static_cast<std::size_t>(count + 1) * sizeof(T*))))
+            return E_FAIL;
+        m_buffer.GetData()[count] = const_cast<T*>(held.Get());
+        (void)held.Detach();
+        return count;
+    }
 
     // Overwrites a slot; E_INVALIDARG when index is outside the array.
     HRESULT SetAt(std::int32_t index, const ConstRCPtr<T>& item)
