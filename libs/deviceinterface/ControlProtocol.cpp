@@ -1,0 +1,190 @@
+#include "libs/deviceinterface/ControlProtocol.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace DeviceSim
+{
+
+namespace
+{
+
+constexpr size_t kMaxEchoedLength = 40;
+
+std::vector<std::string_view> SplitWords(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    size_t position = 0;
+    while (position < line.size())
+    {
+        const size_t start = line.find_first_not_of(" \t", position);
+        if (start == std::string_view::npos)
+            break;
+        const size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        words.push_back(line.substr(start, end - start));
+        position = end;
+    }
+    return words;
+}
+
+// Echoes what the client sent without letting it shape the reply: printable ASCII only, short.
+std::string Quote(std::string_view text)
+{
+    std::string quoted = "'";
+    for (char c : text.substr(0, kMaxEchoedLength))
+        quoted += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (text.size() > kMaxEchoedLength)
+        quoted += "...";
+    return quoted + "'";
+}
+
+std::optional<double> ParseRate(std::string_view text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string Number(double value, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+std::string Ok(std::string data = {}) { return data + std::string(ControlProtocol::kOk) + "\n"; }
+
+std::string Done(bool succeeded, const std::string& error)
+{
+    return succeeded ? Ok() : ControlProtocol::Error(error);
+}
+
+} // namespace
+
+std::string ControlProtocol::Error(std::string_view reason)
+{
+    return std::string(kErrorPrefix) + std::string(reason) + "\n";
+}
+
+std::string ControlProtocol::HelpText()
+{
+    return "state                      print the whole device state\n"
+           "plug | unplug              attach or detach the device\n"
+           "start | stop               start or stop streaming\n"
+           "external present | absent  connect or remove the external clock signal\n"
+           "external rate <hz>         set the external clock's rate (8000 to 768000)\n"
+           "pin <hz> | unpin           hold the device at one of its sample rates, or release it\n"
+           "buffers pow2 | linear      offer buffer sizes as powers of two or in linear steps\n"
+           "help                       list these commands\n";
+}
+
+std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
+{
+    const SimulatedDevice::Settings& settings = device.CurrentSettings();
+    const bool linear = settings.bufferForm == SimulatedDevice::BufferForm::Linear;
+    std::string rates;
+    for (double rate : SimulatedDevice::kSampleRates)
+        rates += (rates.empty() ? "" : " ") + Number(rate, 0);
+    std::string clocks;
+    for (size_t i = 0; i < SimulatedDevice::kClockSources.size(); ++i)
+        clocks += (clocks.empty() ? "" : ", ") + std::to_string(i) + " " + SimulatedDevice::kClockSources[i].name;
+
+    std::string text;
+    text += std::string("attached: ") + (device.Attached() ? "yes" : "no") + "\n";
+    text += std::string("streaming: ") + (device.Streaming() ? "yes" : "no") + "\n";
+    text += "streaming sessions: " + std::to_string(device.StreamingSessions()) + "\n";
+    text += "sample rate: " + Number(device.SampleRate(), 0) + " Hz\n";
+    text += "pinned rate: " +
+            (settings.pinnedRateIndex ? Number(SimulatedDevice::kSampleRates[*settings.pinnedRateIndex], 0) + " Hz"
+                                      : std::string("none")) +
+            "\n";
+    text += "sample rates: " + rates + "\n";
+    text += "buffer size: " + std::to_string(settings.bufferSize) + "\n";
+    text += "buffer sizes: " + std::to_string(SimulatedDevice::kMinBufferSize) + " to " +
+            std::to_string(SimulatedDevice::kMaxBufferSize) +
+            (linear ? " in steps of " + std::to_string(SimulatedDevice::kLinearBufferStep) : " as powers of two") +
+            "\n";
+    text += "clock source: " + std::to_string(settings.clockSource) + " " +
+            SimulatedDevice::kClockSources[settings.clockSource].name + "\n";
+    text += "clock sources: " + clocks + "\n";
+    text += std::string("external clock: ") + (settings.externalPresent ? "present" : "absent") + " at " +
+            Number(settings.externalRate, 0) + " Hz\n";
+    text += "clock status: " + std::to_string(device.ClockStatus()) + "\n";
+    text += "input latency: " + Number(device.InputLatency(), 2) + " ms\n";
+    text += "output latency: " + Number(device.OutputLatency(), 2) + " ms\n";
+    return text;
+}
+
+std::string ControlProtocol::Execute(std::string_view line, SimulatedDevice& device)
+{
+    if (line.size() > kMaxLineLength)
+        return Error("line too long (at most " + std::to_string(kMaxLineLength) + " characters)");
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            return Error("the command holds control characters");
+
+    const std::vector<std::string_view> words = SplitWords(line);
+    if (words.empty())
+        return Error("empty command (try 'help')");
+    const std::string_view command = words[0];
+    const size_t arguments = words.size() - 1;
+    const auto argument = [&](size_t i) { return i < arguments ? words[i + 1] : std::string_view(); };
+
+    std::string error;
+    if (arguments == 0)
+    {
+        if (command == "state")
+            return Ok(DescribeState(device));
+        if (command == "help")
+            return Ok(HelpText());
+        if (command == "plug" || command == "unplug")
+        {
+            device.Plug(command == "plug");
+            return Ok();
+        }
+        if (command == "start" || command == "stop")
+            return Done(device.SetStreaming(command == "start", error), error);
+        if (command == "unpin")
+            return Done(device.PinRate(std::nullopt, error), error);
+    }
+    else if (arguments == 1 && command == "external" && (argument(0) == "present" || argument(0) == "absent"))
+    {
+        device.SetExternalPresent(argument(0) == "present");
+        return Ok();
+    }
+    else if (arguments == 2 && command == "external" && argument(0) == "rate")
+    {
+        const std::optional<double> rate = ParseRate(argument(1));
+        if (!rate)
+            return Error("not a rate: " + Quote(argument(1)));
+        return Done(device.SetExternalRate(*rate, error), error);
+    }
+    else if (arguments == 1 && command == "pin")
+    {
+        const std::optional<double> rate = ParseRate(argument(0));
+        if (!rate)
+            return Error("not a rate: " + Quote(argument(0)));
+        return Done(device.PinRate(rate, error), error);
+    }
+    else if (arguments == 1 && command == "buffers" && (argument(0) == "pow2" || argument(0) == "linear"))
+    {
+        device.SetBufferForm(argument(0) == "linear" ? SimulatedDevice::BufferForm::Linear
+                                                     : SimulatedDevice::BufferForm::PowersOfTwo);
+        return Ok();
+    }
+
+    static constexpr std::string_view kKnown[] = {"state", "help", "plug",  "unplug", "start",
+                                                  "stop",  "unpin", "external", "pin", "buffers"};
+    for (std::string_view known : kKnown)
+        if (command == known)
+            return Error("bad arguments for " + Quote(command) + " (try 'help')");
+    return Error("unknown command " + Quote(command) + " (try 'help')");
+}
+
+} // namespace DeviceSim

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "libs/deviceinterface/SimulatedDevice.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace DeviceSim
+{
+
+// The text commands that drive a running simulator from outside (plug, stream, external clock,
+// pinned rate, buffer-size form, state). Stateless: the control server hands each received line
+// to Execute with the device locked, and sends the reply back.
+//
+// A reply is zero or more data lines followed by a closing line, "ok" or "error: <reason>".
+class ControlProtocol
+{
+public:
+    // Longest command line accepted, without its newline.
+    static constexpr size_t kMaxLineLength = 256;
+    static constexpr std::string_view kOk = "ok";
+    static constexpr std::string_view kErrorPrefix = "error: ";
+
+    static std::string Execute(std::string_view line, SimulatedDevice& device);
+    static std::string Error(std::string_view reason);
+    static std::string HelpText();
+    static std::string DescribeState(const SimulatedDevice& device);
+};
+
+} // namespace DeviceSim

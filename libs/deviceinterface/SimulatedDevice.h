@@ -1,0 +1,108 @@
+#pragma once
+
+#include "libs/deviceinterface/DeviceValue.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace DeviceSim
+{
+
+enum class BufferSizeForm
+{
+    PowersOfTwo,
+    Linear,
+};
+
+// What the hardware keeps across power cycles; written to the state file.
+struct DeviceSettings
+{
+    bool attached = true;
+    int rateIndex = 1;
+    std::optional<int> pinnedRateIndex;
+    BufferSizeForm bufferForm = BufferSizeForm::PowersOfTwo;
+    int32_t bufferSize = 256;
+    int32_t clockSource = 0;
+    bool externalPresent = false;
+    double externalRate = 48000.0;
+
+    bool operator==(const DeviceSettings&) const = default;
+};
+
+// The simulated audio interface itself: its settings, its live state and the rules real hardware
+// applies to them. It has no threads and no locks; the simulator session that owns it
+// serialises every call and turns the changes it reports into notifications.
+class SimulatedDevice
+{
+public:
+    using BufferForm = BufferSizeForm;
+    using Settings = DeviceSettings;
+
+    struct ClockSource
+    {
+        int32_t kind;
+        int32_t id;
+        const char* name;
+    };
+
+    static constexpr std::array<double, 6> kSampleRates = {44100, 48000, 88200, 96000, 176400, 192000};
+    static constexpr std::array<ClockSource, 4> kClockSources = {{
+        {0, 1, "Internal"},
+        {0x73706466, 2, "S/PDIF Coax"},
+        {0x6164746F, 3, "ADAT"},
+        {0x77726463, 4, "Word Clock"},
+    }};
+    static constexpr int32_t kMinBufferSize = 32;
+    static constexpr int32_t kMaxBufferSize = 2048;
+    static constexpr int32_t kLinearBufferStep = 32;
+    static constexpr double kMinExternalRate = 8000;
+    static constexpr double kMaxExternalRate = 768000;
+    // Identifiers 0 to 10 and the attached state: everything the device reports on its own.
+    static constexpr std::array<int32_t, 12> kReportedParams = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, QUOR_PARAM_ATTACHED};
+
+    // Settings that break a rule (an unknown rate, a size off the range) fall back to defaults.
+    explicit SimulatedDevice(const Settings& settings = Settings());
+
+    const Settings& CurrentSettings() const { return m_settings; }
+    bool Attached() const { return m_settings.attached; }
+    bool Streaming() const { return m_streaming; }
+    int32_t StreamingSessions() const { return m_sessions; }
+    double SampleRate() const { return kSampleRates[m_settings.rateIndex]; }
+    int32_t ClockStatus() const;
+    double InputLatency() const;
+    double OutputLatency() const;
+
+    // The value of a parameter as the host reads it: empty while unplugged or for an unknown
+    // identifier; the attached state is always readable.
+    DeviceValue Read(int32_t id) const;
+    // A host write: a result code, negative when the hardware would refuse the value.
+    int32_t Write(int32_t id, const DeviceValue& value);
+
+    // Changes made at the device itself; false with a reason when the change is refused.
+    void Plug(bool attached);
+    bool SetStreaming(bool streaming, std::string& error);
+    void SetExternalPresent(bool present) { m_settings.externalPresent = present; }
+    bool SetExternalRate(double rate, std::string& error);
+    bool PinRate(std::optional<double> rate, std::string& error);
+    void SetBufferForm(BufferForm form);
+
+    static bool IsKnownParam(int32_t id);
+    static bool IsValidBufferSize(BufferForm form, int32_t size);
+    static std::optional<int> RateIndex(double rate);
+
+private:
+    DeviceValue BufferSizeRange() const;
+    DeviceValue SampleRateList() const;
+    DeviceValue ClockSourceList() const;
+    int32_t WriteBufferSize(const DeviceValue& value);
+    int32_t WriteSampleRate(const DeviceValue& value);
+    int32_t WriteClockSource(const DeviceValue& value);
+
+    Settings m_settings;
+    bool m_streaming = false;
+    int32_t m_sessions = 0;
+};
+
+} // namespace DeviceSim

@@ -1,0 +1,143 @@
+#include "tests/libs/deviceinterface/SimulatorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sys/stat.h>
+
+using DeviceSim::DeviceValue;
+using SimulatorTest::ReportLog;
+using SimulatorTest::RunTool;
+using SimulatorTest::SimulatorFolder;
+using SimulatorTest::SimulatorLibrary;
+
+namespace
+{
+
+class DeviceSimToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_library.Loaded());
+        m_desc = m_library.Open(m_log);
+    }
+
+    SimulatorFolder m_folder;
+    SimulatorLibrary m_library;
+    ReportLog m_log;
+    QUOR_DeviceDescription m_desc{};
+};
+
+} // namespace
+
+TEST_F(DeviceSimToolTest, PrintsTheWholeState)
+{
+    const SimulatorTest::ToolResult result = RunTool({"state"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("attached: yes\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("sample rate: 48000 Hz\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("clock sources: 0 Internal, 1 S/PDIF Coax, 2 ADAT, 3 Word Clock\n"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("ok"), std::string::npos);
+}
+
+TEST_F(DeviceSimToolTest, HotPlugIsReportedAndUnpluggedDeviceRefusesWrites)
+{
+    ASSERT_EQ(RunTool({"unplug"}).exitCode, 0);
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_ATTACHED, DeviceValue::Bool(false)));
+    EXPECT_EQ(m_library.Set(m_desc, QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(64)), QUOR_E_FAIL);
+    EXPECT_EQ(m_library.Get(m_desc, QUOR_PARAM_ATTACHED), DeviceValue::Bool(false));
+    EXPECT_TRUE(m_library.Get(m_desc, QUOR_PARAM_BUFFER_SIZE).IsEmpty());
+
+    ASSERT_EQ(RunTool({"plug"}).exitCode, 0);
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_ATTACHED, DeviceValue::Bool(true)));
+    // Coming back, the device announces everything, as on a fresh connection.
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(256)));
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_STREAMING, DeviceValue::Bool(false)));
+}
+
+TEST_F(DeviceSimToolTest, DeviceSideChangesAreReported)
+{
+    ASSERT_EQ(RunTool({"start"}).exitCode, 0);
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_STREAMING, DeviceValue::Bool(true)));
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_STREAMING_SESSIONS, DeviceValue::Int32(1)));
+
+    ASSERT_EQ(m_library.Set(m_desc, QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(3)), QUOR_S_OK);
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_CLOCK_STATUS, DeviceValue::Int32(0)));
+    ASSERT_EQ(RunTool({"external", "rate", "96000"}).exitCode, 0);
+    ASSERT_EQ(RunTool({"external", "present"}).exitCode, 0);
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_CLOCK_STATUS, DeviceValue::Int32(2)));
+    ASSERT_EQ(m_library.Set(m_desc, QUOR_PARAM_SAMPLE_RATE, DeviceValue::Double(96000)), QUOR_S_OK);
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_CLOCK_STATUS, DeviceValue::Int32(1)));
+
+    ASSERT_EQ(RunTool({"pin", "44100"}).exitCode, 0);
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_SAMPLE_RATE, DeviceValue::Double(44100)));
+    EXPECT_EQ(m_library.Set(m_desc, QUOR_PARAM_SAMPLE_RATE, DeviceValue::Double(48000)), QUOR_E_FAIL);
+
+    ASSERT_EQ(RunTool({"buffers", "linear"}).exitCode, 0);
+    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_BUFFER_SIZE_RANGE,
+                              DeviceValue::MakeList({DeviceValue::Int32(32), DeviceValue::Int32(2048),
+                                                     DeviceValue::Int32(32)})));
+}
+
+TEST_F(DeviceSimToolTest, BadCommandsExplainThemselvesAndFail)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"frobnicate"}, 1, "tavik-devicesim: unknown command 'frobnicate' (try 'help')\n"},
+        {{"pin", "12345"}, 1, "tavik-devicesim: the device has no sample rate of that value\n"},
+        {{"external", "rate", "fast"}, 1, "tavik-devicesim: not a rate: 'fast'\n"},
+        {{"buffers"}, 1, "tavik-devicesim: bad arguments for 'buffers' (try 'help')\n"},
+        {{std::string(300, 'x')}, 2, "tavik-devicesim: the command is too long or spans lines\n"},
+        {{"state\nunplug"}, 2, "tavik-devicesim: the command is too long or spans lines\n"},
+        {{}, 2, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const SimulatorTest::ToolResult result = RunTool(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(result.err, c.message);
+        }
+    }
+    EXPECT_EQ(m_library.Get(m_desc, QUOR_PARAM_ATTACHED), DeviceValue::Bool(true));
+    EXPECT_EQ(RunTool({"help"}).exitCode, 0);
+}
+
+TEST_F(DeviceSimToolTest, SocketIsPrivateAndSurvivesGarbage)
+{
+    struct stat info{};
+    ASSERT_EQ(lstat(m_folder.SocketFile().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    std::mt19937 random(7);
+    std::string garbage(64 * 1024, '\0');
+    for (char& c : garbage)
+        c = static_cast<char>(random());
+    SimulatorTest::SendRaw(m_folder.SocketFile(), garbage);
+
+    const std::string overlong = SimulatorTest::SendRaw(m_folder.SocketFile(), std::string(10000, 'a') + "\nstate\n");
+    EXPECT_EQ(overlong.rfind("error: line too long (at most 256 characters)\n", 0), 0u) << overlong.substr(0, 80);
+    EXPECT_NE(overlong.find("attached: yes\n"), std::string::npos);
+
+    // Carriage returns from a terminal program are tolerated; replies come one per line.
+    EXPECT_EQ(SimulatorTest::SendRaw(m_folder.SocketFile(), "stop\r\n\nnope\n"),
+              "ok\nerror: empty command (try 'help')\nerror: unknown command 'nope' (try 'help')\n");
+    EXPECT_EQ(RunTool({"state"}).exitCode, 0);
+}
+
+TEST(DeviceSimToolAloneTest, SaysSoWhenNoSimulatorRuns)
+{
+    const SimulatorFolder folder;
+    const SimulatorTest::ToolResult result = RunTool({"state"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, "tavik-devicesim: no simulator is running (nothing listens on " + folder.SocketFile() + ")\n");
+}
