@@ -1,8 +1,10 @@
 #include "tests/libs/inifilemanager/IniLibrary.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <csignal>
 #include <fstream>
 #include <random>
@@ -40,8 +42,10 @@ protected:
         return handle;
     }
 
+    std::string File(const std::string& name) const { return (std::filesystem::path(folder.Path()) / name).string(); }
+
     IniLibrary lib;
-    ScratchFolder folder;
+    Orvo::Test::TemporaryFolder folder;
 };
 
 TEST_F(IniFileManagerTest, ExportsFifteenEntryPoints)
@@ -60,7 +64,7 @@ TEST_F(IniFileManagerTest, ExportsFifteenEntryPoints)
 
 TEST_F(IniFileManagerTest, EveryKindOfValueSurvivesClosingAndReopening)
 {
-    const std::string path = folder.File("UserSettings.ini");
+    const std::string path = File("UserSettings.ini");
     const std::vector<std::pair<const char*, int32_t>> integers = {
         {"RendererType", 0}, {"CurrentSkinIndex", 3}, {"Audio/Negative", -17}, {"Audio/Min", INT_MIN},
         {"Audio/Max", INT_MAX}, {"Deep/Nested/Section/Value", 42}};
@@ -96,7 +100,7 @@ TEST_F(IniFileManagerTest, EveryKindOfValueSurvivesClosingAndReopening)
 
 TEST_F(IniFileManagerTest, AbsentOrUnreadableValuesGiveTheDefault)
 {
-    const std::string path = folder.File("AppSettings.ini");
+    const std::string path = File("AppSettings.ini");
     WriteAll(path, "Word = seven\nSpaced = \" 12\"\nHex = 0x10\nHuge = 99999999999\n");
     const int32_t handle = Open(path);
     const std::vector<std::tuple<const char*, int32_t, int32_t>> cases = {
@@ -117,7 +121,7 @@ TEST_F(IniFileManagerTest, AbsentOrUnreadableValuesGiveTheDefault)
 
 TEST_F(IniFileManagerTest, TooSmallBufferReportsTheNeededSize)
 {
-    const int32_t handle = Open(folder.File("s.ini"));
+    const int32_t handle = Open(File("s.ini"));
     const std::string text(2000, 'q');
     ASSERT_EQ(lib.SetStr(handle, "Long", text.c_str()), INIFILE_S_OK);
     ASSERT_EQ(lib.SetArraySize(handle, "List", 1), INIFILE_S_OK);
@@ -139,7 +143,7 @@ TEST_F(IniFileManagerTest, TooSmallBufferReportsTheNeededSize)
 
 TEST_F(IniFileManagerTest, UnknownAndClosedHandlesAreRefused)
 {
-    const int32_t closed = Open(folder.File("s.ini"));
+    const int32_t closed = Open(File("s.ini"));
     ASSERT_EQ(lib.Close(closed, 0), INIFILE_S_OK);
     char buffer[8];
     int32_t value = 0;
@@ -163,12 +167,12 @@ TEST_F(IniFileManagerTest, UnknownAndClosedHandlesAreRefused)
         EXPECT_EQ(lib.SetItemAt(handle, "List", 0, "x"), INIFILE_E_HANDLE);
         EXPECT_EQ(lib.RemoveItemAt(handle, "List", 0), INIFILE_E_HANDLE);
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.File("s.ini")));
+    EXPECT_FALSE(std::filesystem::exists(File("s.ini")));
 }
 
 TEST_F(IniFileManagerTest, NullPointersAndKeysThatCannotBeWrittenAreRefused)
 {
-    const int32_t handle = Open(folder.File("s.ini"));
+    const int32_t handle = Open(File("s.ini"));
     for (const char* key : {static_cast<const char*>(nullptr), "", "   ", "a=b", "[Section]", "; comment", "# comment",
                             "line\nbreak", "/Key", "Bad]Section/Key", "Section/"})
     {
@@ -181,29 +185,29 @@ TEST_F(IniFileManagerTest, NullPointersAndKeysThatCannotBeWrittenAreRefused)
     EXPECT_EQ(lib.GetInt(handle, "Key", 0, nullptr), INIFILE_E_INVALIDARG);
     EXPECT_EQ(lib.KeyCount(handle, "", nullptr), INIFILE_E_INVALIDARG);
     EXPECT_EQ(lib.ArrayCount(handle, nullptr, &value), INIFILE_E_INVALIDARG);
-    EXPECT_EQ(lib.Open(folder.File("x.ini").c_str(), "", "", nullptr), INIFILE_E_INVALIDARG);
-    EXPECT_FALSE(std::filesystem::exists(folder.File("s.ini")));
+    EXPECT_EQ(lib.Open(File("x.ini").c_str(), "", "", nullptr), INIFILE_E_INVALIDARG);
+    EXPECT_FALSE(std::filesystem::exists(File("s.ini")));
 }
 
 TEST_F(IniFileManagerTest, OpenChecksThePathAndCreatesNothing)
 {
-    std::filesystem::create_directory(folder.File("folder.ini"));
-    for (const std::string& path : {std::string(), folder.File("missing/s.ini"), folder.File("folder.ini"),
-                                    folder.File("trailing/")})
+    std::filesystem::create_directory(File("folder.ini"));
+    for (const std::string& path : {std::string(), File("missing/s.ini"), File("folder.ini"),
+                                    File("trailing/")})
     {
         int32_t handle = 77;
         EXPECT_LT(lib.Open(path.c_str(), "1_0_0", "P", &handle), 0) << path;
         EXPECT_EQ(handle, 0) << path;
     }
-    const int32_t first = Open(folder.File("s.ini"));
-    const int32_t second = Open(folder.File("s.ini"));
+    const int32_t first = Open(File("s.ini"));
+    const int32_t second = Open(File("s.ini"));
     EXPECT_NE(first, second);
-    EXPECT_FALSE(std::filesystem::exists(folder.File("s.ini")));
+    EXPECT_FALSE(std::filesystem::exists(File("s.ini")));
 }
 
 TEST_F(IniFileManagerTest, NewFileOpensWithProductAndVersionComment)
 {
-    const std::string path = folder.File("AppSettings.ini");
+    const std::string path = File("AppSettings.ini");
     const int32_t handle = Open(path);
     ASSERT_EQ(lib.SetInt(handle, "RendererType", 1), INIFILE_S_OK);
     EXPECT_EQ(ReadAll(path), "; Control Panel settings, version 1_0_0\nRendererType = 1\n");
@@ -211,23 +215,23 @@ TEST_F(IniFileManagerTest, NewFileOpensWithProductAndVersionComment)
 
 TEST_F(IniFileManagerTest, WriteAndCloseWithFlagCreateTheFile)
 {
-    const int32_t written = Open(folder.File("a.ini"));
+    const int32_t written = Open(File("a.ini"));
     EXPECT_EQ(lib.Write(written), INIFILE_S_OK);
-    EXPECT_EQ(ReadAll(folder.File("a.ini")), "; Control Panel settings, version 1_0_0\n");
+    EXPECT_EQ(ReadAll(File("a.ini")), "; Control Panel settings, version 1_0_0\n");
 
-    const int32_t closedWithFlag = Open(folder.File("b.ini"));
+    const int32_t closedWithFlag = Open(File("b.ini"));
     EXPECT_EQ(lib.Close(closedWithFlag, 1), INIFILE_S_OK);
-    EXPECT_TRUE(std::filesystem::exists(folder.File("b.ini")));
+    EXPECT_TRUE(std::filesystem::exists(File("b.ini")));
     EXPECT_EQ(lib.Close(closedWithFlag, 0), INIFILE_E_HANDLE);
 
-    const int32_t closedPlain = Open(folder.File("c.ini"));
+    const int32_t closedPlain = Open(File("c.ini"));
     EXPECT_EQ(lib.Close(closedPlain, 0), INIFILE_S_OK);
-    EXPECT_FALSE(std::filesystem::exists(folder.File("c.ini")));
+    EXPECT_FALSE(std::filesystem::exists(File("c.ini")));
 }
 
 TEST_F(IniFileManagerTest, RewritingKeepsEverythingItDoesNotChange)
 {
-    const std::string path = folder.File("UserSettings.ini");
+    const std::string path = File("UserSettings.ini");
     const std::string foreign = "\xEF\xBB\xBF; Written by hand\r\n"
                                 "CurrentSkinIndex=2   ; trailing words are part of the value\r\n"
                                 "\r\n"
@@ -277,7 +281,7 @@ TEST_F(IniFileManagerTest, RewritingKeepsEverythingItDoesNotChange)
 
 TEST_F(IniFileManagerTest, NodesAndKeysCanBeListed)
 {
-    const std::string path = folder.File("s.ini");
+    const std::string path = File("s.ini");
     WriteAll(path, "Top = 1\n[Audio]\nRate = 48000\nrate = shadowed\nList[0] = a\n[Audio/Inner]\nX = 1\n[Audio]\nClock = 0\n");
     const int32_t handle = Open(path);
     const std::vector<std::pair<const char*, uint8_t>> nodes = {
@@ -303,7 +307,7 @@ TEST_F(IniFileManagerTest, NodesAndKeysCanBeListed)
 
 TEST_F(IniFileManagerTest, ArraysGrowShrinkAndCloseGaps)
 {
-    const std::string path = folder.File("s.ini");
+    const std::string path = File("s.ini");
     WriteAll(path, "[Skins]\nName = x\n; about the list\nOther = y\n");
     const int32_t handle = Open(path);
     int32_t count = -1;
@@ -347,7 +351,7 @@ TEST_F(IniFileManagerTest, DamagedFilesAreReadAsFarAsTheyAreValid)
     for (const auto& [name, content] : files)
     {
         SCOPED_TRACE(name);
-        const std::string path = folder.File(std::string(name) + ".ini");
+        const std::string path = File(std::string(name) + ".ini");
         WriteAll(path, content);
         const int32_t handle = Open(path);
         int32_t value = 5;
@@ -366,7 +370,7 @@ TEST_F(IniFileManagerTest, DamagedFilesAreReadAsFarAsTheyAreValid)
 
 TEST_F(IniFileManagerTest, OversizedFileIsReadButNeverRewritten)
 {
-    const std::string path = folder.File("huge.ini");
+    const std::string path = File("huge.ini");
     {
         std::ofstream out(path, std::ios::binary);
         out << "RendererType = 0\n";
@@ -385,7 +389,7 @@ TEST_F(IniFileManagerTest, OversizedFileIsReadButNeverRewritten)
 
 TEST_F(IniFileManagerTest, SomethingElseUnderTheNameIsNeitherReadNorReplaced)
 {
-    const std::string fifo = folder.File("fifo.ini");
+    const std::string fifo = File("fifo.ini");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const int32_t handle = Open(fifo);
     int32_t value = 0;
@@ -394,7 +398,7 @@ TEST_F(IniFileManagerTest, SomethingElseUnderTheNameIsNeitherReadNorReplaced)
     EXPECT_EQ(lib.SetInt(handle, "Key", 1), INIFILE_E_FAIL);
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 
-    const std::string later = folder.File("later.ini");
+    const std::string later = File("later.ini");
     const int32_t laterHandle = Open(later);
     std::filesystem::create_directory(later);
     EXPECT_LT(lib.SetInt(laterHandle, "Key", 1), 0);
@@ -405,7 +409,7 @@ TEST_F(IniFileManagerTest, ReadOnlyFileStaysUnchanged)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
-    const std::string path = folder.File("s.ini");
+    const std::string path = File("s.ini");
     WriteAll(path, "Key = 1\n");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     const int32_t handle = Open(path);
@@ -415,8 +419,8 @@ TEST_F(IniFileManagerTest, ReadOnlyFileStaysUnchanged)
 
 TEST_F(IniFileManagerTest, ModeAndLinksOfTheFileAreKept)
 {
-    const std::string target = folder.File("real.ini");
-    const std::string link = folder.File("link.ini");
+    const std::string target = File("real.ini");
+    const std::string link = File("link.ini");
     WriteAll(target, "Key = 1\n");
     chmod(target.c_str(), 0640);
     std::filesystem::create_symlink(target, link);
@@ -431,7 +435,7 @@ TEST_F(IniFileManagerTest, ModeAndLinksOfTheFileAreKept)
 
 TEST_F(IniFileManagerTest, HandlesOnOneFileSeeEachOthersChanges)
 {
-    const std::string path = folder.File("s.ini");
+    const std::string path = File("s.ini");
     const int32_t first = Open(path);
     const int32_t second = Open(path);
     for (int32_t round = 0; round < 3; ++round)
@@ -472,7 +476,7 @@ int WaitFor(pid_t pid)
 
 TEST_F(IniFileManagerTest, TwoProcessesDoNotLoseEachOthersWrites)
 {
-    const std::string path = folder.File("shared.ini");
+    const std::string path = File("shared.ini");
     WriteAll(path, "; shared by two writers\n[Panel]\nKeep = me\n");
     constexpr int kWrites = 60;
     std::vector<pid_t> writers;
@@ -517,7 +521,7 @@ std::string PayloadFor(int round)
 
 TEST_F(IniFileManagerTest, KillingAWriterLeavesTheOldOrTheNewFile)
 {
-    const std::string path = folder.File("UserSettings.ini");
+    const std::string path = File("UserSettings.ini");
     const std::string head = "; hand-written head\n[Foreign]\nKeep = me\n\n[State]\n";
     WriteAll(path, head + "Payload = " + PayloadFor(0) + "\n");
     std::mt19937 random(12345);

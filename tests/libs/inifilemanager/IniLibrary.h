@@ -3,7 +3,6 @@
 #include "libs/inifilemanager/IniFileManager.h"
 
 #include <dlfcn.h>
-#include <filesystem>
 #include <string>
 
 // The fifteen entry points of the built IniFileManager.so, resolved the way the program resolves
@@ -69,24 +68,4 @@ struct IniLibrary
     {
         return ReadBuffered([&](char* b, int32_t s, int32_t* n) { return ItemAt(handle, key, index, b, s, n); });
     }
-};
-
-// A fresh folder for one test, removed with everything in it afterwards.
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ini-test-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() { std::filesystem::remove_all(m_path); }
-
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
 };
