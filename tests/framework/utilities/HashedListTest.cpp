@@ -1,4 +1,5 @@
 #include "framework/utilities/HashedList.h"
+#include "framework/utilities/RCPtrMap.h"
 #include "framework/utilities/StringT.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,18 @@ struct Glyph
 {
     std::uint32_t id;
     int advance;
+    std::uint32_t GetUniqueID() const { return id; }
 };
 
-struct GlyphId
+constexpr auto HandleBits = &GetBits<8, 4, std::uint32_t>;
+using HandleList = HashedList<Glyph, std::uint32_t, &Glyph::GetUniqueID, 8, HandleBits>;
+
+TEST(HashedListTest, BucketIsTheSelectedByteOfTheKey)
 {
-    std::uint32_t operator()(const Glyph& glyph) const { return glyph.id; }
-};
-
-using HandleBits = GetBits<8, 4, std::uint32_t>;
-using HandleList = HashedList<Glyph, std::uint32_t, GlyphId, 8, HandleBits>;
+    EXPECT_EQ((GetBits<8, 0, long>(0x1234)), 0x34u);
+    EXPECT_EQ((GetBits<8, 4, long>(0x1234)), 0x23u);
+    EXPECT_EQ((GetBits<8, 4, long>(-1)), 0xFFu);
+}
 
 TEST(HashedListTest, SetReplacesAnItemWithTheSameKey)
 {
@@ -50,7 +54,7 @@ TEST(HashedListTest, KeysSharingABucketAreAllFound)
     };
     for (const Case& c : cases)
     {
-        ASSERT_EQ(HandleBits()(c.first), HandleBits()(c.second)) << c.name;
+        ASSERT_EQ(HandleBits(c.first), HandleBits(c.second)) << c.name;
         HandleList list;
         list.Set({c.first, 1});
         list.Set({c.second, 2});
@@ -65,11 +69,8 @@ TEST(HashedListTest, KeysSharingABucketAreAllFound)
 
 TEST(HashedListTest, HoldsReferenceCountedItems)
 {
-    struct ByValue
-    {
-        std::uint32_t operator()(const RCPtr<LPair<std::uint32_t, int>>& item) const { return item->GetKey(); }
-    };
-    HashedList<RCPtr<LPair<std::uint32_t, int>>, std::uint32_t, ByValue> list;
+    using Item = RCPtr<LPair<std::uint32_t, int>>;
+    HashedList<Item, std::uint32_t, [](const Item& item) { return item->GetKey(); }> list;
     RCPtr<LPair<std::uint32_t, int>> item(new LPair<std::uint32_t, int>(7, 70));
     list.Set(item);
     EXPECT_EQ(item->GetRefCount(), 2);
@@ -78,6 +79,34 @@ TEST(HashedListTest, HoldsReferenceCountedItems)
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(item->GetRefCount(), 1);
+}
+
+class LKey : public virtual LRefCountedObject
+{
+};
+
+TEST(RCPtrMapTest, MapsKeyObjectsByIdentityAndHoldsBoth)
+{
+    using Value = LPair<std::uint32_t, int>;
+    RCPtrMap<LKey, Value> map;
+    RCPtr<LKey> first(new LKey);
+    RCPtr<LKey> second(new LKey);
+    RCPtr<Value> value(new Value(1, 10));
+
+    EXPECT_TRUE(map.Set(first, value));
+    EXPECT_FALSE(map.Set(first, RCPtr<Value>(new Value(1, 11))));
+    EXPECT_TRUE(map.Set(second, value));
+    EXPECT_EQ(map.GetCount(), 2);
+    EXPECT_EQ(map.Find(first)->GetValue(), 11);
+    EXPECT_EQ(map.Find(second), value);
+    EXPECT_TRUE(map.Find(RCPtr<LKey>(new LKey)).IsNull());
+    EXPECT_EQ(first->GetRefCount(), 2);
+    EXPECT_EQ(value->GetRefCount(), 2);
+
+    EXPECT_TRUE(map.Remove(first));
+    EXPECT_EQ(first->GetRefCount(), 1);
+    map.Clear();
+    EXPECT_EQ(value->GetRefCount(), 1);
 }
 
 } // namespace
