@@ -11,6 +11,30 @@ namespace Orvo
 namespace
 {
 
+// The system allocator with a ceiling on block sizes, to exercise out-of-memory paths.
+class LimitedAllocator final : public IAllocator
+{
+public:
+    void* Allocate(std::size_t size) override { return size > limit ? nullptr : GetSystemAllocator().Allocate(size); }
+    void* AllocateZeroed(std::size_t count, std::size_t size) override
+    {
+        return count * size > limit ? nullptr : GetSystemAllocator().AllocateZeroed(count, size);
+    }
+    void* Reallocate(void* block, std::size_t size) override
+    {
+        return size > limit ? nullptr : GetSystemAllocator().Reallocate(block, size);
+    }
+    void Free(void* block) override { GetSystemAllocator().Free(block); }
+    std::size_t limit = 64;
+};
+
+LimitedAllocator& GetLimited()
+{
+    static LimitedAllocator allocator;
+    return allocator;
+}
+IAllocator& GetLimitedAllocator() { return GetLimited(); }
+
 template <class Buffer> std::size_t CapacityAfter(std::size_t first, std::size_t second)
 {
     Buffer buffer;
@@ -115,6 +139,42 @@ TEST(BufferTTest, LockedSharedBufferIsClonedForEachNewHolder)
     EXPECT_NE(reader.Get(), writer.Get());
     EXPECT_EQ(writer->GetRefCount(), 1);
     EXPECT_EQ(static_cast<const char*>(reader->GetDataPointer())[2], 'x');
+}
+
+TEST(BufferTTest, FailedAllocationsReportFailure)
+{
+    GetLimited().limit = 64;
+    BufferT<1, 0, 8, char*, &GetLimitedAllocator> buffer;
+    ASSERT_EQ(buffer.Allocate(4), S_OK);
+    std::memcpy(buffer.GetData(), "abc", 4);
+    EXPECT_EQ(buffer.Resize(65), E_FAIL);
+    EXPECT_EQ(buffer.GetSize(), 4u) << "a failed resize keeps the buffer as it was";
+    EXPECT_STREQ(buffer.GetData(), "abc");
+    EXPECT_EQ(buffer.Allocate(65), E_FAIL);
+    EXPECT_EQ(buffer.GetSize(), 0u);
+    EXPECT_EQ(buffer.GetCapacity(), 0u);
+}
+
+TEST(BufferTTest, CopyOfALockedBufferThatCannotBeMadeLeavesTheHolderNull)
+{
+    GetLimited().limit = 64;
+    RCPtr<LIBuffer> owner(new LBufferT<1, 0, 8, char*, &GetLimitedAllocator>(32));
+    owner->SetUnshareable(true);
+    GetLimited().limit = 16;
+    ConstRCPtr<LIBuffer> other;
+    try
+    {
+        other = owner;
+        FAIL() << "expected a logic error";
+    }
+    catch (const std::logic_error& error)
+    {
+        EXPECT_STREQ(error.what(), "Logic Error : class Orvo::LIBuffer : Orvo::ConstRCPtr<class Orvo::LIBuffer>::Unshare : "
+                                   "objectbase\\RefCountedObject : Line 363");
+    }
+    EXPECT_TRUE(other.IsNull());
+    EXPECT_EQ(owner->GetRefCount(), 1);
+    GetLimited().limit = 64;
 }
 
 } // namespace
