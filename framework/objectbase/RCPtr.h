@@ -150,7 +150,6 @@ public:
     T* operator->() const noexcept { return this->m_pointee; }
     T& operator*() const noexcept { return *this->m_pointee; }
 
-    [[nodiscard]] T* Detach() noexcept { return std::exchange(this->m_pointee, nullptr); }
     static RCPtr Adopt(T* pointee) noexcept
     {
         RCPtr result;

@@ -47,7 +47,6 @@ public:
     ~ConstRCPtrArray() { Clear(); }
 
     std::int32_t GetCount() const { return static_cast<std::int32_t>(m_buffer.GetSize() / sizeof(T*)); }
-    bool IsEmpty() const { return GetCount() == 0; }
     // No range test, as in every buffer-based array.
     const T* GetAt(std::int32_t index) const { return m_buffer.GetData()[index]; }
     const T* operator[](std::int32_t index) const { return GetAt(index); }

@@ -13,8 +13,6 @@ class RCPtrArray : public ConstRCPtrArray<T, GrowCount, SlackCount>
     using Base = ConstRCPtrArray<T, GrowCount, SlackCount>;
 
 public:
-    using Base::Base;
-
     T* GetAt(std::int32_t index) const { return const_cast<RCPtrArray*>(this)->MutableData()[index]; }
     T* operator[](std::int32_t index) const { return GetAt(index); }
     T* const* begin() const { return const_cast<RCPtrArray*>(this)->MutableData(); }
