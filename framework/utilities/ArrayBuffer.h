@@ -12,13 +12,17 @@ namespace Orvo
 // IArray of plain values (integers, floats, rectangles, pool block pointers) stored in a BufferT and
 // moved with memmove/memset. GrowCount and SlackCount are the buffer's granularity and slack in
 // elements: 1 and 0 grow element by element, larger values suit arrays that grow and shrink often.
-// GetAt does no range test; range errors elsewhere return E_INVALIDARG.
-template <class T, std::size_t GrowCount = 1, std::size_t SlackCount = 0> class ArrayBuffer : public IArray<T>
+// GetAt does no range test; range errors elsewhere return E_INVALIDARG. ElementsPerSlot is always 1
+// (one value per array slot) and Alignment is handed to the buffer.
+template <class T, std::size_t GrowCount = 1, std::size_t SlackCount = 0, std::size_t ElementsPerSlot = 1,
+          std::size_t Alignment = 8>
+class ArrayBuffer : public IArray<T>
 {
     static_assert(std::is_trivially_copyable_v<T>, "ArrayBuffer moves its elements as raw bytes");
+    static_assert(ElementsPerSlot == 1, "each slot holds one value");
 
 public:
-    using Buffer = BufferT<GrowCount * sizeof(T), SlackCount * sizeof(T), 8, T*>;
+    using Buffer = BufferT<GrowCount * sizeof(T), SlackCount * sizeof(T), Alignment, T*>;
 
     ArrayBuffer() = default;
     ArrayBuffer(const ArrayBuffer&) = default;

@@ -18,7 +18,7 @@ template <class T> std::vector<T> Contents(const IArray<T>& array) { return std:
 template <class ArrayType> class IArrayContractTest : public ::testing::Test
 {
 };
-using Implementations = ::testing::Types<Array<int>, ArrayBuffer<int>, ArrayBuffer<int, 4, 1600>>;
+using Implementations = ::testing::Types<Array<int>, ArrayBuffer<int>, ArrayBuffer<int, 4, 1600, 1, 8>>;
 TYPED_TEST_SUITE(IArrayContractTest, Implementations);
 
 TYPED_TEST(IArrayContractTest, EditsKeepIndexOrder)
