@@ -98,8 +98,15 @@ TEST_F(NativeWindowTest, ShowAndHideReachTheWindowSystem)
     window->Show();
     window->Raise();
     EXPECT_TRUE(window->IsVisible());
-    Orvo::Test::X11Client x11;
-    EXPECT_TRUE(x11.FindWindow("visibility", 5s).has_value());
+    bool found = false;
+    std::thread user([&] {
+        Orvo::Test::X11Client x11;
+        found = x11.FindWindow("visibility", 10s).has_value();
+        m_loop.Quit(0);
+    });
+    m_loop.Run(nullptr);
+    user.join();
+    EXPECT_TRUE(found);
     window->Hide();
     EXPECT_FALSE(window->IsVisible());
 }

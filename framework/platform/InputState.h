@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Orvo::Platform
+{
+
+// The live state of keys and mouse buttons, asked by Windows virtual-key number (1 left,
+// 2 right, 4 middle mouse button; 16-18 either Shift, Control or Alt; the lock keys report
+// their toggle). Needs a running event loop; stateless itself.
+class InputState
+{
+public:
+    struct KeyState
+    {
+        bool down = false;
+        bool toggled = false;
+    };
+
+    static KeyState Query(int virtualKey);
+};
+
+} // namespace Orvo::Platform
