@@ -42,9 +42,9 @@ TEST(DeviceInterfaceLibraryTest, ExportsOnlyTheEightEntryPoints)
 TEST(DeviceInterfaceLibraryTest, HostReadsAndWritesThroughTheExports)
 {
     const SimulatorFolder folder;
+    ReportLog log;
     SimulatorLibrary library;
     ASSERT_TRUE(library.Loaded());
-    ReportLog log;
     const QUOR_DeviceDescription desc = library.Open(log);
     EXPECT_EQ(library.isDeviceConnected(&desc), QUOR_S_OK);
 
@@ -69,9 +69,9 @@ TEST(DeviceInterfaceLibraryTest, HostReadsAndWritesThroughTheExports)
 TEST(DeviceInterfaceLibraryTest, RefusedCallsFailAndReportNothing)
 {
     const SimulatorFolder folder;
+    ReportLog log;
     SimulatorLibrary library;
     ASSERT_TRUE(library.Loaded());
-    ReportLog log;
     const QUOR_DeviceDescription desc = library.Open(log);
     QUOR_DeviceDescription stranger = desc;
     stranger.bytes[20] ^= 0x55;
@@ -110,18 +110,18 @@ TEST(DeviceInterfaceLibraryTest, SettingsOutliveTheLibraryLikeHardware)
 {
     const SimulatorFolder folder;
     {
+        ReportLog log;
         SimulatorLibrary library;
         ASSERT_TRUE(library.Loaded());
-        ReportLog log;
         const QUOR_DeviceDescription desc = library.Open(log);
         ASSERT_EQ(library.Set(desc, QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(512)), QUOR_S_OK);
         ASSERT_EQ(library.Set(desc, QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(2)), QUOR_S_OK);
     }
     EXPECT_NE(ReadFile(folder.StateFile()).find("buffer-size=512\n"), std::string::npos);
 
+    ReportLog log;
     SimulatorLibrary library;
     ASSERT_TRUE(library.Loaded());
-    ReportLog log;
     const QUOR_DeviceDescription desc = library.Open(log);
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_BUFFER_SIZE), DeviceValue::Int32(512));
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_CLOCK_SOURCE), DeviceValue::Int32(2));
@@ -130,10 +130,11 @@ TEST(DeviceInterfaceLibraryTest, SettingsOutliveTheLibraryLikeHardware)
 TEST(DeviceInterfaceLibraryTest, DamagedStateFileStartsFromDefaults)
 {
     const SimulatorFolder folder;
-    std::ofstream(folder.StateFile(), std::ios::binary) << std::string("buffer-size=\xff\x00\x01 attached=no", 26);
+    const char damaged[] = "buffer-size=\xff\x00\x01 attached=no";
+    std::ofstream(folder.StateFile(), std::ios::binary) << std::string(damaged, sizeof damaged - 1);
+    ReportLog log;
     SimulatorLibrary library;
     ASSERT_TRUE(library.Loaded());
-    ReportLog log;
     const QUOR_DeviceDescription desc = library.Open(log);
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_BUFFER_SIZE), DeviceValue::Int32(256));
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_ATTACHED), DeviceValue::Bool(true));
@@ -164,11 +165,11 @@ struct GuardedLog
 TEST(DeviceInterfaceLibraryTest, NoCallbackRunsAfterDisconnectOrRelease)
 {
     const SimulatorFolder folder;
+    GuardedLog guarded;
+    ReportLog log;
     SimulatorLibrary library;
     ASSERT_TRUE(library.Loaded());
-    ReportLog log;
     const QUOR_DeviceDescription desc = library.Open(log);
-    GuardedLog guarded;
     ASSERT_EQ(library.connectDevice(&desc, &GuardedLog::Callback, &guarded), QUOR_S_OK);
     for (int i = 0; i < 200; ++i)
         library.Set(desc, QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(i % 2 ? 64 : 128));
@@ -218,11 +219,11 @@ struct ReentrantLog
 TEST(DeviceInterfaceLibraryTest, CallbackMayCallBackIntoTheLibraryButNotReleaseIt)
 {
     const SimulatorFolder folder;
+    ReentrantLog reentrant;
+    ReportLog log;
     SimulatorLibrary library;
     ASSERT_TRUE(library.Loaded());
-    ReportLog log;
     const QUOR_DeviceDescription desc = library.Open(log);
-    ReentrantLog reentrant;
     reentrant.releaseAll = library.releaseAll;
     reentrant.disconnect = library.disconnectDevice;
     reentrant.get = library.getParamValue;
@@ -239,9 +240,9 @@ TEST(DeviceInterfaceLibraryTest, CallbackMayCallBackIntoTheLibraryButNotReleaseI
 TEST(DeviceInterfaceLibraryTest, HostWritesWhileTheDeviceReportsAtFullSpeed)
 {
     const SimulatorFolder folder;
+    ReportLog log;
     SimulatorLibrary library;
     ASSERT_TRUE(library.Loaded());
-    ReportLog log;
     const QUOR_DeviceDescription desc = library.Open(log);
 
     std::atomic<bool> stop{false};

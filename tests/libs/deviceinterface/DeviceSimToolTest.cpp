@@ -23,9 +23,10 @@ protected:
         m_desc = m_library.Open(m_log);
     }
 
+    // Declared in this order so the library is released before the log it reports to goes.
     SimulatorFolder m_folder;
-    SimulatorLibrary m_library;
     ReportLog m_log;
+    SimulatorLibrary m_library;
     QUOR_DeviceDescription m_desc{};
 };
 

@@ -36,8 +36,9 @@ TEST(DeviceStateFileTest, MissingOrDamagedFilesGiveDefaults)
     const SimulatedDevice::Settings defaults;
     EXPECT_EQ(DeviceStateFile("/nonexistent/folder/state").Load(), defaults);
 
+    const char binary[] = "\0\xff\xfe garbage \x01\x02";
     const std::string cases[] = {
-        std::string("\0\xff\xfe garbage \x01\x02", 16),
+        std::string(binary, sizeof binary - 1),
         "sample-rate=12345\nbuffer-size=-3\nclock-source=99999999999\nexternal-rate=nan\n",
         "buffer-size=256abc\nattached=maybe\npinned-rate=\nbuffer-form=triangular\n",
         "=\n==\nsample-rate\n\n\n# only comments\n",
