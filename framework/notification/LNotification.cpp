@@ -64,16 +64,18 @@ std::int32_t LNotification::ReturnToPool()
     m_parameter.Reset();
     m_queued.store(false, std::memory_order_relaxed);
 
-    NotificationPool& pool = Pool();
-    const std::lock_guard<std::recursive_mutex> guard(pool.lock);
-    if (!pool.enabled)
     {
-        m_recycling.store(false, std::memory_order_relaxed);
-        return LRefCountedObject::Release();
+        NotificationPool& pool = Pool();
+        const std::lock_guard<std::recursive_mutex> guard(pool.lock);
+        if (pool.enabled)
+        {
+            // The pool's reference replaces ours; both steps happen under the lock so that no other
+            // thread takes the object out while this one still counts on it.
+            pool.items.emplace_back(this);
+            m_recycling.store(false, std::memory_order_relaxed);
+            return LRefCountedObject::Release();
+        }
     }
-    // The pool's reference replaces ours; both steps happen under the lock so that no other thread
-    // takes the object out while this one still counts on it.
-    pool.items.emplace_back(this);
     m_recycling.store(false, std::memory_order_relaxed);
     return LRefCountedObject::Release();
 }

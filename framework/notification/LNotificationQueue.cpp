@@ -1,5 +1,6 @@
 #include "framework/notification/LNotificationQueue.h"
 
+#include "framework/notification/NotificationIds.h"
 #include "framework/notification/NotificationQueueLock.h"
 
 #include <mutex>
@@ -17,7 +18,7 @@ using QueueLockGuard = std::lock_guard<std::recursive_mutex>;
 
 LNotificationQueue::LNotificationQueue()
     : m_ring(NotificationQueueLock()), m_postingReceiver(new LPostingReceiver(this)),
-      m_idleNotification(LNotification::Create(L"NID_IDLE"))
+      m_idleNotification(LNotification::Create(Nid::Idle))
 {
     AddInternalReference();
 }

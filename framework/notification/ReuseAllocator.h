@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -30,7 +29,7 @@ public:
     ~ReuseAllocator()
     {
         for (unsigned char* block : m_blocks)
-            std::free(block);
+            ::operator delete(block);
     }
 
     void* Allocate(std::size_t size)
@@ -67,7 +66,7 @@ public:
                 return;
             }
         }
-        std::free(block);
+        ::operator delete(block);
     }
 
     std::size_t GetBlockCount() const
@@ -89,10 +88,7 @@ private:
 
     static unsigned char* AllocateBlock(std::size_t size)
     {
-        auto* block = static_cast<unsigned char*>(std::malloc(Header + size));
-        if (block == nullptr)
-            throw std::bad_alloc();
-        return block;
+        return static_cast<unsigned char*>(::operator new(Header + size));
     }
 
     static void* Stamp(unsigned char* block, std::uint32_t index)
