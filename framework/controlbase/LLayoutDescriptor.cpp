@@ -1,0 +1,13 @@
+#include "framework/controlbase/LLayoutDescriptor.h"
+
+#include "framework/objectbase/RCPtr.h"
+
+namespace Orvo
+{
+
+RCPtr<LRefCountedObject> LLayoutDescriptor::CreateCopy() const
+{
+    return RCPtr<LRefCountedObject>(new LLayoutDescriptor(*this));
+}
+
+} // namespace Orvo
