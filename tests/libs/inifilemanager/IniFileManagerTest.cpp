@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -451,6 +452,39 @@ TEST_F(IniFileManagerTest, HandlesOnOneFileSeeEachOthersChanges)
     int32_t value = -1;
     EXPECT_EQ(lib.GetInt(first, "Counter", -1, &value), INIFILE_S_OK);
     EXPECT_EQ(value, 42);
+}
+
+TEST_F(IniFileManagerTest, ThreadsShareTheLibrary)
+{
+    const std::string path = File("s.ini");
+    constexpr int kThreads = 4;
+    constexpr int kWrites = 15;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back([&, t] {
+            int32_t handle = 0;
+            ASSERT_EQ(lib.Open(path.c_str(), "1_0_0", "P", &handle), INIFILE_S_OK);
+            for (int i = 0; i < kWrites; ++i)
+            {
+                const std::string key = "Thread" + std::to_string(t) + "/Key" + std::to_string(i);
+                EXPECT_EQ(lib.SetInt(handle, key.c_str(), i), INIFILE_S_OK);
+                int32_t value = -1;
+                EXPECT_EQ(lib.GetInt(handle, key.c_str(), -1, &value), INIFILE_S_OK);
+                EXPECT_EQ(value, i);
+            }
+            EXPECT_EQ(lib.Close(handle, 0), INIFILE_S_OK);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    const int32_t reader = Open(path);
+    for (int t = 0; t < kThreads; ++t)
+    {
+        int32_t count = 0;
+        EXPECT_EQ(lib.KeyCount(reader, ("Thread" + std::to_string(t)).c_str(), &count), INIFILE_S_OK);
+        EXPECT_EQ(count, kWrites);
+    }
 }
 
 // A child process never returns into the test runner: it leaves through _exit, and an alarm ends
