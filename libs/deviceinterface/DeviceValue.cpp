@@ -1,6 +1,7 @@
 #include "libs/deviceinterface/DeviceValue.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -10,6 +11,9 @@ namespace DeviceSim
 
 namespace
 {
+
+// The host relies on this layout: payload, then size, then kind, 16 bytes in all.
+static_assert(sizeof(QUOR_Variant) == 16 && offsetof(QUOR_Variant, size) == 8 && offsetof(QUOR_Variant, kind) == 12);
 
 constexpr size_t kRecordHeaderSize = 12;
 // Nesting deeper than any real parameter uses; bounds the recursion on hostile blocks.

@@ -34,8 +34,6 @@ public:
     QUOR_Kind Kind() const;
     bool IsEmpty() const { return Kind() == QUOR_KIND_EMPTY; }
     const List* Items() const { return std::get_if<List>(&m_data); }
-    const Bytes* BytesData() const { return std::get_if<Bytes>(&m_data); }
-    const std::string* TextData() const { return std::get_if<std::string>(&m_data); }
 
     // The value as a whole number, when it is a number without a fraction.
     std::optional<int64_t> ExactInteger() const;

@@ -59,8 +59,9 @@ public:
     static constexpr int32_t kLinearBufferStep = 32;
     static constexpr double kMinExternalRate = 8000;
     static constexpr double kMaxExternalRate = 768000;
-    // Identifiers 0 to 10 and the attached state: everything the device reports on its own.
-    static constexpr std::array<int32_t, 12> kReportedParams = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, QUOR_PARAM_ATTACHED};
+    // Everything the device reports on its own; the attached state first, so a device coming back
+    // is known to be there before its values arrive.
+    static constexpr std::array<int32_t, 12> kReportedParams = {QUOR_PARAM_ATTACHED, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
     // Settings that break a rule (an unknown rate, a size off the range) fall back to defaults.
     explicit SimulatedDevice(const Settings& settings = Settings());
