@@ -153,6 +153,12 @@ HRESULT LControlFactory::ReadDocument(const StringW& location, DocumentKind kind
         document = fileBytes;
     }
 
+    return ParseDocument(document, location, kind, matches);
+}
+
+HRESULT LControlFactory::ParseDocument(std::span<const unsigned char> document, const StringW& location,
+                                       DocumentKind kind, std::int32_t* matches)
+{
     XmlParseError error;
     HRESULT result = S_OK;
     if (kind == DocumentKind::Skin)
@@ -165,6 +171,19 @@ HRESULT LControlFactory::ReadDocument(const StringW& location, DocumentKind kind
     if (Failed(result))
         m_parseFailures.push_back(ParseFailure{location, error.message, error.line});
     return result;
+}
+
+HRESULT LControlFactory::LoadSkinsFromMemory(std::span<const unsigned char> document, const StringW& location)
+{
+    return ParseDocument(document, location, DocumentKind::Skin, nullptr);
+}
+
+HRESULT LControlFactory::LoadStringTablesFromMemory(std::span<const unsigned char> document, const StringW& location,
+                                                    std::int32_t locale, std::int32_t& matches)
+{
+    m_locale = locale;
+    matches = 0;
+    return ParseDocument(document, location, DocumentKind::StringTable, &matches);
 }
 
 HRESULT LControlFactory::RegisterControlClass(const StringW& className, ControlCreateFunction create)

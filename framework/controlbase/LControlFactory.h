@@ -61,6 +61,13 @@ public:
     HRESULT LoadStringTables(const StringW& applicationLocation, const StringW& frameworkLocation,
                              std::int32_t locale);
 
+    // One document already in memory (a skin being edited, a fuzzer's input); location only
+    // names it in the failure record. The string tables keep the given locale's texts, with no
+    // fallback; matches counts the translations that had it.
+    HRESULT LoadSkinsFromMemory(std::span<const unsigned char> document, const StringW& location);
+    HRESULT LoadStringTablesFromMemory(std::span<const unsigned char> document, const StringW& location,
+                                       std::int32_t locale, std::int32_t& matches);
+
     // S_OK; a class already registered keeps its first create function.
     HRESULT RegisterControlClass(const StringW& className, ControlCreateFunction create);
     // Caches the function in the descriptor; an unregistered class raises a runtime error.
@@ -116,6 +123,8 @@ private:
     // Reads the document at location; the number of matching Locale elements of a string-table
     // document goes to matches.
     HRESULT ReadDocument(const StringW& location, DocumentKind kind, std::int32_t* matches);
+    HRESULT ParseDocument(std::span<const unsigned char> document, const StringW& location, DocumentKind kind,
+                          std::int32_t* matches);
     HRESULT ReadStringTableDocument(const StringW& location, std::int32_t locale, std::int32_t& matches);
 
     StringW m_applicationName;
