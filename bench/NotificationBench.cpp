@@ -11,7 +11,11 @@
 #include <vector>
 
 // Every heap allocation of this program passes through these, so each benchmark can report how many
-// allocations one notification costs in steady state.
+// allocations one notification costs in steady state. GCC takes the malloc/free pairing inside the
+// replaced operators for a mismatch once they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace
 {
 std::atomic<long long> g_allocations{0};
@@ -120,6 +124,9 @@ void PostAndDrainOne(benchmark::State& state)
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     const RCPtr<Sink> sink(new Sink);
     sink->Register(center.Get(), ValueChange);
+    // One untimed round fills the pool and gives the ring its slots.
+    center->Post(LNotification::Create(ValueChange));
+    center->Process(false);
     AllocationCounter counter;
     for (auto _ : state)
     {
@@ -160,15 +167,13 @@ BENCHMARK(PostThenDrain100k)->Unit(benchmark::kMillisecond);
 // 100 000 notifications posted by n threads while the owning thread drains, as the run loop does.
 void ConcurrentPostAndDrain100k(benchmark::State& state)
 {
-    constexpr long long Count = 100000;
+    static constexpr long long Count = 100000;
     const int posters = static_cast<int>(state.range(0));
     const RecyclingScope recycling;
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     const RCPtr<Sink> sink(new Sink);
     sink->Register(center.Get(), ValueChange);
-    AllocationCounter counter;
-    for (auto _ : state)
-    {
+    const auto round = [&] {
         const long long target = sink->received.load() + Count;
         std::vector<std::thread> threads;
         for (int t = 0; t < posters; ++t)
@@ -182,7 +187,14 @@ void ConcurrentPostAndDrain100k(benchmark::State& state)
             center->Process(false);
         for (std::thread& thread : threads)
             thread.join();
-    }
+    };
+    // Untimed rounds bring the pool and the ring near the largest backlog the posters build up;
+    // what remains is thread start-up and the occasional new record backlog.
+    round();
+    round();
+    AllocationCounter counter;
+    for (auto _ : state)
+        round();
     counter.Report(state, Count);
     sink->UnregisterFromAll();
     LNotificationCenterManager::ReleaseInstance();
@@ -243,3 +255,4 @@ void CreateNotification(benchmark::State& state)
 BENCHMARK(CreateNotification)->Arg(0)->Arg(1);
 
 } // namespace
+BENCHMARK_MAIN();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace Orvo
@@ -36,7 +38,7 @@ public:
     {
         if (size != sizeof(T))
             return Stamp(AllocateBlock(size), NotPooled);
-        const std::lock_guard<std::mutex> guard(m_lock);
+        const std::lock_guard<SpinLock> guard(m_lock);
         if (!m_free.empty())
         {
             const std::uint32_t index = m_free.back();
@@ -59,7 +61,7 @@ public:
         std::uint32_t index;
         std::memcpy(&index, block, sizeof(index));
         {
-            const std::lock_guard<std::mutex> guard(m_lock);
+            const std::lock_guard<SpinLock> guard(m_lock);
             if (index < m_blocks.size() && m_blocks[index] == block)
             {
                 m_free.push_back(index);
@@ -71,12 +73,12 @@ public:
 
     std::size_t GetBlockCount() const
     {
-        const std::lock_guard<std::mutex> guard(m_lock);
+        const std::lock_guard<SpinLock> guard(m_lock);
         return m_blocks.size();
     }
     std::size_t GetFreeCount() const
     {
-        const std::lock_guard<std::mutex> guard(m_lock);
+        const std::lock_guard<SpinLock> guard(m_lock);
         return m_free.size();
     }
 
@@ -98,8 +100,23 @@ private:
     }
 
     // Parameter records are normally made on the user-interface thread, but nothing stops a worker
-    // from posting one; an uncontended lock is cheap next to a corrupted free list.
-    mutable std::mutex m_lock;
+    // from posting one. The critical sections are a few instructions long, so a spin lock that
+    // yields under contention costs less than a mutex and is never held for long.
+    class SpinLock
+    {
+    public:
+        void lock()
+        {
+            while (m_locked.exchange(true, std::memory_order_acquire))
+                std::this_thread::yield();
+        }
+        void unlock() { m_locked.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> m_locked{false};
+    };
+
+    mutable SpinLock m_lock;
     std::vector<unsigned char*> m_blocks;
     std::vector<std::uint32_t> m_free;
 };
