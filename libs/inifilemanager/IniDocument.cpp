@@ -4,6 +4,7 @@
 #include "libs/inifilemanager/IniValueCodec.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace Ini
@@ -97,7 +98,9 @@ IniDocument::Line IniDocument::MakeKeyLine(std::string_view name, std::string_vi
     line.kind = LineKind::Key;
     line.name = name;
     line.value = value;
-    line.raw = std::string(name) + (written.empty() ? " =" : " = " + written);
+    line.raw = name;
+    line.raw += written.empty() ? " =" : " = ";
+    line.raw += written;
     line.equalsPos = name.size() + 1;
     return line;
 }
@@ -218,15 +221,8 @@ void IniDocument::SetValue(std::string_view section, std::string_view name, std:
     if (!existing)
     {
         std::vector<Line> lines;
-        const std::optional<size_t> position = InsertionPoint(section);
-        if (!position)
-        {
-            if (!m_lines.empty() && m_lines.back().kind != LineKind::Blank)
-                lines.push_back(ParseLine("", ""));
-            lines.push_back(ParseLine("[" + std::string(section) + "]", ""));
-        }
         lines.push_back(MakeKeyLine(name, value));
-        InsertLines(position.value_or(m_lines.size()), std::move(lines));
+        InsertKeyLines(section, InsertionPoint(section), std::move(lines));
         return;
     }
     // Keep the line's own spacing around "=": "Key=1" stays tight, "Key = 1" stays spaced.
@@ -245,37 +241,56 @@ void IniDocument::SetValue(std::string_view section, std::string_view name, std:
 
 void IniDocument::SetArrayItems(std::string_view section, std::string_view name, const std::vector<std::string>& items)
 {
-    std::vector<size_t> itemLines;
+    std::vector<bool> isItem(m_lines.size());
+    std::optional<size_t> position;
     ForEachLineIn(section, [&](size_t i) {
         if (m_lines[i].kind == LineKind::Key && ItemIndex(m_lines[i].name, name))
-            itemLines.push_back(i);
+        {
+            isItem[i] = true;
+            position = position.value_or(i);
+        }
     });
-    std::optional<size_t> position;
-    if (!itemLines.empty())
+    size_t kept = 0;
+    for (size_t i = 0; i < m_lines.size(); ++i)
     {
-        position = itemLines.front();
-        for (auto it = itemLines.rbegin(); it != itemLines.rend(); ++it)
-            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*it));
+        if (isItem[i])
+            continue;
+        if (kept != i)
+            m_lines[kept] = std::move(m_lines[i]);
+        ++kept;
     }
+    m_lines.resize(kept);
     if (items.empty())
         return;
-    if (!position)
-        position = InsertionPoint(section);
     std::vector<Line> lines;
-    if (!position)
-    {
-        if (!m_lines.empty() && m_lines.back().kind != LineKind::Blank)
-            lines.push_back(ParseLine("", ""));
-        lines.push_back(ParseLine("[" + std::string(section) + "]", ""));
-    }
     for (size_t i = 0; i < items.size(); ++i)
         lines.push_back(MakeKeyLine(IniKeyPath::ItemName(name, static_cast<int>(i)), items[i]));
-    InsertLines(position.value_or(m_lines.size()), std::move(lines));
+    InsertKeyLines(section, position ? position : InsertionPoint(section), std::move(lines));
+}
+
+void IniDocument::InsertKeyLines(std::string_view section, std::optional<size_t> position, std::vector<Line> keys)
+{
+    if (position)
+    {
+        InsertLines(*position, std::move(keys));
+        return;
+    }
+    // A section without a header gets one at the end of the file, set off by a blank line.
+    std::vector<Line> lines;
+    if (!m_lines.empty() && m_lines.back().kind != LineKind::Blank)
+        lines.push_back(ParseLine("", ""));
+    std::string header(1, '[');
+    header += section;
+    header += ']';
+    lines.push_back(ParseLine(std::move(header), ""));
+    std::move(keys.begin(), keys.end(), std::back_inserter(lines));
+    InsertLines(m_lines.size(), std::move(lines));
 }
 
 void IniDocument::PrependComment(std::string_view text)
 {
-    std::string comment = "; " + std::string(text);
+    std::string comment("; ");
+    comment += text;
     std::ranges::replace_if(comment, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     InsertLines(0, {ParseLine(std::move(comment), "")});
 }

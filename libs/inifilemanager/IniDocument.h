@@ -67,6 +67,8 @@ private:
     template <class Visit> void ForEachLineIn(std::string_view section, Visit visit) const;
     // Where a new key of the section goes; nothing when the section has no header yet.
     std::optional<size_t> InsertionPoint(std::string_view section) const;
+    // At the position, or under a new header at the end when there is none.
+    void InsertKeyLines(std::string_view section, std::optional<size_t> position, std::vector<Line> keys);
     void InsertLines(size_t position, std::vector<Line> lines);
     std::string DefaultEol() const;
 

@@ -195,7 +195,9 @@ std::int32_t ReplaceFile(const std::string& path, std::string_view bytes, mode_t
 {
     static std::atomic<unsigned> s_sequence{0};
     const std::string folder = FolderOf(path);
-    const std::string prefix = "." + NameOf(path) + ".";
+    std::string prefix(1, '.');
+    prefix += NameOf(path);
+    prefix += '.';
     RemoveOrphanedTemporaries(folder, prefix);
     const std::string temporary = folder + "/" + prefix + std::to_string(::getpid()) + "."
                                   + std::to_string(s_sequence.fetch_add(1)) + std::string(kTemporarySuffix);
@@ -297,8 +299,12 @@ std::int32_t IniFile::Modify(const std::function<std::int32_t(IniDocument&)>& ed
     if (const std::int32_t result = edit(document); result < 0)
         return result;
     if (isNew && !(m_product.empty() && m_version.empty()))
-        document.PrependComment((m_product.empty() ? "Settings" : m_product + " settings")
-                                + (m_version.empty() ? "" : ", version " + m_version));
+    {
+        std::string comment = m_product.empty() ? std::string("Settings") : m_product + " settings";
+        if (!m_version.empty())
+            comment += ", version " + m_version;
+        document.PrependComment(comment);
+    }
     const std::int32_t result = ReplaceFile(path, document.Serialize(), content.info.st_mode);
     // The rename touched the new file's status, so the next read takes it from disk once.
     m_cacheIdentity.reset();
