@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -261,6 +262,8 @@ TEST(DeviceInterfaceLibraryTest, HostWritesWhileTheDeviceReportsAtFullSpeed)
     device.join();
     ASSERT_EQ(library.Set(desc, QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(2048)), QUOR_S_OK);
     EXPECT_TRUE(log.WaitFor(QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(2048)));
-    // Unloading straight after the release must not leave a thread running in unmapped code.
+    // Unloading straight after the release must not leave a thread running in unmapped code,
+    // and nothing may pin the library in memory.
     library.Unload();
+    EXPECT_EQ(dlopen(ORVO_BIN_DIR "/DeviceInterface.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
