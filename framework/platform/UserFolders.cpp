@@ -45,7 +45,8 @@ std::string CompanyLeaf(const std::string& base, std::string_view company, std::
     UserFolders::CreateIfMissing(base);
     std::string folder = base + "/" + UserFolders::MakeFileSafe(company);
     UserFolders::CreateIfMissing(folder);
-    folder += "/" + UserFolders::MakeFileSafe(leaf);
+    folder += '/';
+    folder += UserFolders::MakeFileSafe(leaf);
     UserFolders::CreateIfMissing(folder);
     return folder;
 }

@@ -110,7 +110,11 @@ int main(int argc, char** argv)
     const std::string mode = argv[4];
     std::string commandLine;
     for (int i = 5; i < argc; ++i)
-        commandLine += (i > 5 ? " " : "") + std::string(argv[i]);
+    {
+        if (i > 5)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
 
     SingleInstanceGuard guard(kClassName, argv[1]);
     switch (guard.Claim(commandLine))

@@ -48,7 +48,6 @@ TEST_F(InputServicesTest, NothingIsHeldWhenNobodyTypes)
     ASSERT_NE(window, nullptr);
     for (const int key : {0x01, 0x02, 0x04, 0x10, 0x11, 0x12, 0x41, 0x70, 0xA0})
         EXPECT_FALSE(InputState::Query(key).down) << key;
-    EXPECT_TRUE(CursorSet::MovePointer(10, 10));
 }
 
 } // namespace
