@@ -8,6 +8,7 @@
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -73,11 +74,15 @@ std::string FolderOf(const std::string& path)
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // A settings file that is a link to a file elsewhere stays a link: the file it points to is replaced.
-std::string ResolveLink(const std::string& path)
+// A link placed by another user is not followed, or that user could choose which of our files is
+// replaced; nothing when the link must not be written through.
+std::optional<std::string> ResolveLink(const std::string& path)
 {
     struct stat info{};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
         return path;
+    if (info.st_uid != ::geteuid())
+        return std::nullopt;
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved)
         return path;
@@ -127,7 +132,8 @@ std::int32_t LockCurrentFile(const std::string& path, UniqueFd& locked)
     const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
     for (;;)
     {
-        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+        // The path is resolved already: a link appearing under it now is refused, not followed.
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0666));
         if (!fd.IsOpen())
             return ResultFromErrno(errno);
         while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -281,7 +287,10 @@ std::int32_t IniFile::Read(const IniDocument*& document)
 
 std::int32_t IniFile::Modify(const std::function<std::int32_t(IniDocument&)>& edit)
 {
-    const std::string path = ResolveLink(m_path);
+    const std::optional<std::string> resolved = ResolveLink(m_path);
+    if (!resolved)
+        return INIFILE_E_ACCESSDENIED;
+    const std::string& path = *resolved;
     // Renaming over the file would succeed even where the file itself is read-only; a user who
     // made it read-only means it to stay as it is.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)

@@ -116,4 +116,15 @@ TEST(IniDocumentTest, ArrayItemsAreTheCanonicalNumberedKeys)
     EXPECT_EQ(document.ArrayItems("", "L"), (std::vector<std::string>{"a", "", "c"}));
 }
 
+TEST(IniDocumentTest, RewrittenArraysStandWhereTheirFirstItemStood)
+{
+    IniDocument document = IniDocument::Parse("[A]\nL[1]=b\n; note\nL[0]=a\nk=1\n[B]\nL[0]=other\n");
+    document.SetArrayItems("A", "L", {"x", "y", "z"});
+    EXPECT_EQ(document.Serialize(), "[A]\nL[0] = x\nL[1] = y\nL[2] = z\n; note\nk=1\n[B]\nL[0]=other\n");
+    document.SetArrayItems("A", "L", {});
+    EXPECT_EQ(document.Serialize(), "[A]\n; note\nk=1\n[B]\nL[0]=other\n");
+    document.SetArrayItems("C", "L", {"new"});
+    EXPECT_EQ(document.Serialize(), "[A]\n; note\nk=1\n[B]\nL[0]=other\n\n[C]\nL[0] = new\n");
+}
+
 } // namespace

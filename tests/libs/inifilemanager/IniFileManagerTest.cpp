@@ -434,6 +434,20 @@ TEST_F(IniFileManagerTest, ModeAndLinksOfTheFileAreKept)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST_F(IniFileManagerTest, LinksOfOtherUsersAreNotWrittenThrough)
+{
+    const std::string target = File("victim.ini");
+    const std::string link = File("planted.ini");
+    WriteAll(target, "Precious = 1\n");
+    std::filesystem::create_symlink(target, link);
+    if (lchown(link.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "only the superuser can give a link to another user";
+    const int32_t handle = Open(link);
+    EXPECT_EQ(lib.SetInt(handle, "Key", 2), INIFILE_E_ACCESSDENIED);
+    EXPECT_EQ(ReadAll(target), "Precious = 1\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST_F(IniFileManagerTest, HandlesOnOneFileSeeEachOthersChanges)
 {
     const std::string path = File("s.ini");
