@@ -9,7 +9,8 @@ namespace Orvo
 // A key with its value as a reference-counted object: a device parameter identifier with its new
 // value, a hashed-list entry, a font-map entry. Its text is KeyToString(key). Shared through RCPtr;
 // whoever holds it may replace the value, never the key.
-template <class K, class V, auto KeyToString = &UnsignedToString> class LPair : public virtual LRefCountedObject
+template <class K, class V, auto KeyToString = &UnsignedToString>
+class LPair : public virtual LRefCountedObject
 {
 public:
     LPair(const K& key, const V& value) : m_key(key), m_value(value) {}

@@ -3,7 +3,6 @@
 #include "framework/utilities/Exception.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,53 +10,6 @@
 
 namespace Orvo
 {
-
-namespace
-{
-
-// Half away from zero, saturating, NaN to 0: out-of-range values must not be undefined behaviour.
-template <class Integer> Integer RoundToInteger(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double rounded = value < 0 ? value - 0.5 : value + 0.5;
-    constexpr double limit = -static_cast<double>(std::numeric_limits<Integer>::min());
-    if (rounded >= limit)
-        return std::numeric_limits<Integer>::max();
-    if (rounded <= -limit)
-        return std::numeric_limits<Integer>::min();
-    return static_cast<Integer>(rounded);
-}
-
-} // namespace
-
-Variant::Variant(bool value) noexcept : m_kind(VariantKind::Bool)
-{
-    m_value.int64Value = 0;
-    m_value.boolValue = value;
-}
-
-Variant::Variant(std::int32_t value) noexcept : m_kind(VariantKind::Int32)
-{
-    m_value.int64Value = 0;
-    m_value.int32Value = value;
-}
-
-Variant::Variant(std::int64_t value) noexcept : m_kind(VariantKind::Int64)
-{
-    m_value.int64Value = value;
-}
-
-Variant::Variant(float value) noexcept : m_kind(VariantKind::Float)
-{
-    m_value.int64Value = 0;
-    m_value.floatValue = value;
-}
-
-Variant::Variant(double value) noexcept : m_kind(VariantKind::Double)
-{
-    m_value.doubleValue = value;
-}
 
 Variant::Variant(const char* text) : Variant()
 {
@@ -67,11 +19,6 @@ Variant::Variant(const char* text) : Variant()
 Variant::Variant(VariantKind blockKind, const void* data, std::uint32_t size) : Variant()
 {
     SetBlock(blockKind, data, size);
-}
-
-Variant::Variant(const Variant& other) : Variant()
-{
-    CopyFrom(other);
 }
 
 Variant& Variant::operator=(const Variant& other)
@@ -84,123 +31,53 @@ Variant& Variant::operator=(const Variant& other)
     return *this;
 }
 
-Variant::~Variant()
+bool Variant::ConvertToBool() const
 {
-    // Only this class's FreeBlock can run here; derived classes release their blocks themselves.
-    if (OwnsBlock(m_kind))
-        FreeBlock(m_value.block);
-    ResetFields();
+    return HoldsBlock() ? false : NumberToBool();
 }
 
-bool Variant::ToBool() const
+std::int32_t Variant::ConvertToInt32() const
 {
     switch (m_kind)
     {
-    case VariantKind::Bool:
-        return m_value.boolValue;
-    case VariantKind::Int32:
-        return m_value.int32Value != 0;
-    case VariantKind::Int64:
-        return m_value.int64Value != 0;
-    case VariantKind::Float:
-        return m_value.floatValue != 0 && !std::isnan(m_value.floatValue);
-    case VariantKind::Double:
-        return m_value.doubleValue != 0 && !std::isnan(m_value.doubleValue);
-    default:
-        return false;
-    }
-}
-
-std::int32_t Variant::ToInt32() const
-{
-    switch (m_kind)
-    {
-    case VariantKind::Bool:
-        return m_value.boolValue ? 1 : 0;
-    case VariantKind::Int32:
-        return m_value.int32Value;
-    case VariantKind::Int64:
-        return static_cast<std::int32_t>(m_value.int64Value);
-    case VariantKind::Float:
-        return RoundToInteger<std::int32_t>(m_value.floatValue);
-    case VariantKind::Double:
-        return RoundToInteger<std::int32_t>(m_value.doubleValue);
     case VariantKind::ExternalBytes:
     case VariantKind::ExternalBlock:
     case VariantKind::Bytes:
         return static_cast<std::int32_t>(ReadBlockPrefix(sizeof(std::int32_t)));
     case VariantKind::Text:
         return m_size > 0 ? static_cast<std::int32_t>(m_size - 1) : 0;
-    default:
+    case VariantKind::List:
         return 0;
+    default:
+        return NumberToInteger<std::int32_t>();
     }
 }
 
-std::int64_t Variant::ToInt64() const
+std::int64_t Variant::ConvertToInt64() const
 {
     switch (m_kind)
     {
-    case VariantKind::Bool:
-        return m_value.boolValue ? 1 : 0;
-    case VariantKind::Int32:
-        return m_value.int32Value;
-    case VariantKind::Int64:
-        return m_value.int64Value;
-    case VariantKind::Float:
-        return RoundToInteger<std::int64_t>(m_value.floatValue);
-    case VariantKind::Double:
-        return RoundToInteger<std::int64_t>(m_value.doubleValue);
     case VariantKind::ExternalBytes:
     case VariantKind::ExternalBlock:
     case VariantKind::Bytes:
         return ReadBlockPrefix(sizeof(std::int64_t));
     case VariantKind::Text:
         return m_size > 0 ? static_cast<std::int64_t>(m_size) - 1 : 0;
-    default:
+    case VariantKind::List:
         return 0;
+    default:
+        return NumberToInteger<std::int64_t>();
     }
 }
 
-float Variant::ToFloat() const
+float Variant::ConvertToFloat() const
 {
-    switch (m_kind)
-    {
-    case VariantKind::Empty:
-        return 0.0f;
-    case VariantKind::Bool:
-        return m_value.boolValue ? 1.0f : 0.0f;
-    case VariantKind::Int32:
-        return static_cast<float>(m_value.int32Value);
-    case VariantKind::Int64:
-        return static_cast<float>(m_value.int64Value);
-    case VariantKind::Float:
-        return m_value.floatValue;
-    case VariantKind::Double:
-        return static_cast<float>(m_value.doubleValue);
-    default:
-        return static_cast<float>(ToInt32());
-    }
+    return HoldsBlock() ? static_cast<float>(ConvertToInt32()) : static_cast<float>(NumberToDouble());
 }
 
-double Variant::ToDouble() const
+double Variant::ConvertToDouble() const
 {
-    switch (m_kind)
-    {
-    case VariantKind::Empty:
-        return 0.0;
-    case VariantKind::Bool:
-        return m_value.boolValue ? 1.0 : 0.0;
-    case VariantKind::Int32:
-        return m_value.int32Value;
-    case VariantKind::Int64:
-        return static_cast<double>(m_value.int64Value);
-    case VariantKind::Float:
-        return m_value.floatValue;
-    case VariantKind::Double:
-        return m_value.doubleValue;
-    default:
-        return static_cast<double>(ToInt64());
-    }
+    return HoldsBlock() ? static_cast<double>(ConvertToInt64()) : NumberToDouble();
 }
 
 const void* Variant::GetData(std::uint32_t& size) const
@@ -294,7 +171,8 @@ void Variant::SetBlock(VariantKind blockKind, const void* data, std::uint32_t si
         AssignOwnedBlock(blockKind, data, size, false);
         return;
     default:
-        Throw<std::invalid_argument>("not a block kind", {"Orvo::Variant::SetBlock", "objectbase\\Variant", __LINE__});
+        Throw<std::invalid_argument>("not a block kind",
+                                     {"Orvo::Variant::SetBlock", "objectbase\\Variant", __LINE__});
     }
 }
 
@@ -323,20 +201,6 @@ void Variant::CopyFrom(const Variant& other)
         return;
     }
     CopyFieldsFrom(other);
-}
-
-void Variant::CopyFieldsFrom(const Variant& other)
-{
-    m_value = other.m_value;
-    m_size = other.m_size;
-    m_kind = other.m_kind;
-}
-
-void Variant::ResetFields()
-{
-    m_value.int64Value = 0;
-    m_size = 0;
-    m_kind = VariantKind::Empty;
 }
 
 void Variant::AssignOwnedBlock(VariantKind kind, const void* data, std::uint32_t size, bool terminate)

@@ -73,35 +73,36 @@ VariantEx::~VariantEx()
     ResetFields();
 }
 
-bool VariantEx::ToBool() const
+bool VariantEx::ConvertToBool() const
 {
     if (GetKind() == VariantKind::Text)
         return strcasecmp(GetText(), "True") == 0;
-    return Variant::ToBool();
+    return Variant::ConvertToBool();
 }
 
-std::int32_t VariantEx::ToInt32() const
+std::int32_t VariantEx::ConvertToInt32() const
 {
     if (GetKind() != VariantKind::Text)
-        return Variant::ToInt32();
+        return Variant::ConvertToInt32();
     const std::int64_t value = ParseInteger(GetText());
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int64_t VariantEx::ToInt64() const
+std::int64_t VariantEx::ConvertToInt64() const
 {
-    return GetKind() == VariantKind::Text ? ParseInteger(GetText()) : Variant::ToInt64();
+    return GetKind() == VariantKind::Text ? ParseInteger(GetText()) : Variant::ConvertToInt64();
 }
 
-float VariantEx::ToFloat() const
+float VariantEx::ConvertToFloat() const
 {
-    return GetKind() == VariantKind::Text ? static_cast<float>(ParseDouble(GetText())) : Variant::ToFloat();
+    return GetKind() == VariantKind::Text ? static_cast<float>(ParseDouble(GetText()))
+                                          : Variant::ConvertToFloat();
 }
 
-double VariantEx::ToDouble() const
+double VariantEx::ConvertToDouble() const
 {
-    return GetKind() == VariantKind::Text ? ParseDouble(GetText()) : Variant::ToDouble();
+    return GetKind() == VariantKind::Text ? ParseDouble(GetText()) : Variant::ConvertToDouble();
 }
 
 StringT<wchar_t, char> VariantEx::ToString() const
@@ -123,7 +124,7 @@ StringT<wchar_t, char> VariantEx::ToString() const
     case VariantKind::ExternalBytes:
     case VariantKind::ExternalBlock:
     case VariantKind::Bytes:
-        return StringW::Format(L"%llX", static_cast<unsigned long long>(Variant::ToInt64()));
+        return StringW::Format(L"%llX", static_cast<unsigned long long>(Variant::ConvertToInt64()));
     default:
         return StringW();
     }

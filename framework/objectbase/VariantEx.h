@@ -22,7 +22,10 @@ public:
     explicit VariantEx(float value) noexcept : Variant(value) {}
     explicit VariantEx(double value) noexcept : Variant(value) {}
     explicit VariantEx(const char* text) { SetText(text); }
-    VariantEx(VariantKind blockKind, const void* data, std::uint32_t size) { SetBlock(blockKind, data, size); }
+    VariantEx(VariantKind blockKind, const void* data, std::uint32_t size)
+    {
+        SetBlock(blockKind, data, size);
+    }
     VariantEx(const VariantEx& other);
     // Shares the block of another VariantEx; copies that of a plain Variant.
     explicit VariantEx(const Variant& other);
@@ -31,13 +34,13 @@ public:
     ~VariantEx() override;
 
     // For the Text kind: true exactly for "True" in any letter case.
-    bool ToBool() const override;
+    bool ConvertToBool() const override;
     // For the Text kind the conversions parse the text as C's strtoll and strtod do, whatever
     // the process locale; integers saturate.
-    std::int32_t ToInt32() const override;
-    std::int64_t ToInt64() const override;
-    float ToFloat() const override;
-    double ToDouble() const override;
+    std::int32_t ConvertToInt32() const override;
+    std::int64_t ConvertToInt64() const override;
+    float ConvertToFloat() const override;
+    double ConvertToDouble() const override;
 
     // "true"/"false", "%d", "%lld", "%f", the text itself, external and owned bytes as their
     // first eight bytes in "%llX"; empty for the rest.

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <memory>
+#include <string>
 #include <strings.h>
 
 namespace Orvo
@@ -96,7 +97,8 @@ template <class C, class O> StringBuffer* StringT<C, O>::EmptyBuffer() noexcept
 {
     // Created once and never released, so strings destroyed during static destruction still
     // find it; its own reference keeps the count above 1, so nobody ever writes into it.
-    static StringBuffer* const empty = [] {
+    static StringBuffer* const empty = []
+    {
         auto* buffer = new StringBuffer();
         if (Failed(buffer->Allocate(sizeof(C))))
             ThrowOutOfMemory();
@@ -109,8 +111,8 @@ template <class C, class O> StringBuffer* StringT<C, O>::EmptyBuffer() noexcept
 
 template <class C, class O> RCPtr<StringBuffer> StringT<C, O>::NewBuffer(std::size_t characters)
 {
-    RCPtr<StringBuffer> buffer(new StringBuffer());
-    if (Failed(buffer->Allocate(characters * sizeof(C))))
+    RCPtr<StringBuffer> buffer = Share(new StringBuffer());
+    if (Failed(buffer->Storage::Allocate(characters * sizeof(C))))
         ThrowOutOfMemory();
     return buffer;
 }
@@ -191,26 +193,13 @@ template <class C, class O> void StringT<C, O>::Assign(const C* text, std::int32
     Characters()[copied] = 0;
 }
 
-template <class C, class O> bool StringT<C, O>::operator==(const StringT& other) const
-{
-    if (m_buffer == other.m_buffer)
-        return true;
-    const std::int32_t length = GetLength();
-    return length == other.GetLength() &&
-           std::memcmp(GetData(), other.GetData(), static_cast<std::size_t>(length) * sizeof(C)) == 0;
-}
-
 template <class C, class O> bool StringT<C, O>::operator==(const C* text) const
 {
     if (text == nullptr)
         return IsEmpty();
-    const C* own = GetData();
-    for (; *own != 0; ++own, ++text)
-    {
-        if (*own != *text)
-            return false;
-    }
-    return *text == 0;
+    const auto length = static_cast<std::size_t>(GetLength());
+    return std::char_traits<C>::length(text) == length &&
+           std::memcmp(GetData(), text, length * sizeof(C)) == 0;
 }
 
 template <class C, class O> int StringT<C, O>::CompareNoCase(const StringT& other) const
@@ -240,7 +229,8 @@ template <class C, class O> StringT<C, O> StringT<C, O>::Mid(std::int32_t start,
     return result;
 }
 
-template <class C, class O> std::int32_t StringT<C, O>::FindOneOf(const C* characters, std::int32_t start) const
+template <class C, class O>
+std::int32_t StringT<C, O>::FindOneOf(const C* characters, std::int32_t start) const
 {
     if (characters == nullptr || start >= GetLength())
         return -1;
@@ -262,9 +252,7 @@ template <class C, class O> StringT<C, O> StringT<C, O>::ToLower() const
     return result;
 }
 
-template <class C, class O>
-StringT<C, O> StringT<C, O>::ToUpper() const
-    requires std::is_same_v<C, char>
+template <class C, class O> StringT<C, O> StringT<C, O>::ToUpper() const requires std::is_same_v<C, char>
 {
     StringT result;
     const std::int32_t length = GetLength();

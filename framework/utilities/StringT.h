@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 namespace Orvo
@@ -38,7 +39,7 @@ public:
     // Formatting produces at most this many characters, the terminator included.
     static constexpr std::int32_t FormatCapacity = 16384;
 
-    StringT() noexcept : m_buffer(EmptyBuffer()) {}
+    StringT() noexcept : m_buffer(Share(EmptyBuffer())) {}
     StringT(const StringT& other);
     StringT(const C* text, std::int32_t maxLength = WholeText) : StringT() { Assign(text, maxLength); }
     // Converts between UTF-8 and wide; ill-formed input becomes U+FFFD.
@@ -65,14 +66,23 @@ public:
 
     std::int32_t GetLength() const
     {
-        return IsLocked() ? LockedLength() : static_cast<std::int32_t>(m_buffer->Storage::GetSize() / sizeof(C) - 1);
+        return IsLocked() ? LockedLength()
+                          : static_cast<std::int32_t>(m_buffer->Storage::GetSize() / sizeof(C) - 1);
     }
     bool IsEmpty() const { return GetData()[0] == 0; }
     // Never null; stays valid while this string holds its buffer.
     const C* GetData() const { return reinterpret_cast<const C*>(m_buffer->GetData()); }
 
     // Case-sensitive. A null or empty text equals the empty string.
-    bool operator==(const StringT& other) const;
+    bool operator==(const StringT& other) const
+    {
+        if (m_buffer == other.m_buffer)
+            return true;
+        const std::int32_t length = GetLength();
+        return length == other.GetLength() &&
+               std::char_traits<C>::compare(GetData(), other.GetData(), static_cast<std::size_t>(length)) ==
+                   0;
+    }
     bool operator==(const C* text) const;
     // The platform's case-insensitive comparison; negative, zero or positive.
     int CompareNoCase(const StringT& other) const;
@@ -87,8 +97,7 @@ public:
     std::int32_t FindOneOf(const C* characters, std::int32_t start = 0) const;
     StringT ToLower() const;
     // Only ASCII letters change, so UTF-8 sequences stay intact.
-    StringT ToUpper() const
-        requires std::is_same_v<C, char>;
+    StringT ToUpper() const requires std::is_same_v<C, char>;
 
     StringT& operator+=(const StringT& other);
     friend StringT operator+(const StringT& left, const StringT& right)
@@ -115,6 +124,14 @@ private:
     using Storage = BufferT<1, 128, 8, char*>;
 
     static StringBuffer* EmptyBuffer() noexcept;
+    // A counted reference to a shareable buffer. Copies are the hot path: this skips the
+    // unshareable test that RCPtr makes on every assignment, and the virtual call (buffers do
+    // not override AddRef).
+    static RCPtr<StringBuffer> Share(StringBuffer* buffer) noexcept
+    {
+        buffer->LRefCountedObject::AddRef();
+        return RCPtr<StringBuffer>::Adopt(buffer);
+    }
     static RCPtr<StringBuffer> NewBuffer(std::size_t characters);
 
     bool IsLocked() const { return !m_buffer->IsShareable(); }
@@ -130,12 +147,12 @@ private:
     RCPtr<StringBuffer> m_buffer;
 };
 
-template <class C, class O> StringT<C, O>::StringT(const StringT& other)
+template <class C, class O> inline StringT<C, O>::StringT(const StringT& other)
 {
     if (other.IsLocked())
         SetCharacters(other.GetData(), static_cast<std::size_t>(other.GetLength()));
     else
-        m_buffer = other.m_buffer;
+        m_buffer = Share(other.m_buffer.Get());
 }
 
 extern template class StringT<wchar_t, char>;

@@ -18,9 +18,9 @@ inline constexpr size_t kMaxUtf8BytesPerWideCharacter = 4;
 size_t ConvertUtf8ToWide(const char* source, size_t byteCount, wchar_t* target);
 
 // Each wide character yields at most four bytes, so `target` needs room for
-// kMaxUtf8BytesPerWideCharacter * `count` bytes. Returns the number of bytes written. Values that are not Unicode
-// scalar values (lone surrogates, above U+10FFFF, negative) become U+FFFD, so the
-// output is always well-formed UTF-8.
+// kMaxUtf8BytesPerWideCharacter * `count` bytes. Returns the number of bytes written. Values that are not
+// Unicode scalar values (lone surrogates, above U+10FFFF, negative) become U+FFFD, so the output is always
+// well-formed UTF-8.
 size_t ConvertWideToUtf8(const wchar_t* source, size_t count, char* target);
 
 } // namespace Orvo

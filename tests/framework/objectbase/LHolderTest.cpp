@@ -17,5 +17,6 @@ TEST(LHolderTest, CarriesOneValueFoundByItsType)
 
     const RCPtr<LRefCountedObject> flag(new LHolder<bool>(true));
     EXPECT_TRUE(RCPtr<LHolder<bool>>(flag)->GetValue());
-    EXPECT_DOUBLE_EQ(RCPtr<LHolder<double>>(RCPtr<LRefCountedObject>(new LHolder<double>(1.5)))->GetValue(), 1.5);
+    EXPECT_DOUBLE_EQ(RCPtr<LHolder<double>>(RCPtr<LRefCountedObject>(new LHolder<double>(1.5)))->GetValue(),
+                     1.5);
 }

@@ -40,7 +40,8 @@ TEST(VariantTest, ConversionsBetweenKinds)
         {"bool false", Variant(false), false, 0, 0, 0.0},
         {"int32", Variant(std::int32_t{-7}), true, -7, -7, -7.0},
         {"int32 zero", Variant(std::int32_t{0}), false, 0, 0, 0.0},
-        {"int64 truncated to 32 bits", Variant(std::int64_t{0x100000005}), true, 5, 0x100000005, 4294967301.0},
+        {"int64 truncated to 32 bits", Variant(std::int64_t{0x100000005}), true, 5, 0x100000005,
+         4294967301.0},
         {"double 2.5", Variant(2.5), true, 3, 3, 2.5},
         {"double -2.5", Variant(-2.5), true, -3, -3, -2.5},
         {"double 2.4", Variant(2.4), true, 2, 2, 2.4},
@@ -54,7 +55,8 @@ TEST(VariantTest, ConversionsBetweenKinds)
         {"text gives its length", Variant("abcd"), false, 4, 4, 4.0},
         {"owned bytes read their first bytes", Variant(VariantKind::Bytes, blockBytes, 9), false, 0x04030201,
          0x0807060504030201, static_cast<double>(0x0807060504030201), static_cast<float>(0x04030201)},
-        {"a short block is zero-filled", Variant(VariantKind::Bytes, blockBytes, 2), false, 0x0201, 0x0201, 513.0},
+        {"a short block is zero-filled", Variant(VariantKind::Bytes, blockBytes, 2), false, 0x0201, 0x0201,
+         513.0},
         {"external bytes", Variant(VariantKind::ExternalBytes, blockBytes, 4), false, 0x04030201, 0x04030201,
          static_cast<double>(0x04030201)},
         {"a list converts to nothing", Variant(VariantKind::List, blockBytes, 9), false, 0, 0, 0.0},
@@ -187,6 +189,11 @@ TEST(VariantExTest, TextIsParsedAsAValue)
         EXPECT_DOUBLE_EQ(value.ToDouble(), c.asDouble) << c.text;
         EXPECT_FLOAT_EQ(value.ToFloat(), static_cast<float>(c.asDouble)) << c.text;
     }
+    // Seen as a plain Variant, it still parses.
+    const VariantEx answer("42");
+    const Variant& asVariant = answer;
+    EXPECT_EQ(asVariant.ToInt32(), 42);
+    EXPECT_DOUBLE_EQ(asVariant.ToDouble(), 42.0);
     // The other kinds convert as a plain Variant does.
     EXPECT_EQ(VariantEx(2.5).ToInt32(), 3);
     EXPECT_TRUE(VariantEx(std::int64_t{2}).ToBool());
@@ -208,7 +215,10 @@ TEST(VariantExTest, ToString)
         {"int64", VariantEx(std::int64_t{-9876543210}), L"-9876543210"},
         {"float", VariantEx(0.25f), L"0.250000"},
         {"double", VariantEx(1.5), L"1.500000"},
-        {"text", VariantEx("Gr\xC3\xBC\xC3\x9F" "e"), L"Gr\u00FC\u00DFe"},
+        {"text",
+         VariantEx("Gr\xC3\xBC\xC3\x9F"
+                   "e"),
+         L"Gr\u00FC\u00DFe"},
         {"bytes", VariantEx(VariantKind::Bytes, blockBytes, 9), L"807060504030201"},
         {"external block", VariantEx(VariantKind::ExternalBlock, blockBytes, 2), L"201"},
         {"list", VariantEx(VariantKind::List, blockBytes, 9), L""},

@@ -17,10 +17,19 @@ TEST(StringFormatTest, IntegersWithImpliedDecimals)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {5, 2, L".05"},         {12345, 2, L"123.45"}, {7, 0, L"7"},         {7, -1, L"7"},
-        {42, 2, L".42"},        {0, 2, L".00"},        {0, 0, L"0"},         {100, 1, L"10.0"},
-        {-5, 2, L"-.05"},       {-12345, 2, L"-123.45"}, {-7, 0, L"-7"},
-        {INT_MIN, 3, L"-2147483.648"}, {INT_MAX, 0, L"2147483647"},
+        {5, 2, L".05"},
+        {12345, 2, L"123.45"},
+        {7, 0, L"7"},
+        {7, -1, L"7"},
+        {42, 2, L".42"},
+        {0, 2, L".00"},
+        {0, 0, L"0"},
+        {100, 1, L"10.0"},
+        {-5, 2, L"-.05"},
+        {-12345, 2, L"-123.45"},
+        {-7, 0, L"-7"},
+        {INT_MIN, 3, L"-2147483.648"},
+        {INT_MAX, 0, L"2147483647"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IntegerToString(c.value, c.decimals), c.expected) << c.value << ", " << c.decimals;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,8 +181,16 @@ TEST(StringTTest, MidClampsEveryRange)
     };
     const StringW text(L"abcde");
     const Case cases[] = {
-        {0, 5, L"abcde"}, {1, 3, L"bcd"},   {-2, 5, L"de"}, {-7, 4, L"ab"}, {-7, 2, L""},
-        {10, 1, L""},     {5, 1, L""},      {1, 0, L""},    {1, -3, L""},   {3, 100, L"de"},
+        {0, 5, L"abcde"},
+        {1, 3, L"bcd"},
+        {-2, 5, L"de"},
+        {-7, 4, L"ab"},
+        {-7, 2, L""},
+        {10, 1, L""},
+        {5, 1, L""},
+        {1, 0, L""},
+        {1, -3, L""},
+        {3, 100, L"de"},
         {0, StringW::WholeText, L"abcde"},
     };
     for (const Case& c : cases)
@@ -255,8 +264,8 @@ TEST(StringTTest, InsertChecksThePosition)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {0, S_OK, L"XYabcde"},         {2, S_OK, L"abXYcde"},         {5, S_OK, L"abcdeXY"},
-        {6, E_INVALIDARG, L"abcde"},   {-1, E_INVALIDARG, L"abcde"},
+        {0, S_OK, L"XYabcde"},       {2, S_OK, L"abXYcde"},        {5, S_OK, L"abcdeXY"},
+        {6, E_INVALIDARG, L"abcde"}, {-1, E_INVALIDARG, L"abcde"},
     };
     for (const Case& c : cases)
     {
@@ -318,7 +327,8 @@ TEST(StringTTest, ConversionBetweenCharacterTypes)
 {
     const StringW wide(L"Gr\u00FC\u00DFe \u20AC \U0001F3B5");
     const StringU8 narrow = wide.Convert();
-    EXPECT_EQ(narrow, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x8E\xB5");
+    EXPECT_EQ(narrow, "Gr\xC3\xBC\xC3\x9F"
+                      "e \xE2\x82\xAC \xF0\x9F\x8E\xB5");
     ExpectExactBuffer(narrow, 16);
     const StringW back(narrow);
     EXPECT_EQ(back, wide);
@@ -336,30 +346,36 @@ TEST(StringTTest, ConversionBetweenCharacterTypes)
 
 TEST(StringTTest, CopiesCrossThreads)
 {
+    // Each thread publishes fresh strings and copies its neighbour's, so buffers are created on
+    // one thread and released last on another.
+    constexpr int threadCount = 4;
     const StringW source(L"a text that many threads copy and release at the same time");
+    std::mutex slotsLock;
+    StringW slots[threadCount];
     std::atomic<bool> mismatch{false};
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
+    for (int t = 0; t < threadCount; ++t)
     {
-        threads.emplace_back([&source, &mismatch, t] {
-            std::vector<StringW> copies;
-            for (int i = 0; i < 2000; ++i)
+        threads.emplace_back(
+            [&, t]
             {
-                copies.push_back(source);
-                if (i % 3 == t % 3)
+                for (int i = 0; i < 2000; ++i)
                 {
-                    StringW changed(copies.back());
-                    changed += L"!";
-                    if (copies.back() != source)
+                    StringW own = source;
+                    own += StringW::Format(L" %d", i);
+                    StringW neighbour;
+                    {
+                        const std::lock_guard<std::mutex> guard(slotsLock);
+                        slots[t] = own;
+                        neighbour = slots[(t + 1) % threadCount];
+                    }
+                    const StringW prefix = neighbour.Left(source.GetLength());
+                    if (!neighbour.IsEmpty() && prefix != source)
+                        mismatch = true;
+                    if (StringW(source) != source || !StringW().IsEmpty())
                         mismatch = true;
                 }
-                if (copies.size() > 16)
-                    copies.erase(copies.begin());
-                const StringW empty;
-                if (!empty.IsEmpty())
-                    mismatch = true;
-            }
-        });
+            });
     }
     for (std::thread& thread : threads)
         thread.join();

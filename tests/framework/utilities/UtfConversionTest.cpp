@@ -67,7 +67,8 @@ TEST(UtfConversionTest, DecodesWellFormedAndReplacesIllFormedUtf8)
         {"cut at end, three-byte", "ab\xE2\x82", {L'a', L'b', R}},
         {"cut at end, four-byte", "\xF0\x9F\x8E", {R}},
         {"embedded zero", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
-        {"long ascii then multibyte", "abcdefghijklmnop\xC3\xA9qrstuvwxyz", L"abcdefghijklmnop\u00E9qrstuvwxyz"},
+        {"long ascii then multibyte", "abcdefghijklmnop\xC3\xA9qrstuvwxyz",
+         L"abcdefghijklmnop\u00E9qrstuvwxyz"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToWide(c.bytes), c.expected) << c.name;
