@@ -3,8 +3,6 @@
 namespace DeviceSim
 {
 
-ChangeReporter::ChangeReporter(std::function<void()> housekeeping) : m_housekeeping(std::move(housekeeping)) {}
-
 ChangeReporter::~ChangeReporter()
 {
     Stop();
@@ -69,10 +67,10 @@ void ChangeReporter::Post(std::vector<Report> reports)
 {
     {
         std::lock_guard lock(m_queueMutex);
-        if (m_connected)
-            for (Report& report : reports)
-                m_queue.push_back(std::move(report));
-        m_wakePending = true;
+        if (!m_connected || reports.empty())
+            return;
+        for (Report& report : reports)
+            m_queue.push_back(std::move(report));
     }
     m_wake.notify_one();
 }
@@ -84,10 +82,9 @@ void ChangeReporter::Run()
         std::vector<Report> batch;
         {
             std::unique_lock lock(m_queueMutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_wakePending; });
+            m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
             if (m_stopping)
                 return;
-            m_wakePending = false;
             batch.swap(m_queue);
         }
         {
@@ -103,8 +100,6 @@ void ChangeReporter::Run()
                 DeviceValue::FreeRecord(record);
             }
         }
-        if (m_housekeeping)
-            m_housekeeping();
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,8 +12,8 @@ namespace DeviceSim
 {
 
 // The device's own thread: delivers every reported change to the host's callback in the order
-// the changes happened, then runs the owner's housekeeping (saving the state file) so that it
-// never slows a host call. Owned by the simulator session.
+// the changes happened, so that no host call ever runs the host's callback itself. Owned by the
+// simulator session.
 class ChangeReporter
 {
 public:
@@ -24,7 +23,7 @@ public:
         DeviceValue value;
     };
 
-    explicit ChangeReporter(std::function<void()> housekeeping);
+    ChangeReporter() = default;
     ~ChangeReporter();
     ChangeReporter(const ChangeReporter&) = delete;
     ChangeReporter& operator=(const ChangeReporter&) = delete;
@@ -40,13 +39,12 @@ public:
     void Disconnect();
     bool Connected() const;
 
-    // Queues reports (dropped while nobody is connected) and wakes the thread for housekeeping.
+    // Queues reports for delivery; dropped while nobody is connected.
     void Post(std::vector<Report> reports);
 
 private:
     void Run();
 
-    std::function<void()> m_housekeeping;
     std::thread m_thread;
 
     // Held while a callback runs, so Disconnect can wait for it. Recursive because a callback may
@@ -60,7 +58,6 @@ private:
     std::condition_variable m_wake;
     std::vector<Report> m_queue;
     bool m_connected = false;
-    bool m_wakePending = false;
     bool m_stopping = false;
 };
 

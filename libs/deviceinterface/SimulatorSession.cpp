@@ -28,9 +28,10 @@ QUOR_DeviceDescription MakeDescription()
 } // namespace
 
 SimulatorSession::SimulatorSession(const SimulatorPaths& paths)
-    : m_stateFile(paths.stateFile), m_device(m_stateFile.Load()), m_reporter([this] { SaveIfChanged(); }),
+    : m_device(DeviceStateFile(paths.stateFile).Load()), m_saver(DeviceStateFile(paths.stateFile)),
       m_server(paths.socketFile, [this](std::string_view line) { return ExecuteCommand(line); })
 {
+    m_saver.Start();
     m_reporter.Start();
     // Without a socket (another simulator serves this user) the device still works for its host.
     m_server.Start();
@@ -47,7 +48,7 @@ bool SimulatorSession::Shutdown()
         return false;
     m_server.Stop();
     m_reporter.Stop();
-    SaveIfChanged();
+    m_saver.Stop();
     return true;
 }
 
@@ -80,8 +81,9 @@ template <typename Change> auto SimulatorSession::Mutate(Change&& change)
         // While unplugged the values are unavailable, not changed: only the attached state goes out.
         if (after[i] != before[i] && !after[i].IsEmpty())
             reports.push_back({SimulatedDevice::kReportedParams[i], after[i]});
+    // Under the device lock too, so the saver never sees older settings after newer ones.
     if (!(m_device.CurrentSettings() == settingsBefore))
-        m_settingsChanged = true;
+        m_saver.Save(m_device.CurrentSettings());
     // Posting under the device lock keeps the reports in the order of the changes.
     m_reporter.Post(std::move(reports));
     return result;
@@ -125,19 +127,6 @@ SimulatorSession::Snapshot SimulatorSession::TakeSnapshot() const
     for (size_t i = 0; i < snapshot.size(); ++i)
         snapshot[i] = m_device.Read(SimulatedDevice::kReportedParams[i]);
     return snapshot;
-}
-
-void SimulatorSession::SaveIfChanged()
-{
-    std::lock_guard saveLock(m_saveMutex);
-    if (!m_settingsChanged.exchange(false))
-        return;
-    SimulatedDevice::Settings settings;
-    {
-        std::lock_guard lock(m_deviceMutex);
-        settings = m_device.CurrentSettings();
-    }
-    m_stateFile.Save(settings);
 }
 
 } // namespace DeviceSim

@@ -5,8 +5,8 @@
 #include "libs/deviceinterface/DeviceStateFile.h"
 #include "libs/deviceinterface/SimulatedDevice.h"
 #include "libs/deviceinterface/SimulatorPaths.h"
+#include "libs/deviceinterface/StateSaver.h"
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -16,7 +16,7 @@ namespace DeviceSim
 {
 
 // One running simulated device as the loaded library presents it: the device model behind a lock,
-// its reporting thread, its control socket and its state file. Every change, whether made by the
+// its reporting thread, its control socket and the saver of its state file. Every change, whether made by the
 // host or through the control socket, goes through one path that reports exactly what changed.
 // The library's device table owns the one session between discovery and QUOR_ReleaseAll.
 class SimulatorSession
@@ -49,13 +49,10 @@ private:
 
     template <typename Change> auto Mutate(Change&& change);
     Snapshot TakeSnapshot() const;
-    void SaveIfChanged();
 
-    DeviceStateFile m_stateFile;
     std::mutex m_deviceMutex;
     SimulatedDevice m_device;
-    std::atomic<bool> m_settingsChanged{false};
-    std::mutex m_saveMutex;
+    StateSaver m_saver;
     ChangeReporter m_reporter;
     ControlServer m_server;
 };
