@@ -110,7 +110,8 @@ void SendFreshValueChange(benchmark::State& state)
     AllocationCounter counter;
     for (auto _ : state)
     {
-        const RCPtr<LNotification> notification = LNotification::Create(ValueChange, new LValueParam(0.5, 1.0));
+        const RCPtr<LNotification> notification =
+            LNotification::Create(ValueChange, new LValueParam(0.5, 1.0));
         distributor->Distribute(notification.Get());
     }
     counter.Report(state, 1);
@@ -173,15 +174,18 @@ void ConcurrentPostAndDrain100k(benchmark::State& state)
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     const RCPtr<Sink> sink(new Sink);
     sink->Register(center.Get(), ValueChange);
-    const auto round = [&] {
+    const auto round = [&]
+    {
         const long long target = sink->received.load() + Count;
         std::vector<std::thread> threads;
         for (int t = 0; t < posters; ++t)
         {
-            threads.emplace_back([&center, posters] {
-                for (long long i = 0; i < Count / posters; ++i)
-                    center->Post(LNotification::Create(ValueChange));
-            });
+            threads.emplace_back(
+                [&center, posters]
+                {
+                    for (long long i = 0; i < Count / posters; ++i)
+                        center->Post(LNotification::Create(ValueChange));
+                });
         }
         while (sink->received.load() < target)
             center->Process(false);

@@ -24,7 +24,8 @@ public:
 
     // The interned identifier, or null when source or identifier is null or the source refused.
     // Registering again for the same identifier only updates the flags.
-    NotificationId Register(LNotificationDistributor* source, const wchar_t* identifier, std::uint32_t flags = 0);
+    NotificationId Register(LNotificationDistributor* source, const wchar_t* identifier,
+                            std::uint32_t flags = 0);
     // S_OK when removed, S_FALSE when there was no such registration.
     HRESULT Unregister(LNotificationDistributor* source, const wchar_t* identifier) override;
     // Returns the number of registrations removed.

@@ -66,7 +66,8 @@ public:
 
     RCPtr<LNotificationRegisteredClientInfo> RemoveAt(std::int32_t index)
     {
-        RCPtr<LNotificationRegisteredClientInfo> removed = std::move(registrations[static_cast<std::size_t>(index)]);
+        RCPtr<LNotificationRegisteredClientInfo> removed =
+            std::move(registrations[static_cast<std::size_t>(index)]);
         registrations.erase(registrations.begin() + index);
         for (DeliveryCursor* cursor = innermost; cursor != nullptr; cursor = cursor->outer)
         {
@@ -155,7 +156,8 @@ HRESULT LNotificationDistributor::RegisterClient(LNotificationReceiver* receiver
     {
         if (const std::int32_t index = pool->Find(receiver); index >= 0)
         {
-            LNotificationRegisteredClientInfo& registration = *pool->registrations[static_cast<std::size_t>(index)];
+            LNotificationRegisteredClientInfo& registration =
+                *pool->registrations[static_cast<std::size_t>(index)];
             if (registration.flags != flags)
             {
                 registration.flags = flags;
@@ -222,7 +224,8 @@ std::int32_t LNotificationDistributor::UnregisterClientEverywhere(LNotificationR
 bool LNotificationDistributor::IsRegistered(const LNotificationReceiver* receiver) const
 {
     return std::any_of(m_pools.begin(), m_pools.end(),
-                       [receiver](const RCPtr<LNotificationClientPool>& pool) { return pool->Find(receiver) >= 0; });
+                       [receiver](const RCPtr<LNotificationClientPool>& pool)
+                       { return pool->Find(receiver) >= 0; });
 }
 
 HRESULT LNotificationDistributor::GetFlags(const LNotificationReceiver* receiver, const wchar_t* identifier,
@@ -264,7 +267,8 @@ void LNotificationDistributor::ShutDownDistribution()
     }
 }
 
-LNotificationDistributor::LNotificationClientPool* LNotificationDistributor::FindPool(NotificationId identifier) const
+LNotificationDistributor::LNotificationClientPool*
+LNotificationDistributor::FindPool(NotificationId identifier) const
 {
     if (identifier == nullptr)
         return nullptr;
@@ -281,7 +285,8 @@ void LNotificationDistributor::MarkLatestPosted(LNotification* notification)
     LNotificationClientPool* pool = FindPool(notification->GetIdentifier());
     if (pool == nullptr || (pool->flags & LatestOnly) == 0)
         return;
-    for (auto registration = pool->registrations.rbegin(); registration != pool->registrations.rend(); ++registration)
+    for (auto registration = pool->registrations.rbegin(); registration != pool->registrations.rend();
+         ++registration)
     {
         if (((*registration)->flags & LatestOnly) != 0)
             (*registration)->pending = notification;

@@ -43,14 +43,16 @@ public:
 
     // S_OK for a new registration; S_FALSE when the receiver was registered already (its flags are
     // updated) or the identifier is null or empty; E_INVALIDARG for a null receiver.
-    HRESULT RegisterClient(LNotificationReceiver* receiver, const wchar_t* identifier, std::uint32_t flags = 0);
+    HRESULT RegisterClient(LNotificationReceiver* receiver, const wchar_t* identifier,
+                           std::uint32_t flags = 0);
     // S_OK when removed, S_FALSE when not registered, E_INVALIDARG for a null receiver.
     HRESULT UnregisterClient(LNotificationReceiver* receiver, const wchar_t* identifier);
     // Returns the number of registrations removed.
     std::int32_t UnregisterClientEverywhere(LNotificationReceiver* receiver);
     bool IsRegistered(const LNotificationReceiver* receiver) const;
     // S_OK with the flags, or E_FAIL when the receiver is not registered for the identifier.
-    HRESULT GetFlags(const LNotificationReceiver* receiver, const wchar_t* identifier, std::uint32_t& flags) const;
+    HRESULT GetFlags(const LNotificationReceiver* receiver, const wchar_t* identifier,
+                     std::uint32_t& flags) const;
     std::int32_t GetRegisteredClientCount() const { return m_registeredClientCount; }
 
     // True while the distributor has at least one registration.
@@ -75,7 +77,8 @@ private:
     // distributor: it becomes the pending one of every latest-only registration for its identifier.
     void MarkLatestPosted(LNotification* notification);
     // Whether a latest-only registration should receive notification now; consumes its pending one.
-    static bool TakePending(LNotificationRegisteredClientInfo& registration, const LNotification* notification);
+    static bool TakePending(LNotificationRegisteredClientInfo& registration,
+                            const LNotification* notification);
 
     void AddSelfReference();
     void DropSelfReference();

@@ -126,14 +126,16 @@ void LNotificationQueue::ShutDownQueue()
 
 bool LNotificationQueue::IsSelf(const LNotificationDistributor* target) const
 {
-    return target != nullptr && static_cast<const LRefCountedObject*>(target) == static_cast<const LRefCountedObject*>(this);
+    return target != nullptr &&
+           static_cast<const LRefCountedObject*>(target) == static_cast<const LRefCountedObject*>(this);
 }
 
 HRESULT LNotificationQueue::LPostingReceiver::Receive(LNotificationDistributor*, LNotification* notification)
 {
     if (m_queue == nullptr || notification == nullptr)
         return E_FAIL;
-    const RCPtr<LNotification> copy = LNotification::Create(notification->GetIdentifier(), notification->GetParameter());
+    const RCPtr<LNotification> copy =
+        LNotification::Create(notification->GetIdentifier(), notification->GetParameter());
     return m_queue->Post(copy);
 }
 

@@ -17,9 +17,15 @@ template <class T> ReuseAllocator<T, 4>& RecordPool()
 
 } // namespace
 
-#define ORVO_POOLED_RECORD(T)                                                                                      \
-    void* T::operator new(std::size_t size) { return RecordPool<T>().Allocate(size); }                           \
-    void T::operator delete(void* pointer) { RecordPool<T>().Free(pointer); }
+#define ORVO_POOLED_RECORD(T)                                                                                \
+    void* T::operator new(std::size_t size)                                                                  \
+    {                                                                                                        \
+        return RecordPool<T>().Allocate(size);                                                               \
+    }                                                                                                        \
+    void T::operator delete(void* pointer)                                                                   \
+    {                                                                                                        \
+        RecordPool<T>().Free(pointer);                                                                       \
+    }
 
 ORVO_POOLED_RECORD(LPointWithModifiersParam)
 ORVO_POOLED_RECORD(LMouseButtonParam)

@@ -153,7 +153,10 @@ public:
 class LSiblingKeyParam : public virtual LRefCountedObject
 {
 public:
-    LSiblingKeyParam(const KeyCodeWords& keyCode, LNotificationClient* origin) : keyCode(keyCode), origin(origin) {}
+    LSiblingKeyParam(const KeyCodeWords& keyCode, LNotificationClient* origin)
+        : keyCode(keyCode), origin(origin)
+    {
+    }
 
     KeyCodeWords keyCode;
     RCPtr<LNotificationClient> origin;
@@ -164,7 +167,9 @@ public:
 class LMenuActivationParam : public virtual LRefCountedObject
 {
 public:
-    LMenuActivationParam(LRefCountedObject* menuItem, std::int32_t value) : menuItem(menuItem), value(value) {}
+    LMenuActivationParam(LRefCountedObject* menuItem, std::int32_t value) : menuItem(menuItem), value(value)
+    {
+    }
 
     static void* operator new(std::size_t size);
     static void operator delete(void* pointer);

@@ -50,7 +50,8 @@ TEST_F(LNotificationCenterManagerTest, ProcessAllReportsCentresThatStillHoldNoti
     const RCPtr<RecordingClient> client(new RecordingClient("client"));
     client->Register(second.Get(), L"NID_SELECTION_CHANGE");
     // A receiver on the later centre posts to the earlier one, which is drained after it.
-    client->onReceive = [&](LNotificationDistributor*, LNotification*) {
+    client->onReceive = [&](LNotificationDistributor*, LNotification*)
+    {
         first->Post(LNotification::Create(L"NID_SELECTION_CHANGE"));
         second->Post(LNotification::Create(L"NID_SELECTION_CHANGE"));
     };

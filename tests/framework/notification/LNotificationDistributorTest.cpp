@@ -21,7 +21,10 @@ constexpr const wchar_t* Click = L"NID_LEFT_CLICK";
 class LNotificationDistributorTest : public ::testing::Test
 {
 protected:
-    RCPtr<RecordingClient> MakeClient(const char* name) { return RCPtr<RecordingClient>(new RecordingClient(name, &log)); }
+    RCPtr<RecordingClient> MakeClient(const char* name)
+    {
+        return RCPtr<RecordingClient>(new RecordingClient(name, &log));
+    }
     HRESULT SendClick() { return distributor->Distribute(LNotification::Create(Click).Get()); }
 
     Log log;
@@ -142,7 +145,8 @@ TEST_F(LNotificationDistributorTest, NestedSendOfTheSameIdentifierDoesNotCutTheO
     for (const auto& client : {a, b, c})
         client->Register(distributor.Get(), Click);
     bool nested = false;
-    b->onReceive = [&](LNotificationDistributor*, LNotification*) {
+    b->onReceive = [&](LNotificationDistributor*, LNotification*)
+    {
         if (!std::exchange(nested, true))
             SendClick();
     };

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace Orvo
 {
 
@@ -122,10 +121,11 @@ TEST_F(LNotificationHandlerTest, DisablerWithoutBindingThrowsTheFailedResultErro
     }
     catch (const ExceptionBase& error)
     {
-        EXPECT_STREQ(error.GetMessage(),
-                     "Failed Result : ORVORESULT = 80004005 : "
-                     "Orvo::CAutoNotificationDisabler<class Orvo::DisablerTestOwner>::CAutoNotificationDisabler : "
-                     "Notification\\NotificationHandler : Line 249");
+        EXPECT_STREQ(
+            error.GetMessage(),
+            "Failed Result : ORVORESULT = 80004005 : "
+            "Orvo::CAutoNotificationDisabler<class Orvo::DisablerTestOwner>::CAutoNotificationDisabler : "
+            "Notification\\NotificationHandler : Line 249");
     }
 }
 

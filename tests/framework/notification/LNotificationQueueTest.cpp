@@ -24,12 +24,14 @@ protected:
     {
         queue->SetTarget(target.Get());
         client->Register(target.Get(), Status);
-        client->onReceive = [this](LNotificationDistributor*, LNotification* notification) {
-            received.push_back(notification);
-        };
+        client->onReceive = [this](LNotificationDistributor*, LNotification* notification)
+        { received.push_back(notification); };
     }
 
-    RCPtr<LNotification> Make(const wchar_t* identifier = Status) { return LNotification::Create(identifier); }
+    RCPtr<LNotification> Make(const wchar_t* identifier = Status)
+    {
+        return LNotification::Create(identifier);
+    }
 
     RCPtr<LNotificationDistributor> target{new LNotificationDistributor};
     RCPtr<LNotificationQueue> queue{new LNotificationQueue};
@@ -79,7 +81,8 @@ TEST_F(LNotificationQueueTest, AThousandPostsArriveInOrder)
 TEST_F(LNotificationQueueTest, FullRingGrowsByOneSlotAndKeepsTheOrder)
 {
     std::vector<RCPtr<LNotification>> posted;
-    const auto post = [&] {
+    const auto post = [&]
+    {
         posted.push_back(Make());
         queue->Post(posted.back());
     };
@@ -102,7 +105,8 @@ TEST_F(LNotificationQueueTest, FullRingGrowsByOneSlotAndKeepsTheOrder)
 
 TEST_F(LNotificationQueueTest, DrainDeliversOnlyWhatWasQueuedWhenItBegan)
 {
-    client->onReceive = [this](LNotificationDistributor*, LNotification* notification) {
+    client->onReceive = [this](LNotificationDistributor*, LNotification* notification)
+    {
         received.push_back(notification);
         if (received.size() == 1)
             queue->Post(Make());
@@ -119,9 +123,8 @@ TEST_F(LNotificationQueueTest, IdleNotificationFollowsTheDrainWhenAsked)
     std::vector<std::wstring> order;
     const RCPtr<RecordingClient> idleClient(new RecordingClient("idle"));
     idleClient->Register(target.Get(), L"NID_IDLE");
-    const auto record = [&order](LNotificationDistributor*, LNotification* notification) {
-        order.emplace_back(notification->GetIdentifier());
-    };
+    const auto record = [&order](LNotificationDistributor*, LNotification* notification)
+    { order.emplace_back(notification->GetIdentifier()); };
     idleClient->onReceive = record;
     client->onReceive = record;
 
@@ -141,7 +144,8 @@ TEST_F(LNotificationQueueTest, ProcessCalledWhileDrainingDeliversOnlyTheIdleTick
     const RCPtr<RecordingClient> idleClient(new RecordingClient("idle"));
     idleClient->Register(target.Get(), L"NID_IDLE");
     std::vector<bool> stillQueued;
-    client->onReceive = [&](LNotificationDistributor*, LNotification* notification) {
+    client->onReceive = [&](LNotificationDistributor*, LNotification* notification)
+    {
         received.push_back(notification);
         stillQueued.push_back(queue->Process(true));
     };
@@ -169,9 +173,8 @@ TEST_F(LNotificationQueueTest, LatestOnlyRegistrationHearsOnlyTheLastPostedOne)
 {
     const RCPtr<RecordingClient> latest(new RecordingClient("latest"));
     std::vector<LNotification*> latestReceived;
-    latest->onReceive = [&](LNotificationDistributor*, LNotification* notification) {
-        latestReceived.push_back(notification);
-    };
+    latest->onReceive = [&](LNotificationDistributor*, LNotification* notification)
+    { latestReceived.push_back(notification); };
     ASSERT_NE(latest->Register(target.Get(), Status, LNotificationDistributor::LatestOnly), nullptr);
 
     // Sent synchronously: never reaches it.
@@ -238,8 +241,9 @@ TEST(RCPtrQueueTest, DequeueFromAnEmptyRingThrows)
     }
     catch (const ExceptionBase& error)
     {
-        EXPECT_STREQ(error.GetMessage(), "Runtime Error : Orvo::RCPtrQueue<class Orvo::LNotification,256>::Dequeue : "
-                                         "utilities\\Storage/RCPtrQueue : Line 106");
+        EXPECT_STREQ(error.GetMessage(),
+                     "Runtime Error : Orvo::RCPtrQueue<class Orvo::LNotification,256>::Dequeue : "
+                     "utilities\\Storage/RCPtrQueue : Line 106");
     }
     const RCPtr<LNotification> notification = LNotification::Create(L"NID_IDLE");
     ring.Enqueue(notification.Get());

@@ -56,7 +56,8 @@ TEST_F(LNotificationTest, EmptyIdentifierGivesNoNotification)
 TEST_F(LNotificationTest, WithoutRecyclingTheLastReleaseDestroysTheParameterToo)
 {
     bool parameterDestroyed = false;
-    RCPtr<LNotification> notification = LNotification::Create(L"NID_IDLE", new TrackedParameter(&parameterDestroyed));
+    RCPtr<LNotification> notification =
+        LNotification::Create(L"NID_IDLE", new TrackedParameter(&parameterDestroyed));
     notification.Reset();
     EXPECT_TRUE(parameterDestroyed);
     EXPECT_EQ(LNotification::GetPooledCount(), 0u);
@@ -66,7 +67,8 @@ TEST_F(LNotificationTest, RecyclingReturnsTheSameObjectWithoutItsParameter)
 {
     LNotification::EnableRecycling();
     bool parameterDestroyed = false;
-    RCPtr<LNotification> first = LNotification::Create(L"NID_MOUSE_MOVE", new TrackedParameter(&parameterDestroyed));
+    RCPtr<LNotification> first =
+        LNotification::Create(L"NID_MOUSE_MOVE", new TrackedParameter(&parameterDestroyed));
     const LNotification* address = first.Get();
     first.Reset();
     EXPECT_TRUE(parameterDestroyed);

@@ -47,11 +47,13 @@ TEST(NotificationIdTest, ThreadsInterningTheSameNewTextsAgree)
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t)
     {
-        threads.emplace_back([t, &results] {
-            for (int i = 0; i < Texts; ++i)
-                results[static_cast<std::size_t>(t)].push_back(
-                    InternNotificationId((L"NID_THREAD_TEST_" + std::to_wstring(i)).c_str()));
-        });
+        threads.emplace_back(
+            [t, &results]
+            {
+                for (int i = 0; i < Texts; ++i)
+                    results[static_cast<std::size_t>(t)].push_back(
+                        InternNotificationId((L"NID_THREAD_TEST_" + std::to_wstring(i)).c_str()));
+            });
     }
     for (std::thread& thread : threads)
         thread.join();

@@ -82,7 +82,8 @@ TEST(NotificationLifetimeTest, ReceiverReleasingEveryCentreWhileTheyDrain)
     RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     const RCPtr<RecordingClient> client(new RecordingClient("client", &log));
     client->Register(center.Get(), Click);
-    client->onReceive = [&center](LNotificationDistributor*, LNotification*) {
+    client->onReceive = [&center](LNotificationDistributor*, LNotification*)
+    {
         center.Reset();
         LNotificationCenterManager::ReleaseInstance();
     };

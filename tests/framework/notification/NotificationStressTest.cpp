@@ -60,7 +60,8 @@ TEST_P(NotificationStressTest, FourPostersOneDrainer)
     int received = 0;
     int outOfOrder = 0;
     const RCPtr<RecordingClient> client(new RecordingClient("client"));
-    client->onReceive = [&](LNotificationDistributor*, LNotification* notification) {
+    client->onReceive = [&](LNotificationDistributor*, LNotification* notification)
+    {
         const auto* stamp = notification->GetParameterAs<StampParam>();
         ASSERT_NE(stamp, nullptr);
         if (stamp->sequence != nextExpected[static_cast<std::size_t>(stamp->sender)])
@@ -73,27 +74,29 @@ TEST_P(NotificationStressTest, FourPostersOneDrainer)
     // A latest-only receiver must end with the very last notification posted.
     const RCPtr<RecordingClient> latest(new RecordingClient("latest"));
     RCPtr<LRefCountedObject> latestSeen;
-    latest->onReceive = [&](LNotificationDistributor*, LNotification* notification) {
-        latestSeen = notification->GetParameter();
-    };
+    latest->onReceive = [&](LNotificationDistributor*, LNotification* notification)
+    { latestSeen = notification->GetParameter(); };
     ASSERT_NE(latest->Register(center.Get(), Tick, LNotificationDistributor::LatestOnly), nullptr);
 
     std::atomic<int> finished{0};
     std::vector<std::thread> senders;
     for (int s = 0; s < Senders; ++s)
     {
-        senders.emplace_back([s, &finished] {
-            // Posting threads find the centre themselves and intern from text.
-            const RCPtr<LNotificationCenter> target = LNotificationCenterManager::GetDefaultCenter();
-            for (int i = 0; i < PerSender; ++i)
-                EXPECT_EQ(target->Post(LNotification::Create(Tick, new StampParam(s, i))), S_OK);
-            finished.fetch_add(1);
-        });
+        senders.emplace_back(
+            [s, &finished]
+            {
+                // Posting threads find the centre themselves and intern from text.
+                const RCPtr<LNotificationCenter> target = LNotificationCenterManager::GetDefaultCenter();
+                for (int i = 0; i < PerSender; ++i)
+                    EXPECT_EQ(target->Post(LNotification::Create(Tick, new StampParam(s, i))), S_OK);
+                finished.fetch_add(1);
+            });
     }
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     const RCPtr<LNotificationCenterManager> manager = LNotificationCenterManager::GetInstance();
-    while ((finished.load() < Senders || center->GetCount() != 0) && std::chrono::steady_clock::now() < deadline)
+    while ((finished.load() < Senders || center->GetCount() != 0) &&
+           std::chrono::steady_clock::now() < deadline)
     {
         if (!manager->ProcessAllCenters(true))
             std::this_thread::yield();

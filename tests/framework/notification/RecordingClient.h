@@ -18,7 +18,8 @@ class RecordingClient : public LNotificationClient
 public:
     using Action = std::function<void(LNotificationDistributor* sender, LNotification* notification)>;
 
-    explicit RecordingClient(std::string name, std::vector<std::string>* log = nullptr, bool* destroyed = nullptr)
+    explicit RecordingClient(std::string name, std::vector<std::string>* log = nullptr,
+                             bool* destroyed = nullptr)
         : m_name(std::move(name)), m_log(log), m_destroyed(destroyed)
     {
     }
