@@ -94,6 +94,7 @@ void ChangeReporter::Run()
                 if (m_callback == nullptr)
                     break;
                 QUOR_Variant record{};
+                // Out of memory loses this report, never the host program.
                 if (!report.value.WriteRecord(record))
                     continue;
                 m_callback(m_context, m_device, report.id, &record);

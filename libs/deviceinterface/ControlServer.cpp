@@ -141,7 +141,16 @@ void ControlServer::Run()
         if (client < 0)
             continue;
         if (PeerIsThisUser(client))
-            Serve(client);
+        {
+            // Whatever goes wrong with one client costs that client its connection, nothing more.
+            try
+            {
+                Serve(client);
+            }
+            catch (...)
+            {
+            }
+        }
         close(client);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 namespace DeviceSim
 {
@@ -101,6 +102,20 @@ bool DeviceValue::WriteRecord(QUOR_Variant& record) const
 {
     record = QUOR_Variant{};
     Bytes block;
+    try
+    {
+        if (const auto* value = std::get_if<Bytes>(&m_data))
+            block = *value;
+        else if (const auto* value = std::get_if<std::string>(&m_data))
+            block.assign(value->c_str(), value->c_str() + value->size() + 1);
+        else if (const auto* value = std::get_if<List>(&m_data))
+            block = EncodeList(*value);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+
     if (const auto* value = std::get_if<bool>(&m_data))
         record.value.boolean = *value ? 1 : 0;
     else if (const auto* value = std::get_if<int32_t>(&m_data))
@@ -111,14 +126,7 @@ bool DeviceValue::WriteRecord(QUOR_Variant& record) const
         record.value.real32 = *value;
     else if (const auto* value = std::get_if<double>(&m_data))
         record.value.real64 = *value;
-    else if (const auto* value = std::get_if<Bytes>(&m_data))
-        block = *value;
-    else if (const auto* value = std::get_if<std::string>(&m_data))
-        block.assign(value->c_str(), value->c_str() + value->size() + 1);
-    else if (const auto* value = std::get_if<List>(&m_data))
-        block = EncodeList(*value);
-
-    if (!block.empty())
+    else if (!block.empty())
     {
         void* memory = std::malloc(block.size());
         if (memory == nullptr)
