@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace Orvo
 {
 
@@ -110,6 +112,20 @@ TEST_F(LNotificationHandlerTest, DisablerSuspendsOneBindingForItsScope)
     std::uint32_t flags = 0;
     EXPECT_EQ(first->GetFlags(owner.Get(), Click, flags), S_OK);
     EXPECT_EQ(flags, 4u);
+}
+
+TEST_F(LNotificationHandlerTest, DisablerRestoresTheBindingWhileAnExceptionLeavesItsScope)
+{
+    owner->handler->Register(&DisablerTestOwner::OnClick, first.Get(), Click);
+    EXPECT_THROW(
+        {
+            const CAutoNotificationDisabler<DisablerTestOwner> disabler(owner->handler.Get(), first.Get(),
+                                                                        Click);
+            throw std::runtime_error("leaving");
+        },
+        std::runtime_error);
+    first->Distribute(LNotification::Create(Click).Get());
+    EXPECT_EQ(owner->clicks, 1);
 }
 
 TEST_F(LNotificationHandlerTest, DisablerWithoutBindingThrowsTheFailedResultError)
