@@ -1,0 +1,169 @@
+#include "framework/renderer/LD3D9Renderer.h"
+#include "framework/renderer/LRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace Orvo
+{
+namespace
+{
+
+// The inert kind keeps the base state machinery without any drawing engine behind it.
+class RendererStateTest : public ::testing::Test
+{
+protected:
+    RCPtr<LRenderer> renderer = new LD3D9Renderer();
+};
+
+TEST(RoundToIntTest, RoundsHalfAwayFromZeroAndSaturates)
+{
+    const struct
+    {
+        double value;
+        std::int32_t expected;
+    } cases[] = {{0.5, 1},
+                 {-0.5, -1},
+                 {1.49, 1},
+                 {-1.5, -2},
+                 {2.5, 3},
+                 {1e12, std::numeric_limits<std::int32_t>::max()},
+                 {-1e12, std::numeric_limits<std::int32_t>::min()},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundToInt(c.value), c.expected) << c.value;
+}
+
+TEST(ToARGBTest, PacksRoundsAndClamps)
+{
+    EXPECT_EQ(ToARGB({1.0f, 1.0f, 1.0f, 0.0f}), NoColorARGB);
+    EXPECT_EQ(ToARGB({1.0f, 0.0f, 0.0f, 1.0f}), 0xFFFF0000u);
+    EXPECT_EQ(ToARGB({0.5f, 2.0f, -1.0f, 0.5f}), 0x8080FF00u);
+    EXPECT_EQ(ToARGB(FromARGB(0x12345678u)), 0x12345678u);
+}
+
+TEST(RendererFactoryTest, CreatesByKind)
+{
+    EXPECT_EQ(LRenderer::Create(1, nullptr)->GetRendererKind(), 1);
+    EXPECT_EQ(LRenderer::Create(2, nullptr)->GetRendererKind(), 2);
+    // OpenGL is not built yet: the caller falls back to kind 1.
+    EXPECT_FALSE(LRenderer::IsKindAvailable(0));
+    EXPECT_FALSE(LRenderer::Create(0, nullptr));
+    try
+    {
+        LRenderer::Create(3, nullptr);
+        FAIL() << "kind 3 was accepted";
+    }
+    catch (const std::domain_error& error)
+    {
+        EXPECT_STREQ(error.what(), "Domain Error : Orvo::LRenderer::Create : Renderer\\Renderer : Line 62");
+    }
+}
+
+TEST_F(RendererStateTest, FreshRendererIsUnclipped)
+{
+    EXPECT_EQ(renderer->GetOrigin(), (PointD{0.0, 0.0}));
+    EXPECT_EQ(renderer->GetClipRect(), (RectD{-999999986991104.0, -999999986991104.0, 999999986991104.0,
+                                              999999986991104.0}));
+    EXPECT_EQ(renderer->GetOpacity(), 1.0f);
+}
+
+TEST_F(RendererStateTest, AbsolutePushRoundsOriginAndReplacesClip)
+{
+    renderer->PushState({3.0, 4.0, 100.0, 100.0}, {0.0, 0.0, 50.0, 50.0}, nullptr, false);
+    renderer->PushState({10.4, 20.6, 0.0, 0.0}, {0.5, 0.0, 10.0, 10.0}, nullptr, false);
+    EXPECT_EQ(renderer->GetOrigin(), (PointD{10.0, 21.0}));
+    EXPECT_EQ(renderer->GetClipRect(), (RectD{0.0, 0.0, 10.0, 10.0}));
+    renderer->PopState();
+    EXPECT_EQ(renderer->GetOrigin(), (PointD{3.0, 4.0}));
+    EXPECT_EQ(renderer->GetClipRect(), (RectD{0.0, 0.0, 50.0, 50.0}));
+}
+
+TEST_F(RendererStateTest, ClipEdgesAreFlooredSeparately)
+{
+    const struct
+    {
+        RectD clip;
+        RectD expected;
+    } cases[] = {{{0.5, 0.0, 10.0, 1.0}, {0.0, 0.0, 10.0, 1.0}},
+                 {{-0.5, 0.0, 1.0, 1.0}, {-1.0, 0.0, 1.0, 1.0}},
+                 {{5.0, 5.0, -2.0, -3.0}, {3.0, 2.0, 2.0, 3.0}},
+                 {{0.2, 0.7, 0.3, 2.6}, {0.0, 0.0, 0.0, 3.0}},
+                 {{1.0 - 1e-17, 0.0, 1.0, 1.0}, {1.0, 0.0, 1.0, 1.0}}};
+    for (const auto& c : cases)
+    {
+        renderer->PushState({0.0, 0.0, 0.0, 0.0}, c.clip, nullptr, false);
+        EXPECT_EQ(renderer->GetClipRect(), c.expected) << c.clip.x << "," << c.clip.y;
+        renderer->PopState();
+    }
+}
+
+TEST_F(RendererStateTest, RelativePushIntersectsAndMovesClipWithOrigin)
+{
+    renderer->PushState({0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 100.0, 100.0}, nullptr, false);
+    renderer->PushState({20.0, 30.0, 50.0, 50.0}, {0.0, 0.0, 1000.0, 1000.0}, nullptr, true);
+    EXPECT_EQ(renderer->GetOrigin(), (PointD{20.0, 30.0}));
+    // The part rectangle (20, 30, 50, 50) within the window clip, seen from the new origin.
+    EXPECT_EQ(renderer->GetClipRect(), (RectD{0.0, 0.0, 50.0, 50.0}));
+
+    renderer->PushState({0.0, 0.0, 10.0, 10.0}, {500.0, 500.0, 5.0, 5.0}, nullptr, true);
+    EXPECT_TRUE(IsEmpty(renderer->GetClipRect()));
+    renderer->PopState();
+    EXPECT_EQ(renderer->GetClipRect(), (RectD{0.0, 0.0, 50.0, 50.0}));
+    renderer->PopState();
+    renderer->PopState();
+    EXPECT_EQ(renderer->GetSavedStateCount(), 0u);
+    // Popping an empty stack is ignored.
+    renderer->PopState();
+    EXPECT_EQ(renderer->GetOrigin(), (PointD{0.0, 0.0}));
+}
+
+TEST_F(RendererStateTest, PushOffsetKeepsClipOnTargetAndNeedsASavedState)
+{
+    renderer->PushOffset({5.0, 5.0});
+    EXPECT_EQ(renderer->GetOrigin(), (PointD{0.0, 0.0}));
+    EXPECT_EQ(renderer->GetSavedStateCount(), 0u);
+
+    renderer->PushState({0.0, 0.0, 0.0, 0.0}, {10.0, 10.0, 20.0, 20.0}, nullptr, false);
+    renderer->PushOffset({4.6, -2.4});
+    EXPECT_EQ(renderer->GetOrigin(), (PointD{5.0, -2.0}));
+    EXPECT_EQ(renderer->GetClipRect(), (RectD{5.0, 12.0, 20.0, 20.0}));
+    renderer->PopState();
+    EXPECT_EQ(renderer->GetClipRect(), (RectD{10.0, 10.0, 20.0, 20.0}));
+    renderer->PopState();
+}
+
+TEST_F(RendererStateTest, StencilAndOpacityAreSavedAndRestored)
+{
+    RCPtr<LStencil> first = new LStencil(10, 20);
+    renderer->SaveState();
+    renderer->SetOpacity(0.5f);
+    renderer->PushState({0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 1.0}, first, false);
+    EXPECT_EQ(renderer->GetStencil(), first);
+    EXPECT_TRUE(renderer->IsStencilActive());
+    // With a stencil already active, a new one of the same size takes its place.
+    renderer->PushState({0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 1.0}, new LStencil(3, 4), false);
+    EXPECT_NE(renderer->GetStencil(), first);
+    EXPECT_EQ(renderer->GetStencil()->GetRect(), (RectL{0, 0, 3, 4}));
+    renderer->PopState();
+    EXPECT_EQ(renderer->GetStencil(), first);
+    renderer->PopState();
+    EXPECT_FALSE(renderer->IsStencilActive());
+    EXPECT_EQ(renderer->GetOpacity(), 0.5f);
+    renderer->PopState();
+    EXPECT_EQ(renderer->GetOpacity(), 1.0f);
+    EXPECT_FALSE(renderer->GetStencil());
+}
+
+TEST_F(RendererStateTest, InertKindMeasuresNothing)
+{
+    RectF extent{1, 2, 3, 4};
+    EXPECT_EQ(renderer->MeasureText(extent, L"text", nullptr), (RectF{}));
+    RCPtr<LRenderContextInfo> info;
+    EXPECT_EQ(renderer->InitRenderContextInfo({0, 0, 10, 10}, nullptr, info), 0);
+    EXPECT_EQ(info->GetTargetRect(), (RectL{0, 0, 10, 10}));
+}
+
+} // namespace
+} // namespace Orvo
