@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using DeviceSim::ControlServer;
@@ -61,4 +64,46 @@ TEST(ControlServerTest, NeverReplacesAFileThatIsNotASocket)
     EXPECT_FALSE(server.Start());
     char target[64] = {};
     EXPECT_GT(readlink(path.c_str(), target, sizeof target - 1), 0);
+}
+
+TEST(ControlServerTest, PeersOfAnotherUserAreTurnedAway)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const SimulatorTest::TemporaryFolder folder;
+    const std::string path = folder.Path() + "/control.sock";
+    ControlServer server(path, Echo(""));
+    ASSERT_TRUE(server.Start());
+    // Open the way on purpose, so that only the peer check stands between the stranger and the device.
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            _exit(3);
+        const char request[] = "state\n";
+        send(fd, request, sizeof request - 1, MSG_NOSIGNAL);
+        pollfd wait{fd, POLLIN, 0};
+        if (poll(&wait, 1, 5000) <= 0)
+            _exit(4);
+        char reply[64];
+        _exit(recv(fd, reply, sizeof reply, 0) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    const auto deadline = std::chrono::steady_clock::now() + SimulatorTest::kWaitTimeout;
+    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        usleep(5000);
+    if (!WIFEXITED(status))
+        kill(child, SIGKILL);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the stranger got an answer";
 }
