@@ -41,8 +41,8 @@ void BM_LoadStringTables(benchmark::State& state)
     for (auto _ : state)
     {
         RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
-        factory->LoadStringTables(LControlFactory::AppStringsResource, LControlFactory::FrameworkStringsResource,
-                                  locale);
+        factory->LoadStringTables(LControlFactory::AppStringsResource,
+                                  LControlFactory::FrameworkStringsResource, locale);
         benchmark::DoNotOptimize(factory.Get());
     }
 }

@@ -86,8 +86,8 @@ HRESULT LControlFactory::LoadSkins(const StringW& location)
     return ReadDocument(location, DocumentKind::Skin, nullptr);
 }
 
-HRESULT LControlFactory::LoadStringTables(const StringW& applicationLocation, const StringW& frameworkLocation,
-                                          std::int32_t locale)
+HRESULT LControlFactory::LoadStringTables(const StringW& applicationLocation,
+                                          const StringW& frameworkLocation, std::int32_t locale)
 {
     std::int32_t matches = 0;
     const std::int32_t applicationLocales[] = {locale, FallbackLocale(locale), EnglishLocale};
@@ -105,7 +105,8 @@ HRESULT LControlFactory::LoadStringTables(const StringW& applicationLocation, co
     return S_OK;
 }
 
-HRESULT LControlFactory::ReadStringTableDocument(const StringW& location, std::int32_t locale, std::int32_t& matches)
+HRESULT LControlFactory::ReadStringTableDocument(const StringW& location, std::int32_t locale,
+                                                 std::int32_t& matches)
 {
     m_locale = locale;
     matches = 0;
@@ -132,8 +133,8 @@ HRESULT LControlFactory::ReadDocument(const StringW& location, DocumentKind kind
         const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
         if (size < 0 || size > MaxDocumentBytes)
         {
-            m_parseFailures.push_back(
-                ParseFailure{location, size < 0 ? "cannot be opened" : "larger than a skin document can be", 0});
+            m_parseFailures.push_back(ParseFailure{
+                location, size < 0 ? "cannot be opened" : "larger than a skin document can be", 0});
             return E_FAIL;
         }
         try
@@ -178,8 +179,9 @@ HRESULT LControlFactory::LoadSkinsFromMemory(std::span<const unsigned char> docu
     return ParseDocument(document, location, DocumentKind::Skin, nullptr);
 }
 
-HRESULT LControlFactory::LoadStringTablesFromMemory(std::span<const unsigned char> document, const StringW& location,
-                                                    std::int32_t locale, std::int32_t& matches)
+HRESULT LControlFactory::LoadStringTablesFromMemory(std::span<const unsigned char> document,
+                                                    const StringW& location, std::int32_t locale,
+                                                    std::int32_t& matches)
 {
     m_locale = locale;
     matches = 0;

@@ -91,7 +91,8 @@ public:
 
     // The table of a control: keyed by its parent's class, or by the application name for a
     // control without a parent. Null when the documents have none.
-    RCPtr<LStringTable> GetStringTable(const LControlDescriptor* parentDescriptor, const StringW& controlName) const;
+    RCPtr<LStringTable> GetStringTable(const LControlDescriptor* parentDescriptor,
+                                       const StringW& controlName) const;
     RCPtr<LStringTable> GetApplicationStringTable() const;
     RCPtr<LStringTable> GetFrameworkStringTable() const;
     RCPtr<LStringTable> FindStringTable(const StringW& id) const;

@@ -403,7 +403,8 @@ void LSkinReader::ReadPart(const XmlAttributes& attributes)
     const auto imageX = ReadIntOrHex(attributes, "ImageLocX");
     const auto imageY = ReadIntOrHex(attributes, "ImageLocY");
     if (imageFile && !imageFile->IsEmpty() && imageX && imageY)
-        part->image = ImageReference{m_factory.m_baseLocation + *imageFile, *imageX, *imageY, *width, *height};
+        part->image =
+            ImageReference{m_factory.m_baseLocation + *imageFile, *imageX, *imageY, *width, *height};
     part->colorizer = FindByName(m_factory.m_colorizers, ReadText(attributes, "ColorizerName"));
     if (part->image.IsEmpty() && !part->colorizer)
         return;
@@ -487,9 +488,8 @@ void LSkinReader::ReadTextProperties(const XmlAttributes& attributes)
         !bottomRel || !bottomAbs || !vAlign || !foreground)
         return;
     m_currentLook->hasTextProperties = true;
-    m_currentLook->text = TextProperties{*leftRel, *leftAbs,   *rightRel, *rightAbs, *hAlign,
-                                         *topRel,  *topAbs,    *bottomRel, *bottomAbs, *vAlign,
-                                         foreground};
+    m_currentLook->text = TextProperties{*leftRel, *leftAbs,   *rightRel,  *rightAbs, *hAlign,   *topRel,
+                                         *topAbs,  *bottomRel, *bottomAbs, *vAlign,   foreground};
 }
 
 void LSkinReader::AttachLookList(const RCPtr<LLookList>& lookList) const
@@ -570,11 +570,13 @@ void LSkinReader::ReadSubControl(const XmlAttributes& attributes)
     const auto className = ReadText(attributes, "Class");
     const auto name = ReadText(attributes, "Name");
     if (!className || !name)
-        Throw<std::runtime_error>("Bad Subcontrol Element", ThrowSite{"Orvo::LControlFactory::XMLStartElement",
-                                                                      "ControlBase\\ControlFactory", 1084});
+        Throw<std::runtime_error>(
+            "Bad Subcontrol Element",
+            ThrowSite{"Orvo::LControlFactory::XMLStartElement", "ControlBase\\ControlFactory", 1084});
     if (m_context == nullptr)
-        Throw<std::runtime_error>("SubControl outside a skin", ThrowSite{"Orvo::LControlFactory::XMLStartElement",
-                                                                        "ControlBase\\ControlFactory", 1084});
+        Throw<std::runtime_error>(
+            "SubControl outside a skin",
+            ThrowSite{"Orvo::LControlFactory::XMLStartElement", "ControlBase\\ControlFactory", 1084});
     RCPtr<LControlDescriptor> descriptor(new LControlDescriptor);
     descriptor->className = *className;
     descriptor->name = *name;

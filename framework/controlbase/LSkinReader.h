@@ -31,7 +31,8 @@ public:
     HRESULT ReadSkin(std::span<const unsigned char> document, XmlParseError& error);
     // Keeps the translations whose locale is the factory's; matches counts the Locale elements
     // that had it.
-    HRESULT ReadStringTables(std::span<const unsigned char> document, XmlParseError& error, std::int32_t& matches);
+    HRESULT ReadStringTables(std::span<const unsigned char> document, XmlParseError& error,
+                             std::int32_t& matches);
 
 private:
     // The font settings of the latest SubControl, waiting for its Skin element.

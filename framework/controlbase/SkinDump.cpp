@@ -131,8 +131,8 @@ public:
         { return static_cast<unsigned>(std::lround(std::fmin(std::fmax(component, 0.0f), 1.0f) * 255.0f)); };
         Separate();
         char hex[16];
-        std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", byte(color.alpha), byte(color.red), byte(color.green),
-                      byte(color.blue));
+        std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", byte(color.alpha), byte(color.red),
+                      byte(color.green), byte(color.blue));
         m_text += hex;
         return *this;
     }
@@ -333,7 +333,8 @@ void DumpLayout(DumpWriter& out, int depth, const LLayoutDescriptor& layout)
     {
         std::string_view keyword;
         const AxisLimit& limit;
-    } limits[] = {{"x-min", layout.minX}, {"y-min", layout.minY}, {"x-max", layout.maxX}, {"y-max", layout.maxY}};
+    } limits[] = {
+        {"x-min", layout.minX}, {"y-min", layout.minY}, {"x-max", layout.maxX}, {"y-max", layout.maxY}};
     for (const auto& [keyword, limit] : limits)
     {
         out.Line(depth + 1, keyword).Key("ref");
@@ -357,11 +358,13 @@ StringW LookListName(const LControlFactory& factory, const LLookList* list)
     return StringW();
 }
 
-void DumpControl(DumpWriter& out, const LControlFactory& factory, int depth, const LControlDescriptor& control)
+void DumpControl(DumpWriter& out, const LControlFactory& factory, int depth,
+                 const LControlDescriptor& control)
 {
     out.Line(depth, "control").Quoted(control.name).Key("class").Quoted(control.className);
     if (control.skin)
-        DumpSkinDescriptor(out, depth + 1, *control.skin, LookListName(factory, control.skin->lookList.Get()));
+        DumpSkinDescriptor(out, depth + 1, *control.skin,
+                           LookListName(factory, control.skin->lookList.Get()));
     if (control.layout)
         DumpLayout(out, depth + 1, *control.layout);
     if (control.createParameters)

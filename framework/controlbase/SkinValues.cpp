@@ -1,7 +1,7 @@
 #include "framework/controlbase/SkinValues.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace Orvo::SkinValues

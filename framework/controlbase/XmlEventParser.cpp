@@ -38,7 +38,8 @@ struct ParseContext
     void Stop(std::string message)
     {
         if (!stopReason)
-            stopReason = XmlParseError{std::move(message), static_cast<std::int64_t>(XML_GetCurrentLineNumber(parser))};
+            stopReason = XmlParseError{std::move(message),
+                                       static_cast<std::int64_t>(XML_GetCurrentLineNumber(parser))};
         XML_StopParser(parser, XML_FALSE);
     }
 
@@ -83,7 +84,8 @@ void XMLCALL OnEndElement(void* userData, const XML_Char* name)
 void XMLCALL OnCharacterData(void* userData, const XML_Char* text, int length)
 {
     auto& context = *static_cast<ParseContext*>(userData);
-    context.Guard([&] { context.sink->CharacterData(std::string_view(text, static_cast<std::size_t>(length))); });
+    context.Guard([&]
+                  { context.sink->CharacterData(std::string_view(text, static_cast<std::size_t>(length))); });
 }
 
 void XMLCALL OnDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
@@ -93,7 +95,8 @@ void XMLCALL OnDoctype(void* userData, const XML_Char*, const XML_Char*, const X
 
 } // namespace
 
-HRESULT XmlEventParser::Parse(std::span<const unsigned char> document, IXmlEventSink& sink, XmlParseError& error)
+HRESULT XmlEventParser::Parse(std::span<const unsigned char> document, IXmlEventSink& sink,
+                              XmlParseError& error)
 {
     if (document.size() > static_cast<std::size_t>(INT_MAX))
     {

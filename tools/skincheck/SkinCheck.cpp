@@ -22,14 +22,15 @@ constexpr int ExitUsage = 2;
 
 void PrintUsage(std::FILE* out)
 {
-    std::fputs("usage: skincheck [--locale LCID] [--application NAME] [SOURCE]\n"
-               "  SOURCE       a skin folder holding Skins.xml, StringTables.xml and FrameworkStrings.xml,\n"
-               "               or :: for the documents built into the program (the default)\n"
-               "  --locale     locale identifier, decimal or 0x hexadecimal (default 0x0409)\n"
-               "  --application  application name before the documents name one (default Tavik)\n"
-               "Prints the dump of what was read and exits 0, or lists the errors as\n"
-               "FILE:LINE: MESSAGE on standard error and exits 1.\n",
-               out);
+    std::fputs(
+        "usage: skincheck [--locale LCID] [--application NAME] [SOURCE]\n"
+        "  SOURCE         a skin folder holding Skins.xml, StringTables.xml and FrameworkStrings.xml,\n"
+        "                 or :: for the documents built into the program (the default)\n"
+        "  --locale       locale identifier, decimal or 0x hexadecimal (default 0x0409)\n"
+        "  --application  application name until the documents give one (default Tavik)\n"
+        "Prints the dump of what was read and exits 0, or lists the errors as\n"
+        "FILE:LINE: MESSAGE on standard error and exits 1.\n",
+        out);
 }
 
 std::string Narrow(const StringW& text)
@@ -74,7 +75,8 @@ int main(int argc, char** argv)
     if (source != "::")
         // The factory skips a missing string-table document silently; a skin author wants to know.
         for (const char* file : {"Skins.xml", "StringTables.xml", "FrameworkStrings.xml"})
-            if (const auto path = std::filesystem::path(source) / file; !std::filesystem::is_regular_file(path))
+            if (const auto path = std::filesystem::path(source) / file;
+                !std::filesystem::is_regular_file(path))
             {
                 std::fprintf(stderr, "%s:0: missing\n", path.c_str());
                 missing = true;

@@ -50,9 +50,11 @@ TEST_F(ApplicationSkinTest, DefinitionsMatchTheSkinTables)
                          "colorizer \"DefaultTextColor\" solid color=FF000000\n"
                          "colorizer \"LightGray\" solid color=FFD3D3D3\n"
                          "colorizer \"White\" solid color=FFFFFFFF\n");
-    ExpectInDump(m_dump, "part \"Button.Hyperlink\" size=10x10 resize=tile colorizer=\"ActiveBorder\" alpha=0.01\n");
-    ExpectInDump(m_dump, "part \"Tavik.DeviceView\" size=324x200 resize=tile image=\"::Tavik.png\"@188,312,324x200 "
-                         "alpha=1\n");
+    ExpectInDump(m_dump,
+                 "part \"Button.Hyperlink\" size=10x10 resize=tile colorizer=\"ActiveBorder\" alpha=0.01\n");
+    ExpectInDump(m_dump,
+                 "part \"Tavik.DeviceView\" size=324x200 resize=tile image=\"::Tavik.png\"@188,312,324x200 "
+                 "alpha=1\n");
     ExpectInDump(m_dump, "part \"Transparent\" size=64x64 resize=tile colorizer=\"ActiveBorder\" alpha=0\n");
     ExpectInDump(m_dump, "look \"ComboBox.Kelto.Closed\"\n"
                          "  client \"ComboBox.Kelto.Closed.c\" left=4 top=0 right=-13 bottom=0\n"
@@ -84,8 +86,8 @@ TEST_F(ApplicationSkinTest, DefinitionsMatchTheSkinTables)
         EXPECT_EQ(slots, expected) << name;
     }
     const std::map<std::string, std::int32_t> slotCounts = {
-        {"Transparent.ComboBox", 7},  {"Transparent.ListBox", 2}, {"Transparent.ScrollChannel", 3},
-        {"Transparent.Button", 14},   {"Slider.Kelto.Thumb", 14}, {"PopupMenu.Kelto", 2},
+        {"Transparent.ComboBox", 7}, {"Transparent.ListBox", 2}, {"Transparent.ScrollChannel", 3},
+        {"Transparent.Button", 14},  {"Slider.Kelto.Thumb", 14}, {"PopupMenu.Kelto", 2},
     };
     for (const auto& [name, count] : slotCounts)
         EXPECT_EQ(m_factory->GetLookLists().at(StringW(name.c_str()))->GetCount(), count) << name;
@@ -93,31 +95,33 @@ TEST_F(ApplicationSkinTest, DefinitionsMatchTheSkinTables)
 
 TEST_F(ApplicationSkinTest, TheControlTreeFollowsTheWorkedExample)
 {
-    ExpectInDump(m_dump, "skinroot 0 current\n"
-                         "  control \"Tavik\" class=\"Application\"\n"
-                         "    skin \"TavikDefault\" looklist=- font=\"Arial\" size=9 style=0 inherit=false "
-                         "relative=false\n"
-                         "    control \"mainControl\" class=\"ControlPanel.MainControl\"\n"
-                         "      skin \"mainControl\" looklist=\"Transparent\" font=\"\" size=0 style=-1 inherit=false "
-                         "relative=false\n"
-                         "      layout order=0 z=0 tab=0 visible=true enabled=true clip=true docked-x=false "
-                         "docked-y=false\n"
-                         "        x-position anchor=0 ref=parent rel=0 abs=0\n"
-                         "        y-position anchor=0 ref=parent rel=0 abs=0\n"
-                         "        x-size ref=self rel=0 abs=324\n"
-                         "        y-size ref=self rel=0 abs=200\n"
-                         "        x-min ref=self rel=0 abs=324\n"
-                         "        y-min ref=self rel=0 abs=200\n"
-                         "        x-max ref=self rel=0 abs=324\n"
-                         "        y-max ref=self rel=0 abs=200\n");
+    ExpectInDump(
+        m_dump, "skinroot 0 current\n"
+                "  control \"Tavik\" class=\"Application\"\n"
+                "    skin \"TavikDefault\" looklist=- font=\"Arial\" size=9 style=0 inherit=false "
+                "relative=false\n"
+                "    control \"mainControl\" class=\"ControlPanel.MainControl\"\n"
+                "      skin \"mainControl\" looklist=\"Transparent\" font=\"\" size=0 style=-1 inherit=false "
+                "relative=false\n"
+                "      layout order=0 z=0 tab=0 visible=true enabled=true clip=true docked-x=false "
+                "docked-y=false\n"
+                "        x-position anchor=0 ref=parent rel=0 abs=0\n"
+                "        y-position anchor=0 ref=parent rel=0 abs=0\n"
+                "        x-size ref=self rel=0 abs=324\n"
+                "        y-size ref=self rel=0 abs=200\n"
+                "        x-min ref=self rel=0 abs=324\n"
+                "        y-min ref=self rel=0 abs=200\n"
+                "        x-max ref=self rel=0 abs=324\n"
+                "        y-max ref=self rel=0 abs=200\n");
     ExpectInDump(m_dump, "      control \"viewDevice\" class=\"ControlPanel.View.Device\"\n"
                          "        skin \"viewDevice\" looklist=\"Tavik.DeviceView\"");
     ExpectInDump(m_dump, "          x-size ref=client rel=1 abs=0\n"
                          "          y-size ref=client rel=1 abs=0\n");
-    ExpectInDump(m_dump, "        control \"labelProductName\" class=\"Framework.Label\"\n"
-                         "          skin \"labelProductName\" looklist=\"WhiteTextForeground\" font=\"Arial\" "
-                         "size=11.25 style=1 inherit=false relative=false\n"
-                         "          layout order=0 ");
+    ExpectInDump(m_dump,
+                 "        control \"labelProductName\" class=\"Framework.Label\"\n"
+                 "          skin \"labelProductName\" looklist=\"WhiteTextForeground\" font=\"Arial\" "
+                 "size=11.25 style=1 inherit=false relative=false\n"
+                 "          layout order=0 ");
     ExpectInDump(m_dump, "            x-position anchor=1 ref=client rel=1 abs=-5\n"
                          "            y-position anchor=0 ref=client rel=0 abs=22\n");
     ExpectInDump(m_dump, "            text decoration=\"\" overflow-x=expand overflow-y=expand\n"
@@ -130,28 +134,32 @@ TEST_F(ApplicationSkinTest, TheControlTreeFollowsTheWorkedExample)
     ExpectInDump(m_dump, "        control \"panelDriverStandardProperties\" "
                          "class=\"ControlPanel.Panel.DriverStandardProperties\"\n");
     ExpectInDump(m_dump, "          layout order=2 ");
-    ExpectInDump(m_dump, "            x-position anchor=0.5 ref=sibling \"labelProductPicture\" rel=0.5 abs=20\n"
-                         "            y-position anchor=0 ref=sibling \"labelProductPicture\" rel=1 abs=25\n"
-                         "            x-size ref=self rel=0 abs=266\n"
-                         "            y-size ref=self rel=0 abs=40\n");
-    ExpectInDump(m_dump, "        control \"buttonSupport\" class=\"Framework.Button\"\n"
-                         "          skin \"buttonSupport\" looklist=\"Button.Hyperlink\" font=\"\" size=0 style=5");
+    ExpectInDump(m_dump,
+                 "            x-position anchor=0.5 ref=sibling \"labelProductPicture\" rel=0.5 abs=20\n"
+                 "            y-position anchor=0 ref=sibling \"labelProductPicture\" rel=1 abs=25\n"
+                 "            x-size ref=self rel=0 abs=266\n"
+                 "            y-size ref=self rel=0 abs=40\n");
+    ExpectInDump(m_dump,
+                 "        control \"buttonSupport\" class=\"Framework.Button\"\n"
+                 "          skin \"buttonSupport\" looklist=\"Button.Hyperlink\" font=\"\" size=0 style=5");
     ExpectInDump(m_dump, "            x-position anchor=1 ref=client rel=1 abs=-5\n"
                          "            y-position anchor=1 ref=client rel=1 abs=-5\n");
-    ExpectInDump(m_dump, "    control \"contextMenu\" class=\"Framework.PopupMenu\"\n"
-                         "      skin \"contextMenu\" looklist=\"ContextMenu.Kelto\" font=\"\" size=0 style=-1 "
-                         "inherit=false relative=false\n"
-                         "      layout order=999 z=0 tab=0 visible=true ");
-    ExpectInDump(m_dump, "              control \"listBox\" class=\"Framework.ListBox\"\n"
-                         "                skin \"listBox\" looklist=\"PopupMenu.Kelto\" font=\"\" size=0 style=-1 "
-                         "inherit=false relative=false\n"
-                         "                layout order=0 z=0 tab=-1 visible=false enabled=true clip=false "
-                         "docked-x=false docked-y=false\n"
-                         "                  x-position anchor=0 ref=parent rel=0 abs=0\n"
-                         "                  y-position anchor=0 ref=parent rel=1 abs=0\n"
-                         "                  x-size ref=self rel=1 abs=80\n"
-                         "                  y-size ref=self rel=0 abs=40\n"
-                         "                  x-min ref=self rel=55 abs=0\n");
+    ExpectInDump(m_dump,
+                 "    control \"contextMenu\" class=\"Framework.PopupMenu\"\n"
+                 "      skin \"contextMenu\" looklist=\"ContextMenu.Kelto\" font=\"\" size=0 style=-1 "
+                 "inherit=false relative=false\n"
+                 "      layout order=999 z=0 tab=0 visible=true ");
+    ExpectInDump(m_dump,
+                 "              control \"listBox\" class=\"Framework.ListBox\"\n"
+                 "                skin \"listBox\" looklist=\"PopupMenu.Kelto\" font=\"\" size=0 style=-1 "
+                 "inherit=false relative=false\n"
+                 "                layout order=0 z=0 tab=-1 visible=false enabled=true clip=false "
+                 "docked-x=false docked-y=false\n"
+                 "                  x-position anchor=0 ref=parent rel=0 abs=0\n"
+                 "                  y-position anchor=0 ref=parent rel=1 abs=0\n"
+                 "                  x-size ref=self rel=1 abs=80\n"
+                 "                  y-size ref=self rel=0 abs=40\n"
+                 "                  x-min ref=self rel=55 abs=0\n");
 
     const auto root = m_factory->GetCurrentSkin();
     ASSERT_EQ(root->children.GetCount(), 2);

@@ -1,5 +1,5 @@
-#include "framework/controlbase/LControlDescriptor.h"
 #include "framework/controlbase/LControlFactory.h"
+#include "framework/controlbase/LControlDescriptor.h"
 #include "framework/controlbase/LLayoutDescriptor.h"
 #include "framework/controlbase/LSkinDescriptor.h"
 #include "framework/controlbase/SkinDump.h"

@@ -1,6 +1,6 @@
+#include "framework/controlbase/LStringTable.h"
 #include "framework/controlbase/LControlDescriptor.h"
 #include "framework/controlbase/LControlFactory.h"
-#include "framework/controlbase/LStringTable.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -67,15 +67,16 @@ protected:
 
 TEST_F(StringTableReadingTest, OnlyTheChosenLocaleIsKeptAsWritten)
 {
-    const std::string_view document = "<Root><Application Name=\"App\"/><StringTable ID=\"|App\">"
-                                      "<String ID=\"A\"><Locale LCID=\"9\">one</Locale><Locale LCID=\"0x0007\">eins"
-                                      "</Locale><Locale LCID=\"0x0009\">+two</Locale></String>"
-                                      "<String ID=\"B\"><Locale LCID=\"0x0009\">\n    spaced &amp; kept\n  </Locale>"
-                                      "</String>"
-                                      "<String ID=\"C\"/><String ID=\"D\"><Locale LCID=\"0x0007\">nur</Locale></String>"
-                                      "<String ID=\"E\"><Locale LCID=\"0x0009\">x<b>y</b>z</Locale></String>"
-                                      "</StringTable><StringTable><String ID=\"X\"><Locale LCID=\"9\">anon</Locale>"
-                                      "</String></StringTable></Root>";
+    const std::string_view document =
+        "<Root><Application Name=\"App\"/><StringTable ID=\"|App\">"
+        "<String ID=\"A\"><Locale LCID=\"9\">one</Locale><Locale LCID=\"0x0007\">eins"
+        "</Locale><Locale LCID=\"0x0009\">+two</Locale></String>"
+        "<String ID=\"B\"><Locale LCID=\"0x0009\">\n    spaced &amp; kept\n  </Locale>"
+        "</String>"
+        "<String ID=\"C\"/><String ID=\"D\"><Locale LCID=\"0x0007\">nur</Locale></String>"
+        "<String ID=\"E\"><Locale LCID=\"0x0009\">x<b>y</b>z</Locale></String>"
+        "</StringTable><StringTable><String ID=\"X\"><Locale LCID=\"9\">anon</Locale>"
+        "</String></StringTable></Root>";
     EXPECT_EQ(Read(document, 0x0009), 5);
     EXPECT_EQ(Narrow(m_factory->GetApplicationName()), "App");
     const auto table = m_factory->GetApplicationStringTable();
@@ -90,8 +91,10 @@ TEST_F(StringTableReadingTest, OnlyTheChosenLocaleIsKeptAsWritten)
 
 TEST_F(StringTableReadingTest, ControlTablesAreKeyedByParentClassOrApplication)
 {
-    Read("<R><StringTable ID=\"Tavik|mainControl\"><String ID=\"LABEL\"><Locale LCID=\"9\">Title</Locale></String>"
-         "</StringTable><StringTable ID=\"Framework.Panel|mainControl\"><String ID=\"LABEL\"><Locale LCID=\"9\">"
+    Read("<R><StringTable ID=\"Tavik|mainControl\"><String ID=\"LABEL\"><Locale "
+         "LCID=\"9\">Title</Locale></String>"
+         "</StringTable><StringTable ID=\"Framework.Panel|mainControl\"><String ID=\"LABEL\"><Locale "
+         "LCID=\"9\">"
          "Inner</Locale></String></StringTable></R>",
          0x0009);
     EXPECT_EQ(Text(m_factory->GetStringTable(nullptr, L"mainControl"), L"LABEL"), "Title");
@@ -123,9 +126,9 @@ TEST_F(StringTableReadingTest, LocalesFallBackToTheLanguageThenEnglish)
                                         std::string(c.applicationLocale) + "\">" + c.expected +
                                         "</Locale></String></StringTable></R>";
         const StringW applicationPath = Write("app.xml", application);
-        const StringW frameworkPath =
-            Write("fw.xml", "<R><StringTable ID=\"Framework\"><String ID=\"F\"><Locale LCID=\"0x0009\">en</Locale>"
-                            "<Locale LCID=\"0x0007\">de</Locale></String></StringTable></R>");
+        const StringW frameworkPath = Write(
+            "fw.xml", "<R><StringTable ID=\"Framework\"><String ID=\"F\"><Locale LCID=\"0x0009\">en</Locale>"
+                      "<Locale LCID=\"0x0007\">de</Locale></String></StringTable></R>");
         EXPECT_EQ(m_factory->LoadStringTables(applicationPath, frameworkPath, c.requested), S_OK);
         EXPECT_EQ(Text(m_factory->GetApplicationStringTable(), L"T"), c.expected) << c.requested;
         EXPECT_EQ(m_factory->GetLocale(), c.german ? 0x0007 : 0x0009) << c.requested;

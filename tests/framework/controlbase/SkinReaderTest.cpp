@@ -32,7 +32,10 @@ std::string Narrow(const StringW& text)
 class SkinReaderTest : public ::testing::Test
 {
 protected:
-    HRESULT Load(std::string_view document) { return m_factory->LoadSkinsFromMemory(Bytes(document), L"test.xml"); }
+    HRESULT Load(std::string_view document)
+    {
+        return m_factory->LoadSkinsFromMemory(Bytes(document), L"test.xml");
+    }
 
     // A skin root with the given controls inside, after the given definitions.
     HRESULT LoadSkin(std::string_view definitions, std::string_view controls)
@@ -62,9 +65,10 @@ protected:
 
 TEST_F(SkinReaderTest, TheRootElementIsSkippedWhateverItIs)
 {
-    ASSERT_EQ(Load("<Application Name=\"Other\"><Colorizer Name=\"A\" ColorType=\"SolidFill\" Color=\"0xFF0000\"/>"
-                   "</Application>"),
-              S_OK);
+    ASSERT_EQ(
+        Load("<Application Name=\"Other\"><Colorizer Name=\"A\" ColorType=\"SolidFill\" Color=\"0xFF0000\"/>"
+             "</Application>"),
+        S_OK);
     EXPECT_EQ(Narrow(m_factory->GetApplicationName()), "Tavik");
     const auto colorizer = Find(m_factory->GetColorizers(), L"A");
     ASSERT_TRUE(colorizer);
@@ -73,7 +77,8 @@ TEST_F(SkinReaderTest, TheRootElementIsSkippedWhateverItIs)
 
 TEST_F(SkinReaderTest, UnknownElementsAreTransparent)
 {
-    ASSERT_EQ(Load("<Doc><Wrapper Name=\"x\"><Colorizers><Colorizer Name=\"A\" ColorType=\"SolidFill\" Color=\"80\"/>"
+    ASSERT_EQ(Load("<Doc><Wrapper Name=\"x\"><Colorizers><Colorizer Name=\"A\" ColorType=\"SolidFill\" "
+                   "Color=\"80\"/>"
                    "</Colorizers></Wrapper></Doc>"),
               S_OK);
     const auto colorizer = Find(m_factory->GetColorizers(), L"A");
@@ -84,9 +89,11 @@ TEST_F(SkinReaderTest, UnknownElementsAreTransparent)
 TEST_F(SkinReaderTest, AGradientNeedsAllFiveGradientAttributes)
 {
     ASSERT_EQ(Load("<Doc>"
-                   "<Colorizer Name=\"G\" ColorType=\"LinearGradient\" Color=\"FF000000\" GradientEndColor=\"FFFFFFFF\""
+                   "<Colorizer Name=\"G\" ColorType=\"LinearGradient\" Color=\"FF000000\" "
+                   "GradientEndColor=\"FFFFFFFF\""
                    " GradientStartX=\"0\" GradientStartY=\"0.5\" GradientEndX=\"1\" GradientEndY=\"0.5\"/>"
-                   "<Colorizer Name=\"S\" ColorType=\"RadialGradient\" Color=\"FF000000\" GradientEndColor=\"FFFFFFFF\""
+                   "<Colorizer Name=\"S\" ColorType=\"RadialGradient\" Color=\"FF000000\" "
+                   "GradientEndColor=\"FFFFFFFF\""
                    " GradientStartX=\"0\" GradientStartY=\"0.5\" GradientEndX=\"1\"/>"
                    "<Colorizer Name=\"G\" ColorType=\"SolidFill\" Color=\"FF00FF00\"/>"
                    "</Doc>"),
@@ -102,18 +109,19 @@ TEST_F(SkinReaderTest, AGradientNeedsAllFiveGradientAttributes)
 
 TEST_F(SkinReaderTest, PartsNeedAnImageOrAKnownColorizer)
 {
-    ASSERT_EQ(Load("<Doc><Colorizer Name=\"C\" ColorType=\"SolidFill\" Color=\"FFFFFFFF\"/>"
-                   "<Part Name=\"Nothing\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ColorizerName=\"Unknown\"/>"
-                   "<Part Name=\"EmptyImage\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ImageFile=\"\""
-                   " ImageLocX=\"1\" ImageLocY=\"2\"/>"
-                   "<Part Name=\"Image\" Width=\"0x10\" Height=\"8\" ResizeType=\"Center\" ImageFile=\"a.png\""
-                   " ImageLocX=\"1\" ImageLocY=\"2\" ColorizerName=\"C\" ColorizerAlphaMod=\"0.5\""
-                   " ColorizerMaskFile=\"m.png\" MaskLocX=\"3\"/>"
-                   "<Part Name=\"Colour\" Width=\"64\" Height=\"64\" ResizeType=\"Other\" ColorizerName=\"C\""
-                   " ColorizerMaskFile=\"m.png\" MaskLocX=\"3\" MaskLocY=\"4\"/>"
-                   "<Looks><Look Name=\"L\"><ClientPart Name=\"Nothing\" OffsetLeft=\"0\" OffsetTop=\"0\""
-                   " OffsetRight=\"0\" OffsetBottom=\"0\"/></Look></Looks></Doc>"),
-              S_OK);
+    ASSERT_EQ(
+        Load("<Doc><Colorizer Name=\"C\" ColorType=\"SolidFill\" Color=\"FFFFFFFF\"/>"
+             "<Part Name=\"Nothing\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ColorizerName=\"Unknown\"/>"
+             "<Part Name=\"EmptyImage\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ImageFile=\"\""
+             " ImageLocX=\"1\" ImageLocY=\"2\"/>"
+             "<Part Name=\"Image\" Width=\"0x10\" Height=\"8\" ResizeType=\"Center\" ImageFile=\"a.png\""
+             " ImageLocX=\"1\" ImageLocY=\"2\" ColorizerName=\"C\" ColorizerAlphaMod=\"0.5\""
+             " ColorizerMaskFile=\"m.png\" MaskLocX=\"3\"/>"
+             "<Part Name=\"Colour\" Width=\"64\" Height=\"64\" ResizeType=\"Other\" ColorizerName=\"C\""
+             " ColorizerMaskFile=\"m.png\" MaskLocX=\"3\" MaskLocY=\"4\"/>"
+             "<Looks><Look Name=\"L\"><ClientPart Name=\"Nothing\" OffsetLeft=\"0\" OffsetTop=\"0\""
+             " OffsetRight=\"0\" OffsetBottom=\"0\"/></Look></Looks></Doc>"),
+        S_OK);
     EXPECT_FALSE(Find(m_factory->GetParts(), L"Nothing"));
     EXPECT_FALSE(Find(m_factory->GetParts(), L"EmptyImage"));
     const auto image = Find(m_factory->GetParts(), L"Image");
@@ -137,26 +145,32 @@ constexpr std::string_view LookDefinitions =
     "<Part Name=\"P\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ColorizerName=\"C\"/>"
     "<Part Name=\"Q\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ColorizerName=\"C\"/>"
     "<Looks>"
-    "<Look Name=\"A\"><ClientPart Name=\"P\" OffsetLeft=\"4\" OffsetTop=\"0\" OffsetRight=\"-13\" OffsetBottom=\"0\"/>"
+    "<Look Name=\"A\"><ClientPart Name=\"P\" OffsetLeft=\"4\" OffsetTop=\"0\" OffsetRight=\"-13\" "
+    "OffsetBottom=\"0\"/>"
     "<NonClientParts><NonClientPart Name=\"Q\" OffsetLeft=\"0\" OffsetTop=\"0\" Width=\"0\"/>"
     "<NonClientPart Name=\"Q\" OffsetTop=\"10\" OffsetRight=\"0\" OffsetBottom=\"-12\" Height=\"5\"/>"
     "<NonClientPart Name=\"Missing\" OffsetTop=\"0\"/></NonClientParts>"
-    "<TextProperties TextLeftRel=\"0\" TextLeftAbs=\"7\" TextRightRel=\"1\" TextRightAbs=\"-16\" TextHAlign=\"0.5\""
+    "<TextProperties TextLeftRel=\"0\" TextLeftAbs=\"7\" TextRightRel=\"1\" TextRightAbs=\"-16\" "
+    "TextHAlign=\"0.5\""
     " TextTopRel=\"0\" TextTopAbs=\"0\" TextBottomRel=\"1\" TextBottomAbs=\"0\" TextVAlign=\"0.5\""
     " TextForegroundPart=\"P\"/></Look>"
     "<Look Name=\"B\"><ClientPart Name=\"Q\" OffsetLeft=\"0\" OffsetTop=\"0\" OffsetRight=\"0\"/>"
-    "<TextProperties TextLeftRel=\"0\" TextLeftAbs=\"7\" TextRightRel=\"1\" TextRightAbs=\"-16\" TextHAlign=\"0.5\""
-    " TextTopRel=\"0\" TextTopAbs=\"0\" TextBottomRel=\"1\" TextBottomAbs=\"0\" TextForegroundPart=\"P\"/></Look>"
-    "<Look Name=\"A\"><ClientPart Name=\"Q\" OffsetLeft=\"1\" OffsetTop=\"1\" OffsetRight=\"1\" OffsetBottom=\"1\"/>"
+    "<TextProperties TextLeftRel=\"0\" TextLeftAbs=\"7\" TextRightRel=\"1\" TextRightAbs=\"-16\" "
+    "TextHAlign=\"0.5\""
+    " TextTopRel=\"0\" TextTopAbs=\"0\" TextBottomRel=\"1\" TextBottomAbs=\"0\" "
+    "TextForegroundPart=\"P\"/></Look>"
+    "<Look Name=\"A\"><ClientPart Name=\"Q\" OffsetLeft=\"1\" OffsetTop=\"1\" OffsetRight=\"1\" "
+    "OffsetBottom=\"1\"/>"
     "</Look>"
     "</Looks>";
 
 TEST_F(SkinReaderTest, LooksDockTheirPartsAndKeepTheFirstDefinitionFindable)
 {
-    ASSERT_EQ(Load(std::string("<Doc>") + std::string(LookDefinitions) +
-                   "<LookLists><LookList Name=\"List\" NumLooks=\"2\"><Look Name=\"A\" Index=\"0\"/></LookList>"
-                   "</LookLists></Doc>"),
-              S_OK);
+    ASSERT_EQ(
+        Load(std::string("<Doc>") + std::string(LookDefinitions) +
+             "<LookLists><LookList Name=\"List\" NumLooks=\"2\"><Look Name=\"A\" Index=\"0\"/></LookList>"
+             "</LookLists></Doc>"),
+        S_OK);
     const auto a = Find(m_factory->GetLooks(), L"A");
     ASSERT_TRUE(a->clientPart);
     EXPECT_EQ(Narrow(a->clientPart->part->name), "P") << "the second A got the Q client part";
@@ -187,16 +201,18 @@ TEST_F(SkinReaderTest, LooksDockTheirPartsAndKeepTheFirstDefinitionFindable)
 
 TEST_F(SkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
 {
-    ASSERT_EQ(Load(std::string("<Doc>") + std::string(LookDefinitions) +
-                   "<LookLists>"
-                   "<LookList Name=\"L\" NumLooks=\"3\"><Look Name=\"A\" Index=\"0\"/><Look Name=\"B\" Index=\"2\"/>"
-                   "<Look Name=\"A\" Index=\"3\"/><Look Name=\"A\" Index=\"-1\"/><Look Name=\"Z\" Index=\"1\"/>"
-                   "</LookList>"
-                   "<LookList Name=\"L\" NumLooks=\"5\"><Look Name=\"B\" Index=\"0\"/></LookList>"
-                   "<LookList Name=\"Huge\" NumLooks=\"100000000\"/>"
-                   "<LookList Name=\"NoCount\"/>"
-                   "</LookLists></Doc>"),
-              S_OK);
+    ASSERT_EQ(
+        Load(
+            std::string("<Doc>") + std::string(LookDefinitions) +
+            "<LookLists>"
+            "<LookList Name=\"L\" NumLooks=\"3\"><Look Name=\"A\" Index=\"0\"/><Look Name=\"B\" Index=\"2\"/>"
+            "<Look Name=\"A\" Index=\"3\"/><Look Name=\"A\" Index=\"-1\"/><Look Name=\"Z\" Index=\"1\"/>"
+            "</LookList>"
+            "<LookList Name=\"L\" NumLooks=\"5\"><Look Name=\"B\" Index=\"0\"/></LookList>"
+            "<LookList Name=\"Huge\" NumLooks=\"100000000\"/>"
+            "<LookList Name=\"NoCount\"/>"
+            "</LookLists></Doc>"),
+        S_OK);
     const auto list = Find(m_factory->GetLookLists(), L"L");
     ASSERT_EQ(list->GetCount(), 3);
     EXPECT_EQ(Narrow(list->GetAt(0)->name), "A");
@@ -208,14 +224,16 @@ TEST_F(SkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
 
 TEST_F(SkinReaderTest, SubControlsBuildATreeSortedByLayoutOrder)
 {
-    ASSERT_EQ(LoadSkin("", "<SubControl Class=\"K\" Name=\"top\" TabStop=\"5\" IsVisible=\"False\" LayoutOrder=\"0x10\""
-                           " Z_Order=\"0x10\" XPositionAbs=\"0x10\" YPositionAbs=\"22\">"
-                           "<SubControl Class=\"K\" Name=\"c\" LayoutOrder=\"3\"/>"
-                           "<SubControl Class=\"K\" Name=\"a1\" LayoutOrder=\"1\" TabStop=\"-1\" IsVisible=\"true\"/>"
-                           "<SubControl Class=\"K\" Name=\"b\" LayoutOrder=\"2\"/>"
-                           "<SubControl Class=\"K\" Name=\"a2\" LayoutOrder=\"1\"/>"
-                           "</SubControl>"),
-              S_OK);
+    ASSERT_EQ(
+        LoadSkin("",
+                 "<SubControl Class=\"K\" Name=\"top\" TabStop=\"5\" IsVisible=\"False\" LayoutOrder=\"0x10\""
+                 " Z_Order=\"0x10\" XPositionAbs=\"0x10\" YPositionAbs=\"22\">"
+                 "<SubControl Class=\"K\" Name=\"c\" LayoutOrder=\"3\"/>"
+                 "<SubControl Class=\"K\" Name=\"a1\" LayoutOrder=\"1\" TabStop=\"-1\" IsVisible=\"true\"/>"
+                 "<SubControl Class=\"K\" Name=\"b\" LayoutOrder=\"2\"/>"
+                 "<SubControl Class=\"K\" Name=\"a2\" LayoutOrder=\"1\"/>"
+                 "</SubControl>"),
+        S_OK);
     ASSERT_EQ(m_factory->GetSkinCount(), 1);
     const auto root = Root();
     EXPECT_EQ(Narrow(root->className), "Application");
@@ -239,16 +257,18 @@ TEST_F(SkinReaderTest, SubControlsBuildATreeSortedByLayoutOrder)
 
 TEST_F(SkinReaderTest, LayoutAttributesAndTheirDefaults)
 {
-    ASSERT_EQ(LoadSkin("", "<SubControl Class=\"K\" Name=\"p\">"
-                           "<SubControl Class=\"K\" Name=\"plain\"/>"
-                           "<SubControl Class=\"K\" Name=\"full\" ClipToParent=\"False\" XIsDocked=\"True\""
-                           " XPlacementAnchor=\"0.5\" XPositionToControl=\"plain\" XPositionRel=\"0.5\""
-                           " YPositionToControl=\"Screen\" XSizeToControl=\"Active Window\" XSizeRel=\"1\""
-                           " XSizeAbs=\"80\" YSizeToControl=\"plain\" XMinSizeRel=\"55\" YMaxSizeToControl=\"plain\""
-                           " YMaxSizeAbs=\"-3\" TextDecoration=\"under\" TextOverflowXType=\"Wrap\""
-                           " TextOverflowYType=\"Wrap\"/>"
-                           "</SubControl>"),
-              S_OK);
+    ASSERT_EQ(
+        LoadSkin("",
+                 "<SubControl Class=\"K\" Name=\"p\">"
+                 "<SubControl Class=\"K\" Name=\"plain\"/>"
+                 "<SubControl Class=\"K\" Name=\"full\" ClipToParent=\"False\" XIsDocked=\"True\""
+                 " XPlacementAnchor=\"0.5\" XPositionToControl=\"plain\" XPositionRel=\"0.5\""
+                 " YPositionToControl=\"Screen\" XSizeToControl=\"Active Window\" XSizeRel=\"1\""
+                 " XSizeAbs=\"80\" YSizeToControl=\"plain\" XMinSizeRel=\"55\" YMaxSizeToControl=\"plain\""
+                 " YMaxSizeAbs=\"-3\" TextDecoration=\"under\" TextOverflowXType=\"Wrap\""
+                 " TextOverflowYType=\"Wrap\"/>"
+                 "</SubControl>"),
+        S_OK);
     const auto& plain = *Child(0)->children[0]->layout;
     EXPECT_TRUE(plain.clipToParent);
     EXPECT_TRUE(plain.enabled);
@@ -281,21 +301,23 @@ TEST_F(SkinReaderTest, SkinsTakeFontsLookListsAndTranslations)
 {
     std::int32_t matches = 0;
     ASSERT_EQ(m_factory->LoadStringTablesFromMemory(Bytes("<T/>"), L"t.xml", 0x0011, matches), S_OK);
-    ASSERT_EQ(Load("<Doc><Application Name=\"Tavik\"/>"
-                   "<LookLists><LookList Name=\"LL\" NumLooks=\"1\"/></LookLists>"
-                   "<Skins><Skin Name=\"Default\" FontName=\"Arial\" FontSize=\"9\" FontStyle=\"0\">"
-                   "<FontLocale LCID=\"0x0012\"/><FontXLat Name=\"Arial\" XLat=\"Gulim\"/>"
-                   "<FontLocale LCID=\"0x0011\"/><FontXLat Name=\"Arial\" XLat=\"MS Gothic\"/>"
-                   "<FontXLat Name=\"Arial\" XLat=\"Later\"/>"
-                   "<SubControl Class=\"K\" Name=\"a\" FontName=\"Arial\" FontSize=\"11.25\" FontStyle=\"0x5\""
-                   " FontSizeIsRelative=\"True\" FontInheritsFromParent=\"True\">"
-                   "<Skin Name=\"a\" LookList=\"LL\"/>"
-                   "<SubControl Class=\"K\" Name=\"b\" FontSizeIsRelative=\"True\"><Skin Name=\"b\" LookList=\"No\"/>"
-                   "</SubControl>"
-                   "<SubControl Class=\"K\" Name=\"c\"/>"
-                   "</SubControl>"
-                   "</Skin></Skins></Doc>"),
-              S_OK);
+    ASSERT_EQ(
+        Load("<Doc><Application Name=\"Tavik\"/>"
+             "<LookLists><LookList Name=\"LL\" NumLooks=\"1\"/></LookLists>"
+             "<Skins><Skin Name=\"Default\" FontName=\"Arial\" FontSize=\"9\" FontStyle=\"0\">"
+             "<FontLocale LCID=\"0x0012\"/><FontXLat Name=\"Arial\" XLat=\"Gulim\"/>"
+             "<FontLocale LCID=\"0x0011\"/><FontXLat Name=\"Arial\" XLat=\"MS Gothic\"/>"
+             "<FontXLat Name=\"Arial\" XLat=\"Later\"/>"
+             "<SubControl Class=\"K\" Name=\"a\" FontName=\"Arial\" FontSize=\"11.25\" FontStyle=\"0x5\""
+             " FontSizeIsRelative=\"True\" FontInheritsFromParent=\"True\">"
+             "<Skin Name=\"a\" LookList=\"LL\"/>"
+             "<SubControl Class=\"K\" Name=\"b\" FontSizeIsRelative=\"True\"><Skin Name=\"b\" "
+             "LookList=\"No\"/>"
+             "</SubControl>"
+             "<SubControl Class=\"K\" Name=\"c\"/>"
+             "</SubControl>"
+             "</Skin></Skins></Doc>"),
+        S_OK);
     const auto& rootSkin = *Root()->skin;
     EXPECT_EQ(Narrow(rootSkin.fontName), "MS Gothic") << "translated at once";
     EXPECT_EQ(rootSkin.fontSize, 9.0f);
@@ -344,8 +366,9 @@ TEST_F(SkinReaderTest, ABadSubControlStopsTheReadingButKeepsWhatCameBefore)
     ASSERT_EQ(LoadSkin("<Colorizer Name=\"C\" ColorType=\"SolidFill\" Color=\"FFFFFFFF\"/>",
                        "<SubControl Class=\"K\" Name=\"a\"/>\n<SubControl Name=\"b\"/>"),
               E_FAIL);
-    EXPECT_EQ(LastError(), "Runtime Error : Bad Subcontrol Element : Orvo::LControlFactory::XMLStartElement : "
-                           "ControlBase\\ControlFactory : Line 1084 @2");
+    EXPECT_EQ(LastError(),
+              "Runtime Error : Bad Subcontrol Element : Orvo::LControlFactory::XMLStartElement : "
+              "ControlBase\\ControlFactory : Line 1084 @2");
     EXPECT_EQ(Narrow(m_factory->GetLastParseFailure()->location), "test.xml");
     EXPECT_TRUE(Find(m_factory->GetColorizers(), L"C"));
     ASSERT_EQ(m_factory->GetSkinCount(), 1);
@@ -354,13 +377,15 @@ TEST_F(SkinReaderTest, ABadSubControlStopsTheReadingButKeepsWhatCameBefore)
 
 TEST_F(SkinReaderTest, HostileDocumentsEndInACleanError)
 {
-    const std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
-                               "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
-                               "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
-                               "<lolz><CreateParamList><CreateParam ID=\"x\">&lol3;</CreateParam></CreateParamList>"
-                               "</lolz>";
-    const std::string external = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
-                                 "<d>&e;</d>";
+    const std::string laughs =
+        "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
+        "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">"
+        "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">]>"
+        "<lolz><CreateParamList><CreateParam ID=\"x\">&lol3;</CreateParam></CreateParamList>"
+        "</lolz>";
+    const std::string external =
+        "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+        "<d>&e;</d>";
     std::string deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
@@ -373,6 +398,9 @@ TEST_F(SkinReaderTest, HostileDocumentsEndInACleanError)
         {laughs, "document type declarations are not allowed @1"},
         {external, "document type declarations are not allowed @1"},
         {"<Doc>" + deep, "elements nested too deeply @1"},
+        {"<Doc><SubControl Class=\"K\" Name=\"a\"/></Doc>",
+         "Runtime Error : SubControl outside a skin : Orvo::LControlFactory::XMLStartElement : "
+         "ControlBase\\ControlFactory : Line 1084 @1"},
         {"<Doc>&undefined;</Doc>", "undefined entity @1"},
         {"<Doc>\n<Open></Doc>", "mismatched tag @2"},
         {"", "no element found @1"},

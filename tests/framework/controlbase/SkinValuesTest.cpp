@@ -62,9 +62,9 @@ TEST(SkinValuesTest, RealsAreDecimalOnly)
         std::string_view text;
         float value;
     } cases[] = {
-        {"0.5", 0.5f},   {"11.25", 11.25f}, {"-13", -13.0f},     {" +1e2", 100.0f}, {".25", 0.25f},
-        {"1.5px", 1.5f}, {"", 0.0f},        {"abc", 0.0f},       {"inf", 0.0f},     {"nan", 0.0f},
-        {"+-1", 0.0f},   {"1e999", 0.0f},   {"0x10", 0.0f},      {"-.5", -0.5f},
+        {"0.5", 0.5f},   {"11.25", 11.25f}, {"-13", -13.0f}, {" +1e2", 100.0f}, {".25", 0.25f},
+        {"1.5px", 1.5f}, {"", 0.0f},        {"abc", 0.0f},   {"inf", 0.0f},     {"nan", 0.0f},
+        {"+-1", 0.0f},   {"1e999", 0.0f},   {"0x10", 0.0f},  {"-.5", -0.5f},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadReal(c.text), c.value) << '"' << c.text << '"';
