@@ -95,8 +95,9 @@ TEST(ControlServerTest, PeersOfAnotherUserAreTurnedAway)
         pollfd wait{fd, POLLIN, 0};
         if (poll(&wait, 1, 5000) <= 0)
             _exit(4);
+        // Closed, or reset because the request was never read: either way, no answer.
         char reply[64];
-        _exit(recv(fd, reply, sizeof reply, 0) == 0 ? 0 : 1);
+        _exit(recv(fd, reply, sizeof reply, 0) <= 0 ? 0 : 1);
     }
     int status = -1;
     const auto deadline = std::chrono::steady_clock::now() + SimulatorTest::kWaitTimeout;
@@ -105,5 +106,5 @@ TEST(ControlServerTest, PeersOfAnotherUserAreTurnedAway)
     if (!WIFEXITED(status))
         kill(child, SIGKILL);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the stranger got an answer";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the stranger got an answer; 2-4: the stranger could not try";
 }
