@@ -66,12 +66,15 @@ int CompareIgnoringCase(const wchar_t* left, const wchar_t* right)
 }
 
 // Returns the full length the output needs, or -1 when the routine fails (glibc's wide routine
-// also fails when the output does not fit).
-__attribute__((format(printf, 3, 0))) int FormatInto(char* target, std::size_t capacity, const char* format,
-                                                     va_list args)
+// also fails when the output does not fit). The format is the caller's: Format cannot carry a
+// format attribute because the wide instantiation has none to check against.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+int FormatInto(char* target, std::size_t capacity, const char* format, va_list args)
 {
     return std::vsnprintf(target, capacity, format, args);
 }
+#pragma GCC diagnostic pop
 int FormatInto(wchar_t* target, std::size_t capacity, const wchar_t* format, va_list args)
 {
     const int written = std::vswprintf(target, capacity, format, args);

@@ -141,7 +141,8 @@ TEST(VariantTest, OwnedBlocksAreCopiedAndFreedExternalOnesNever)
 
     copy = Variant("replaced");
     EXPECT_EQ(copy.GetKind(), VariantKind::Text);
-    copy = copy;
+    Variant& self = copy;
+    copy = self;
     EXPECT_STREQ(copy.GetText(), "replaced");
     copy.Clear();
     EXPECT_TRUE(copy.IsEmpty());
