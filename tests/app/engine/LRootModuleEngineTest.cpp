@@ -1,0 +1,193 @@
+#include "app/engine/LRootModuleEngine.h"
+
+#include "framework/notification/LNotification.h"
+#include "framework/notification/NotificationIds.h"
+#include "framework/objectbase/LPair.h"
+#include "framework/utilities/ListLayout.h"
+#include "tests/app/engine/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orvo;
+using EngineTest::EngineFixture;
+
+namespace
+{
+
+constexpr std::uint32_t AttachedIndex = static_cast<std::uint32_t>(-2);
+
+using LRootModuleEngineTest = EngineFixture;
+
+TEST_F(LRootModuleEngineTest, WithoutTheLibraryTheEngineRunsWithoutDeviceAndAnnouncesAnEmptyAttachedState)
+{
+    WriteLibraryPath(m_simulatorFolder.Path(), "DeviceInterface.so");
+    StartEngine();
+    EXPECT_TRUE(m_engine->IsReady());
+    ASSERT_NE(LRootModuleEngine::GetRootModule(), nullptr);
+    EXPECT_TRUE(LRootModuleEngine::GetRootModule()->HasNoDevice());
+    EXPECT_FALSE(LRootModuleEngine::GetRootModule()->GetDeviceInterface().IsLoaded());
+
+    Variant attached;
+    EXPECT_EQ(m_engine->GetParamValueRel(-2, attached), S_OK);
+    EXPECT_EQ(attached.GetKind(), VariantKind::Bool);
+    EXPECT_FALSE(attached.ToBool());
+
+    EXPECT_EQ(m_engine->BroadcastParamValuesRel(-2, 1), S_OK);
+    EXPECT_TRUE(m_log->entries.empty());
+    Drain();
+    ASSERT_EQ(m_log->entries.size(), 1u);
+    EXPECT_EQ(m_log->entries[0].index, AttachedIndex);
+    EXPECT_TRUE(m_log->entries[0].value.IsEmpty());
+
+    // Without a device a write is stored and announced at once.
+    EXPECT_EQ(m_engine->SetParamValueRel(5, Variant(96000.0)), S_OK);
+    EXPECT_EQ(Stored(5).ToDouble(), 96000.0);
+    Drain();
+    EXPECT_EQ(AnnouncedValues(5).size(), 1u);
+}
+
+TEST_F(LRootModuleEngineTest, LibraryIsFoundThroughTheRegistryOrInTheProgramFolder)
+{
+    struct Case
+    {
+        const char* what;
+        bool writeRegistry;
+        std::string folder;
+        bool connected;
+    };
+    const Case cases[] = {
+        {"registry names the built library", true, ORVO_BIN_DIR, true},
+        {"no registry entry: program folder", false, "", true},
+        {"registry names a relative folder", true, "bin", false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        if (test.writeRegistry)
+            WriteLibraryPath(test.folder, "DeviceInterface.so");
+        StartEngine();
+        const RCPtr<LRootModule> root = LRootModuleEngine::GetRootModule();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->HasNoDevice(), !test.connected);
+        Variant attached;
+        m_engine->GetParamValueRel(-2, attached);
+        EXPECT_EQ(attached.ToBool(), test.connected);
+        ReleaseEngine();
+        EXPECT_EQ(LRootModuleEngine::GetRootModule(), nullptr);
+    }
+}
+
+TEST_F(LRootModuleEngineTest, StartReadsEveryValueAndBroadcastAnnouncesThemInOrder)
+{
+    StartEngine();
+    ASSERT_FALSE(LRootModuleEngine::GetRootModule()->HasNoDevice());
+    // The start fills the store without announcing.
+    Drain();
+    EXPECT_TRUE(m_log->entries.empty());
+    EXPECT_EQ(Stored(5).ToDouble(), 48000.0);
+    EXPECT_EQ(ListLayout::GetCount(Stored(4)), 8);
+    EXPECT_EQ(ListLayout::GetCount(Stored(8)), 4);
+
+    m_engine->BroadcastParamValuesRel(-2, 1);
+    m_engine->BroadcastParamValuesRel(0, 11);
+    Drain();
+    ASSERT_EQ(m_log->entries.size(), 12u);
+    EXPECT_EQ(m_log->entries[0].index, AttachedIndex);
+    EXPECT_TRUE(m_log->entries[0].value.ToBool());
+    for (std::uint32_t index = 0; index <= 10; ++index)
+    {
+        const EngineTest::Announcement& entry = m_log->entries[index + 1];
+        EXPECT_EQ(entry.index, index);
+        EXPECT_TRUE(LRootModule::AreEqual(entry.value, Stored(static_cast<std::int32_t>(index)))) << index;
+    }
+
+    Variant latencies;
+    m_engine->GetParamValueRel(-248, latencies);
+    EXPECT_EQ(ListLayout::GetCount(latencies), 2);
+    EXPECT_GT(ListLayout::GetElement(latencies, 0).ToDouble(), 0.0);
+}
+
+TEST_F(LRootModuleEngineTest, RejectedWriteIsNeitherStoredNorAnnounced)
+{
+    StartEngine();
+    EXPECT_LT(m_engine->SetParamValueRel(5, Variant(32000.0)), 0);
+    EXPECT_LT(m_engine->SetParamValueRel(7, Variant(std::int32_t{2})), 0);
+    EXPECT_EQ(m_engine->SetParamValueRel(11, Variant(std::int32_t{2})), E_FAIL);
+    Drain();
+    EXPECT_TRUE(m_log->entries.empty());
+    EXPECT_EQ(Stored(5).ToDouble(), 48000.0);
+    EXPECT_EQ(Stored(7).ToInt32(), 1);
+}
+
+TEST_F(LRootModuleEngineTest, AcceptedWriteIsAnnouncedOnceThoughTheDeviceReportsItToo)
+{
+    StartEngine();
+    const Variant rateListBefore = Stored(4);
+    EXPECT_GE(m_engine->SetParamValueRel(5, Variant(96000.0)), 0);
+    EXPECT_EQ(Stored(5).ToDouble(), 96000.0);
+    // The device reports the new rate and its new index in the rate list from its own thread.
+    ASSERT_TRUE(WaitUntil([&] { return !LRootModule::AreEqual(Stored(4), rateListBefore); }));
+    Drain();
+    ASSERT_EQ(AnnouncedValues(5).size(), 1u);
+    EXPECT_EQ(AnnouncedValues(5)[0].ToDouble(), 96000.0);
+    EXPECT_EQ(AnnouncedValues(4).size(), 1u);
+}
+
+TEST_F(LRootModuleEngineTest, ReportsFromTheLibraryThreadArriveOnlyWhenTheQueueIsDrained)
+{
+    StartEngine();
+    // An external clock without signal: the device reports its clock status from its own thread.
+    ASSERT_GE(m_engine->SetParamValueRel(6, Variant(std::int32_t{1})), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Stored(7).ToInt32() == 0; }));
+    EXPECT_TRUE(m_log->entries.empty());
+    Drain();
+    ASSERT_EQ(AnnouncedValues(7).size(), 1u);
+    EXPECT_EQ(AnnouncedValues(7)[0].ToInt32(), 0);
+    EXPECT_EQ(AnnouncedValues(6).size(), 1u);
+}
+
+TEST_F(LRootModuleEngineTest, ChangeRequestWritesThroughTheSamePath)
+{
+    StartEngine();
+    const RCPtr<LPair<unsigned int, Variant>> request(new LPair<unsigned int, Variant>(5, Variant(88200.0)));
+    ASSERT_EQ(m_center->Post(LNotification::Create(Nid::ParamModuleChangeReq, request.Get())), S_OK);
+    Drain();
+    EXPECT_EQ(Stored(5).ToDouble(), 88200.0);
+    Drain();
+    EXPECT_EQ(AnnouncedValues(5).size(), 1u);
+
+    // A request without the parameter record changes nothing.
+    ASSERT_EQ(m_center->Post(LNotification::Create(Nid::ParamModuleChangeReq)), S_OK);
+    Drain();
+    EXPECT_EQ(Stored(5).ToDouble(), 88200.0);
+}
+
+TEST_F(LRootModuleEngineTest, ReleaseDisconnectsUnloadsAndAllowsAFreshStart)
+{
+    StartEngine();
+    RCPtr<LRootModule> kept = LRootModuleEngine::GetRootModule();
+    ReleaseEngine();
+    EXPECT_EQ(LRootModuleEngine::GetRootModule(), nullptr);
+    EXPECT_NE(kept->GetDeviceInterface().IsDeviceConnected(kept->GetDeviceDescription()), 0);
+    // A root someone still holds no longer announces through the released engine.
+    EXPECT_EQ(kept->NotifyParamValueChanged(5, Variant(1.0)), S_FALSE);
+    kept = nullptr;
+
+    StartEngine();
+    EXPECT_FALSE(LRootModuleEngine::GetRootModule()->HasNoDevice());
+}
+
+TEST_F(LRootModuleEngineTest, SecondEngineSharesTheRootAndLeavesItsReleaseToTheFirst)
+{
+    StartEngine();
+    const RCPtr<LRootModuleEngine> second(new LRootModuleEngine(EngineTest::InstallerId));
+    EXPECT_EQ(second->Initialize(0), S_OK);
+    const LRootModule* root = LRootModuleEngine::GetRootModule().Get();
+    Variant value;
+    second->GetParamValueRel(5, value);
+    EXPECT_EQ(value.ToDouble(), 48000.0);
+    second->UnregisterFromAll();
+    EXPECT_EQ(LRootModuleEngine::GetRootModule().Get(), root);
+}
+
+} // namespace
