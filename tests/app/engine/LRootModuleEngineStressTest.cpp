@@ -1,0 +1,74 @@
+#include "app/engine/LRootModuleEngine.h"
+
+#include "tests/app/engine/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+using namespace Orvo;
+using EngineTest::EngineFixture;
+
+namespace
+{
+
+using LRootModuleEngineStressTest = EngineFixture;
+
+// The simulator reports at full speed from its thread (driven by a second thread that switches the
+// clock source straight through the library) while the owning thread writes buffer sizes through
+// the engine and drains the queue. Afterwards the store holds what the device holds, and the last
+// announcement of each identifier is the stored value: no report was lost or reordered.
+TEST_F(LRootModuleEngineStressTest, ReportsAtFullSpeedLoseNoValue)
+{
+    StartEngine();
+    const RCPtr<LRootModule> root = LRootModuleEngine::GetRootModule();
+    ASSERT_FALSE(root->HasNoDevice());
+    QUOR_DeviceInterface& device = root->GetDeviceInterface();
+    const QUOR_DeviceInterface::Description desc = root->GetDeviceDescription();
+
+    constexpr std::int32_t ClockSwitches = 3000;
+    std::atomic<std::int32_t> switched{0};
+    std::thread driver([&] {
+        for (std::int32_t i = 1; i <= ClockSwitches; ++i)
+        {
+            device.SetParamValue(desc, 6, Variant(std::int32_t{i % 4}));
+            switched.store(i, std::memory_order_release);
+        }
+    });
+    const std::int32_t sizes[] = {64, 128, 256, 512, 1024};
+    std::int32_t writes = 0;
+    while (switched.load(std::memory_order_acquire) < ClockSwitches)
+    {
+        EXPECT_GE(m_engine->SetParamValueRel(3, Variant(sizes[writes % 5])), 0);
+        ++writes;
+        Drain();
+    }
+    driver.join();
+    EXPECT_GT(writes, 0);
+
+    const auto storeMatchesDevice = [&] {
+        for (std::int32_t id = 0; id <= 10; ++id)
+        {
+            Variant current;
+            device.GetParamValue(desc, id, current);
+            if (!LRootModule::AreEqual(current, Stored(id)))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(storeMatchesDevice));
+    // Reports still travelling after the match only repeat the stored values.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Drain();
+
+    std::map<std::uint32_t, Variant> lastAnnounced;
+    for (const EngineTest::Announcement& entry : m_log->entries)
+        lastAnnounced[entry.index] = entry.value;
+    ASSERT_TRUE(lastAnnounced.count(3) && lastAnnounced.count(6) && lastAnnounced.count(7));
+    for (const auto& [index, value] : lastAnnounced)
+        EXPECT_TRUE(LRootModule::AreEqual(value, Stored(static_cast<std::int32_t>(index)))) << index;
+}
+
+} // namespace
