@@ -6,11 +6,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Orvo::Platform
 {
@@ -162,7 +165,10 @@ std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e, Uint
         return std::pair{e.text.windowID, event};
     default:
         if (e.type == timerEventType)
-            return std::pair{e.user.windowID, WindowEvent{}};
+        {
+            event.kind = WindowEvent::Timer;
+            return std::pair{e.user.windowID, event};
+        }
         return std::nullopt;
     }
 }
@@ -195,17 +201,20 @@ EventLoop::EventLoop()
 
 EventLoop::~EventLoop()
 {
+    // The loop is SDL's only user; a full shut-down lets a later loop start from a clean state.
     SDL_QuitSubSystem(kSubsystems);
+    SDL_Quit();
 }
 
 int EventLoop::Run(const IdleHandler& idle)
 {
-    m_quitting = false;
+    const int depth = ++m_depth;
     const Uint32 wakeType = m_firstEventType;
     const Uint32 quitType = m_firstEventType + 2;
     bool idleDue = true;
     int idleCount = 0;
-    while (!m_quitting)
+    std::optional<int> result;
+    while (!result)
     {
         SDL_Event e;
         const bool received = idleDue ? SDL_PollEvent(&e) != 0 : SDL_WaitEvent(&e) != 0;
@@ -223,7 +232,17 @@ int EventLoop::Run(const IdleHandler& idle)
         idleCount = 0;
         if (e.type == quitType)
         {
-            m_quitting = true;
+            const int target = static_cast<int>(reinterpret_cast<std::intptr_t>(e.user.data1));
+            if (target == depth)
+            {
+                result = e.user.code;
+            }
+            else if (target < depth)
+            {
+                // Meant for an outer run: hand it on once this one has ended.
+                SDL_PushEvent(&e);
+                result = -1;
+            }
         }
         else if (e.type == wakeType)
         {
@@ -237,6 +256,12 @@ int EventLoop::Run(const IdleHandler& idle)
             else
                 Quit(0);
         }
+        else if (e.type == SDL_DISPLAYEVENT)
+        {
+            WindowEvent changed;
+            changed.kind = WindowEvent::DisplayChanged;
+            DeliverToAll(changed);
+        }
         else if (auto routed = Translate(e, TimerEventType()))
         {
             const auto window = m_windows.find(routed->first);
@@ -244,14 +269,26 @@ int EventLoop::Run(const IdleHandler& idle)
                 window->second->Deliver(routed->second);
         }
     }
-    return m_exitCode;
+    --m_depth;
+    return *result;
 }
 
 void EventLoop::Quit(int exitCode)
 {
-    m_exitCode = exitCode;
+    PushQuit(1, exitCode);
+}
+
+void EventLoop::EndInnermost(int result)
+{
+    PushQuit(std::max(m_depth.load(), 1), result);
+}
+
+void EventLoop::PushQuit(int target, int exitCode)
+{
     SDL_Event e{};
     e.type = m_firstEventType + 2;
+    e.user.code = exitCode;
+    e.user.data1 = reinterpret_cast<void*>(static_cast<std::intptr_t>(target));
     SDL_PushEvent(&e);
 }
 
@@ -308,6 +345,20 @@ Rect EventLoop::WorkAreaNear(const Rect& rect) const
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0)
         return WorkArea();
     return ToRect(area);
+}
+
+void EventLoop::DeliverToAll(const WindowEvent& event)
+{
+    // A listener may close windows, so each is looked up again just before its turn.
+    std::vector<std::uint32_t> ids;
+    for (const auto& entry : m_windows)
+        ids.push_back(entry.first);
+    for (const std::uint32_t id : ids)
+    {
+        const auto window = m_windows.find(id);
+        if (window != m_windows.end())
+            window->second->Deliver(event);
+    }
 }
 
 void EventLoop::Register(NativeWindow& window)

@@ -13,6 +13,7 @@ namespace Orvo::Platform
 {
 
 class NativeWindow;
+struct WindowEvent;
 
 // The process's one native event loop over SDL2: starts the video system, routes events to the
 // native windows created on it and goes idle when the queue is empty. Owned by the application
@@ -32,9 +33,12 @@ public:
     EventLoop& operator=(const EventLoop&) = delete;
 
     // Runs until Quit; returns the exit code given to it. Events queued before the Quit are
-    // dispatched first.
+    // dispatched first. Run may be called again from inside a handler for a modal window; that
+    // inner run ends with EndInnermost's result, or with -1 when Quit is asked meanwhile, which
+    // then goes on to end the outer run as well.
     int Run(const IdleHandler& idle);
     void Quit(int exitCode);
+    void EndInnermost(int result);
 
     // Runs the work on the loop's thread soon, in the order posted, and starts an idle period.
     void Post(std::function<void()> work);
@@ -60,8 +64,10 @@ private:
     std::uint32_t m_firstEventType = 0; // wake, timer, quit
     std::unordered_map<std::uint32_t, NativeWindow*> m_windows;
     std::function<void()> m_systemQuitHandler;
-    bool m_quitting = false;
-    std::atomic<int> m_exitCode{0};
+    void PushQuit(int target, int exitCode);
+    void DeliverToAll(const WindowEvent& event);
+
+    std::atomic<int> m_depth{0};
     std::atomic<bool> m_wakePending{false};
     std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;

@@ -28,6 +28,7 @@ struct WindowEvent
         FocusGained,
         FocusLost,
         PointerLeft,
+        DisplayChanged,  // a monitor was added, removed or changed: lay out again
         MouseButton,
         MouseMove,
         Wheel,

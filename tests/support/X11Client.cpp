@@ -40,37 +40,65 @@ std::optional<unsigned long> X11Client::FindWindow(const std::string& title, std
 {
     if (m_display == nullptr)
         return std::nullopt;
-    Display* display = AsDisplay(m_display);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do
     {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        std::optional<unsigned long> found;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0)
+        for (const TopLevel& window : TopLevels())
         {
-            for (unsigned i = 0; i < count && !found; ++i)
-            {
-                char* name = nullptr;
-                XWindowAttributes attributes{};
-                if (XFetchName(display, children[i], &name) != 0 && name != nullptr)
-                {
-                    if (title == name && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                        attributes.map_state == IsViewable)
-                        found = children[i];
-                    XFree(name);
-                }
-            }
-            if (children != nullptr)
-                XFree(children);
+            if (window.mapped && window.title == title)
+                return window.id;
         }
-        if (found)
-            return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
+}
+
+std::vector<X11Client::TopLevel> X11Client::TopLevels()
+{
+    std::vector<TopLevel> found;
+    if (m_display == nullptr)
+        return found;
+    Display* display = AsDisplay(m_display);
+    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return found;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        TopLevel window;
+        window.id = children[i];
+        // Toolkits write the title as UTF-8 in _NET_WM_NAME and may leave WM_NAME in another
+        // encoding, so the UTF-8 one is asked first.
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, children[i], netWmName, 0, 1024, False, utf8, &type, &format, &items, &after,
+                               &value) == Success &&
+            value != nullptr)
+        {
+            window.title.assign(reinterpret_cast<const char*>(value), items);
+            XFree(value);
+        }
+        char* name = nullptr;
+        if (window.title.empty() && XFetchName(display, children[i], &name) != 0 && name != nullptr)
+        {
+            window.title = name;
+            XFree(name);
+        }
+        XWindowAttributes attributes{};
+        window.mapped = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable;
+        found.push_back(window);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
 }
 
 std::optional<X11Client::Geometry> X11Client::GeometryOf(unsigned long window)

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Orvo::Test
 {
@@ -22,6 +23,13 @@ public:
         bool mapped = false;
     };
 
+    struct TopLevel
+    {
+        unsigned long id = 0;
+        std::string title;
+        bool mapped = false;
+    };
+
     X11Client();
     ~X11Client();
     X11Client(const X11Client&) = delete;
@@ -32,6 +40,8 @@ public:
     // The first mapped top-level window with the title, waiting for it up to the timeout.
     std::optional<unsigned long> FindWindow(const std::string& title, std::chrono::milliseconds timeout);
     std::optional<Geometry> GeometryOf(unsigned long window);
+    // Every top-level window now, for diagnostics when a window is not found.
+    std::vector<TopLevel> TopLevels();
     // Sends WM_DELETE_WINDOW, the message a close button sends.
     bool RequestClose(unsigned long window);
 

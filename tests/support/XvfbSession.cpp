@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 extern char** environ;
@@ -25,6 +26,13 @@ constexpr auto kStopTimeout = std::chrono::seconds(3);
 
 // The descriptor number the server writes its display number to.
 constexpr int kDisplayFd = 3;
+
+// Display numbers are drawn at random from a wide range: test programs in other sandboxes share
+// the abstract X socket names but not the lock files, so a server there on the same number would
+// silently take this one's clients.
+constexpr int kFirstDisplay = 1000;
+constexpr int kLastDisplay = 30000;
+constexpr int kAttempts = 20;
 
 bool WaitForExit(pid_t child, Clock::duration timeout)
 {
@@ -44,6 +52,21 @@ bool WaitForExit(pid_t child, Clock::duration timeout)
 
 XvfbSession::XvfbSession()
 {
+    std::random_device seed;
+    std::mt19937 generator(seed());
+    std::uniform_int_distribution<int> number(kFirstDisplay, kLastDisplay);
+    for (int attempt = 0; attempt < kAttempts && m_display.empty(); ++attempt)
+        TryDisplay(number(generator));
+    if (m_display.empty())
+        return;
+    m_error.clear();
+    if (const char* previous = std::getenv("DISPLAY"))
+        m_previousDisplay = previous;
+    setenv("DISPLAY", m_display.c_str(), 1);
+}
+
+void XvfbSession::TryDisplay(int number)
+{
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0)
     {
@@ -56,6 +79,7 @@ XvfbSession::XvfbSession()
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string program = "Xvfb";
+    std::string display = ":" + std::to_string(number);
     std::string displayFdOption = "-displayfd";
     std::string displayFd = std::to_string(kDisplayFd);
     std::string noListen = "-nolisten";
@@ -63,9 +87,9 @@ XvfbSession::XvfbSession()
     std::string screenOption = "-screen";
     std::string screen = "0";
     std::string geometry = "1280x1024x24";
-    char* arguments[] = {program.data(),      displayFdOption.data(), displayFd.data(), noListen.data(),
-                         tcp.data(),          screenOption.data(),    screen.data(),    geometry.data(),
-                         nullptr};
+    char* arguments[] = {program.data(), display.data(),      displayFdOption.data(), displayFd.data(),
+                         noListen.data(), tcp.data(),         screenOption.data(),    screen.data(),
+                         geometry.data(), nullptr};
     const int spawned = posix_spawnp(&m_server, program.c_str(), &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(channel[1]);
@@ -77,10 +101,11 @@ XvfbSession::XvfbSession()
         return;
     }
 
-    // The server writes "N\n" once it accepts connections.
-    std::string number;
+    // The server writes "N\n" once it accepts connections; it closes the pipe by exiting when
+    // the display is taken.
+    std::string reported;
     const auto deadline = Clock::now() + kStartTimeout;
-    while (number.empty() || number.back() != '\n')
+    while (reported.empty() || reported.back() != '\n')
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd p{channel[0], POLLIN, 0};
@@ -89,20 +114,16 @@ XvfbSession::XvfbSession()
         char c = 0;
         if (read(channel[0], &c, 1) != 1)
             break;
-        number += c;
+        reported += c;
     }
     close(channel[0]);
-    if (number.size() < 2 || number.back() != '\n')
+    if (reported != std::to_string(number) + "\n")
     {
-        m_error = "Xvfb did not report a display";
+        m_error = "Xvfb did not start on " + display;
         Stop();
         return;
     }
-    number.pop_back();
-    m_display = ":" + number;
-    if (const char* previous = std::getenv("DISPLAY"))
-        m_previousDisplay = previous;
-    setenv("DISPLAY", m_display.c_str(), 1);
+    m_display = display;
 }
 
 XvfbSession::~XvfbSession()

@@ -8,10 +8,11 @@
 namespace Orvo::Test
 {
 
-// A private X display for window tests: starts "Xvfb -nolisten tcp" on a free display number
-// (chosen by the server through -displayfd), points DISPLAY at it for this process and its
-// children, and stops the server and restores DISPLAY when it goes away. Never waits longer than
-// a few seconds for the server. Owned by a test fixture or a suite's environment.
+// A private X display for window tests: starts "Xvfb :N -nolisten tcp" on a free display number
+// (a taken number makes the server exit; -displayfd says when it is ready), points DISPLAY at it
+// for this process and its children, and stops the server and restores DISPLAY when it goes
+// away. Never waits longer than a few seconds for the server. Owned by a test fixture or a
+// suite's environment.
 class XvfbSession
 {
 public:
@@ -27,6 +28,7 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    void TryDisplay(int number);
     void Stop();
 
     pid_t m_server = -1;

@@ -135,6 +135,21 @@ TEST_F(EventLoopTest, WorkPostedFromOtherThreadsRunsInOrderBeforeALaterQuit)
     }
 }
 
+TEST_F(EventLoopTest, AnInnerRunEndsOnItsOwnOrPassesAQuitOutwards)
+{
+    EventLoop loop;
+    Watchdog watchdog(loop);
+    std::vector<int> innerResults;
+    loop.Post([&] {
+        loop.Post([&] { loop.EndInnermost(7); });
+        innerResults.push_back(loop.Run(nullptr));
+        loop.Post([&] { loop.Quit(3); });
+        innerResults.push_back(loop.Run(nullptr));
+    });
+    EXPECT_EQ(loop.Run(nullptr), 3);
+    EXPECT_EQ(innerResults, (std::vector<int>{7, -1}));
+}
+
 class TickCounter : public WindowListener
 {
 public:

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -73,20 +74,26 @@ TEST_F(NativeWindowTest, TheCloseButtonAsksOnceAndLeavesClosingToTheOwner)
 TEST_F(NativeWindowTest, PlacementsArePulledIntoTheWorkArea)
 {
     auto window = Make("placement");
-    EXPECT_EQ(m_loop.WorkArea(), (Rect{0, 0, 1280, 1024}));
+    // Xvfb has no panels, so the work area is its whole 1280 x 1024 screen.
+    const Rect area = m_loop.WorkArea();
+    EXPECT_EQ(area, (Rect{0, 0, 1280, 1024}));
+    ASSERT_GT(area.width, 400);
+    ASSERT_GT(area.height, 400);
+    const int right = area.x + area.width - 324;
+    const int bottom = area.y + area.height - 200;
     const struct
     {
         Rect saved;
         Rect expected;
     } cases[] = {
-        {{200, 150, 324, 200}, {200, 150, 324, 200}},
-        {{5000, -3000, 324, 200}, {956, 0, 324, 200}},
-        {{-400, 900, 324, 200}, {0, 824, 324, 200}},
+        {{area.x + 200, area.y + 150, 324, 200}, {area.x + 200, area.y + 150, 324, 200}},
+        {{area.x + 5000, area.y - 3000, 324, 200}, {right, area.y, 324, 200}},
+        {{area.x - 400, bottom + 100, 324, 200}, {area.x, bottom, 324, 200}},
     };
     for (const auto& c : cases)
     {
         window->SetPlacement({c.saved, false, false});
-        EXPECT_EQ(window->ClientRect(), c.expected);
+        EXPECT_EQ(window->ClientRect(), c.expected) << window->ClientRect().x << "," << window->ClientRect().y;
         EXPECT_EQ(window->Placement(), (WindowPlacement{c.expected, false, false}));
     }
 }
@@ -99,14 +106,17 @@ TEST_F(NativeWindowTest, ShowAndHideReachTheWindowSystem)
     window->Raise();
     EXPECT_TRUE(window->IsVisible());
     bool found = false;
+    std::string seen;
     std::thread user([&] {
         Orvo::Test::X11Client x11;
         found = x11.FindWindow("visibility", 10s).has_value();
+        for (const auto& window : x11.TopLevels())
+            seen += "[" + window.title + (window.mapped ? " mapped] " : "] ");
         m_loop.Quit(0);
     });
     m_loop.Run(nullptr);
     user.join();
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(found) << "top-level windows: " << seen << " DISPLAY=" << std::getenv("DISPLAY");
     window->Hide();
     EXPECT_FALSE(window->IsVisible());
 }
