@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up cost of a window program under a private Xvfb: time until its window is mapped,
 # peak resident memory, and CPU used while idle. The bare SDL2 window (BareWindow) is measured
-# first as the baseline; set ORVO_PROGRAM (and ORVO_PROGRAM_TITLE, its window title) to measure
-# the program beside it. ORVO_BIN overrides the folder the programs are taken from.
+# first as the baseline; set ORVO_PROGRAM (the program and its arguments) and ORVO_PROGRAM_TITLE
+# (its window title) to measure the program beside it. ORVO_BIN overrides the folder the programs
+# are taken from.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${ORVO_BIN:-build/release/bin}
@@ -16,9 +17,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 5 -nolisten tcp -screen 0 1280x1024x24 5>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+# A random high display number: low ones collide with servers in other sandboxes.
+for _ in $(seq 20); do
+  number=$((1000 + RANDOM % 29000))
+  Xvfb ":$number" -displayfd 5 -nolisten tcp -screen 0 1280x1024x24 5>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 200); do [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null && break; sleep 0.05; done
+  [ -s "$work/display" ] && break
+  xvfb_pid=""
+done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
@@ -63,5 +70,6 @@ measure() {
 
 measure BareWindow BareWindowBench "$bin/BareWindow" BareWindowBench
 if [ -n "${ORVO_PROGRAM:-}" ]; then
-  measure "$(basename "$ORVO_PROGRAM")" "${ORVO_PROGRAM_TITLE:?set ORVO_PROGRAM_TITLE to the window title}" "$ORVO_PROGRAM"
+  read -ra program <<<"$ORVO_PROGRAM"
+  measure "$(basename "${program[0]}")" "${ORVO_PROGRAM_TITLE:?set ORVO_PROGRAM_TITLE to the window title}" "${program[@]}"
 fi
