@@ -2,8 +2,9 @@
 
 #include "app/engine/LParameterizedModule.h"
 
-// The interface of the audio-status module (streaming state and a second status value), owning 2 parameter identifiers. The engine's
-// module and the user interface's panel implement it; the device module above holds it.
+// The interface of the audio-status module (streaming state and a second status value), owning 2 parameter
+// identifiers. The engine's module and the user interface's panel implement it; the device module above holds
+// it.
 class IAudioStatus : public LParameterizedModule
 {
 public:

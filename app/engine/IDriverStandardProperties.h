@@ -2,8 +2,9 @@
 
 #include "app/engine/LParameterizedModule.h"
 
-// The interface of the driver standard properties (buffer size, sample rate, clock), owning 7 parameter identifiers. The engine's
-// module and the user interface's panel implement it; the device module above holds it.
+// The interface of the driver standard properties (buffer size, sample rate, clock), owning 7 parameter
+// identifiers. The engine's module and the user interface's panel implement it; the device module above holds
+// it.
 class IDriverStandardProperties : public LParameterizedModule
 {
 public:

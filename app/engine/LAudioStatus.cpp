@@ -7,7 +7,8 @@ using namespace Orvo;
 void LAudioStatus::SetFirstParamID(LParameterizedModule* parent, std::int32_t first, std::int32_t extra)
 {
     IAudioStatus::SetFirstParamID(parent, first, extra);
-    CheckFirstParamID(IDevice::AudioStatusOffset, {"LAudioStatus::SetFirstParamID", "Engine\\AudioStatus", 32});
+    CheckFirstParamID(IDevice::AudioStatusOffset,
+                      {"LAudioStatus::SetFirstParamID", "Engine\\AudioStatus", 32});
 }
 
 HRESULT LAudioStatus::SetParamValueLocal(std::int32_t id, const Variant& value)

@@ -2,8 +2,9 @@
 
 #include "app/engine/IAudioStatus.h"
 
-// The engine's audio-status module (streaming, identifiers 9 and 10 from the root): accepts reads and writes of its own identifiers only and
-// passes them up to the root, which holds the values. Owned by the engine's device module.
+// The engine's audio-status module (streaming, identifiers 9 and 10 from the root): accepts reads and writes
+// of its own identifiers only and passes them up to the root, which holds the values. Owned by the engine's
+// device module.
 class LAudioStatus : public IAudioStatus
 {
 public:

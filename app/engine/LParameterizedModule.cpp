@@ -2,7 +2,8 @@
 
 using namespace Orvo;
 
-void LParameterizedModule::SetFirstParamID(LParameterizedModule* parent, std::int32_t first, std::int32_t extra)
+void LParameterizedModule::SetFirstParamID(LParameterizedModule* parent, std::int32_t first,
+                                           std::int32_t extra)
 {
     m_parent = parent;
     m_firstParamID = first;

@@ -177,6 +177,7 @@ bool LRootModule::AreEqual(const Variant& first, const Variant& second)
         return firstData == secondData && firstSize == secondSize;
     default:
         // Numbers compare as stored, owned blocks byte by byte.
-        return firstSize == secondSize && (firstSize == 0 || std::memcmp(firstData, secondData, firstSize) == 0);
+        return firstSize == secondSize &&
+               (firstSize == 0 || std::memcmp(firstData, secondData, firstSize) == 0);
     }
 }

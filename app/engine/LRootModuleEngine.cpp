@@ -34,9 +34,7 @@ bool ReadText(LRegistryKey& key, const wchar_t* name, std::string& text)
 
 } // namespace
 
-LRootModuleEngine::LRootModuleEngine(const StringW& installerId) : m_installerId(installerId)
-{
-}
+LRootModuleEngine::LRootModuleEngine(const StringW& installerId) : m_installerId(installerId) {}
 
 LRootModuleEngine::~LRootModuleEngine()
 {
@@ -52,8 +50,9 @@ HRESULT LRootModuleEngine::Initialize(std::int32_t firstParamID)
 {
     m_handler = new LNotificationHandler<LRootModuleEngine>(this);
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
-    CheckResult(m_handler->Register(&LRootModuleEngine::OnChangeRequest, center.Get(), Nid::ParamModuleChangeReq),
-                {"LRootModuleEngine::Initialize", "Engine\\RootModuleEngine", 38});
+    CheckResult(
+        m_handler->Register(&LRootModuleEngine::OnChangeRequest, center.Get(), Nid::ParamModuleChangeReq),
+        {"LRootModuleEngine::Initialize", "Engine\\RootModuleEngine", 38});
     m_firstParamID = firstParamID;
     m_startedRoot = Succeeded(StartRootModule(firstParamID));
     m_ready = true;
@@ -149,14 +148,16 @@ HRESULT LRootModuleEngine::OnChangeRequest(LNotificationDistributor*, LNotificat
     const ParamPair* request = notification->GetParameterAs<ParamPair>();
     const RCPtr<LRootModule> root = TheRootModule();
     if (request != nullptr && root != nullptr)
-        root->SetParamValue(static_cast<std::int32_t>(request->GetKey()) + m_firstParamID, request->GetValue());
+        root->SetParamValue(static_cast<std::int32_t>(request->GetKey()) + m_firstParamID,
+                            request->GetValue());
     return S_FALSE;
 }
 
 HRESULT LRootModuleEngine::Announce(void* context, std::int32_t id, const Variant& value)
 {
     const auto* engine = static_cast<const LRootModuleEngine*>(context);
-    const RCPtr<ParamPair> parameter(new ParamPair(static_cast<unsigned int>(id - engine->m_firstParamID), value));
+    const RCPtr<ParamPair> parameter(
+        new ParamPair(static_cast<unsigned int>(id - engine->m_firstParamID), value));
     const RCPtr<LNotification> notification =
         LNotification::Create(Nid::ParamModuleStateChange, parameter.Get());
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();

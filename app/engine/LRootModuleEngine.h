@@ -39,13 +39,13 @@ public:
     Orvo::HRESULT ReleaseInternalReferences() override;
 
     bool IsReady() const { return m_ready; }
-    // The library path the registry names (SoftwarePath/DeviceInterfaceLib), or empty.
-    std::string FindLibraryPath() const;
 
     // The process's root module; null before an engine started it and after its release.
     static Orvo::RCPtr<LRootModule> GetRootModule();
 
 private:
+    // The library path the registry names (SoftwarePath/DeviceInterfaceLib), or empty.
+    std::string FindLibraryPath() const;
     // S_OK, or E_FAIL when a root module already exists.
     Orvo::HRESULT StartRootModule(std::int32_t firstParamID);
     void ReleaseRootModule();

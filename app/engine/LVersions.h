@@ -2,8 +2,9 @@
 
 #include "app/engine/IVersions.h"
 
-// The engine's versions module (identifiers 0 and 1 from the root): accepts reads and writes of its own identifiers only and
-// passes them up to the root, which holds the values. Owned by the engine's device module.
+// The engine's versions module (identifiers 0 and 1 from the root): accepts reads and writes of its own
+// identifiers only and passes them up to the root, which holds the values. Owned by the engine's device
+// module.
 class LVersions : public IVersions
 {
 public:

@@ -49,7 +49,8 @@ QUOR_DeviceInterface::QUOR_DeviceInterface(const std::string& path)
     if (m_path == NoLoad || m_path.empty() || m_path.front() != '/' || !m_library.Open(m_path))
         return;
     Exports exports;
-    exports.findDevices = m_library.FunctionNamed<std::remove_pointer_t<QUOR_FindDevicesFn>>("QUOR_FindDevices");
+    exports.findDevices =
+        m_library.FunctionNamed<std::remove_pointer_t<QUOR_FindDevicesFn>>("QUOR_FindDevices");
     exports.connectDevice =
         m_library.FunctionNamed<std::remove_pointer_t<QUOR_ConnectDeviceFn>>("QUOR_ConnectDevice");
     exports.isDeviceConnected =
@@ -64,8 +65,9 @@ QUOR_DeviceInterface::QUOR_DeviceInterface(const std::string& path)
     exports.requestParamValues =
         m_library.FunctionNamed<std::remove_pointer_t<QUOR_RequestParamValuesFn>>("QUOR_RequestParamValues");
     // A library without all eight exports is not the device interface: use none of it.
-    if (!exports.findDevices || !exports.connectDevice || !exports.isDeviceConnected || !exports.getParamValue ||
-        !exports.setParamValue || !exports.disconnectDevice || !exports.releaseAll || !exports.requestParamValues)
+    if (!exports.findDevices || !exports.connectDevice || !exports.isDeviceConnected ||
+        !exports.getParamValue || !exports.setParamValue || !exports.disconnectDevice ||
+        !exports.releaseAll || !exports.requestParamValues)
     {
         m_library.Close();
         return;
@@ -99,7 +101,8 @@ std::int32_t QUOR_DeviceInterface::FindDevices(Variant& devices)
     return result;
 }
 
-std::int32_t QUOR_DeviceInterface::ConnectDevice(const Description& desc, ReportFunction report, void* context)
+std::int32_t QUOR_DeviceInterface::ConnectDevice(const Description& desc, ReportFunction report,
+                                                 void* context)
 {
     if (!IsLoaded())
         return NotLoaded;
@@ -124,7 +127,8 @@ std::int32_t QUOR_DeviceInterface::GetParamValue(const Description& desc, std::i
     return result;
 }
 
-std::int32_t QUOR_DeviceInterface::SetParamValue(const Description& desc, std::int32_t id, const Variant& value)
+std::int32_t QUOR_DeviceInterface::SetParamValue(const Description& desc, std::int32_t id,
+                                                 const Variant& value)
 {
     if (!IsLoaded())
         return NotLoaded;
@@ -143,7 +147,7 @@ std::int32_t QUOR_DeviceInterface::ReleaseAll()
 }
 
 std::int32_t QUOR_DeviceInterface::RequestParamValues(const Description& desc, std::int32_t first,
-                                                     std::int32_t count)
+                                                      std::int32_t count)
 {
     return IsLoaded() ? m_exports.requestParamValues(&desc, first, count) : NotLoaded;
 }
@@ -168,15 +172,18 @@ Variant QUOR_DeviceInterface::ToVariant(const QUOR_Variant& record)
     case QUOR_KIND_BYTES:
         return block != nullptr ? Variant(VariantKind::Bytes, block, record.size) : Variant();
     case QUOR_KIND_TEXT:
-        return block != nullptr ? Variant(std::string(block, strnlen(block, record.size)).c_str()) : Variant();
+        return block != nullptr ? Variant(std::string(block, strnlen(block, record.size)).c_str())
+                                : Variant();
     case QUOR_KIND_LIST:
-        return block != nullptr || record.size == 0 ? Variant(VariantKind::List, block, record.size) : Variant();
+        return block != nullptr || record.size == 0 ? Variant(VariantKind::List, block, record.size)
+                                                    : Variant();
     default:
         return Variant();
     }
 }
 
-std::int32_t QUOR_DeviceInterface::Report(void* context, std::int32_t, std::int32_t id, const QUOR_Variant* value)
+std::int32_t QUOR_DeviceInterface::Report(void* context, std::int32_t, std::int32_t id,
+                                          const QUOR_Variant* value)
 {
     const auto* self = static_cast<const QUOR_DeviceInterface*>(context);
     if (self->m_report != nullptr && value != nullptr)

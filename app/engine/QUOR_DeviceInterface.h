@@ -50,7 +50,8 @@ public:
     static Orvo::Variant ToVariant(const QUOR_Variant& record);
 
 private:
-    static std::int32_t Report(void* context, std::int32_t device, std::int32_t id, const QUOR_Variant* value);
+    static std::int32_t Report(void* context, std::int32_t device, std::int32_t id,
+                               const QUOR_Variant* value);
 
     struct Exports
     {

@@ -1,0 +1,159 @@
+#include "app/LApplication.h"
+
+#include "app/ProgramVersion.h"
+#include "app/engine/LRootModuleEngine.h"
+#include "framework/application/LIniFileManager.h"
+
+#include <array>
+#include <string_view>
+
+using namespace Orvo;
+
+namespace
+{
+
+// Cursors the panel never uses, so it has none to show for them.
+constexpr std::array<std::wstring_view, 6> NullCursors = {
+    L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H", L"UI_CURSOR_ROTATE",
+    L"UI_CURSOR_MAG",     L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"};
+
+std::string Narrow(const StringW& text)
+{
+    const StringU8 narrow(text);
+    return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
+}
+
+} // namespace
+
+const VersionRecord& LApplication::ProgramVersion()
+{
+    return ProgramVersionRecord();
+}
+
+LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& strings,
+                           const StringW& commandLine, MFCFrameworkAppBase* shell)
+    : LApplicationBase(factory, strings, commandLine, ProgramVersion(), shell)
+{
+}
+
+LApplication::~LApplication() = default;
+
+HRESULT LApplication::ProcessCommandLine(const StringW& commandLine)
+{
+    for (const std::string& option : FindOptions(Narrow(commandLine)))
+    {
+        if (option == "renderer_gdi")
+        {
+            const std::int32_t settings = GetSettingsFile(0);
+            if (settings != 0)
+            {
+                GetIniFileManager()->SetInt(settings, RendererTypeKey, DefaultRendererType);
+                GetIniFileManager()->Write(settings);
+            }
+        }
+    }
+    return S_OK;
+}
+
+HRESULT LApplication::RunApplicationStartup()
+{
+    const HRESULT result = LApplicationBase::RunApplicationStartup();
+    if (result < 0)
+        return result;
+    // The panel's five control classes register here once its views exist.
+    m_engine = new LRootModuleEngine(StringW(Installer));
+    m_engine->Initialize(0);
+    return result;
+}
+
+HRESULT LApplication::Shutdown()
+{
+    LApplicationBase::Shutdown();
+    if (m_engine)
+    {
+        m_engine->ReleaseInternalReferences();
+        m_engine = nullptr;
+    }
+    for (std::int32_t* handle : {&m_appSettings, &m_userSettings})
+    {
+        if (*handle != 0)
+            GetIniFileManager()->Close(*handle, 0);
+        *handle = 0;
+    }
+    return S_OK;
+}
+
+StringW LApplication::GetFolder(std::int32_t pathId) const
+{
+    if (pathId == 2 || pathId == 3)
+        return ResolveFolder(pathId, Narrow(GetCompanyName()), Installer);
+    return LApplicationBase::GetFolder(pathId);
+}
+
+SDL_Cursor* LApplication::GetCursor(const StringW& name)
+{
+    for (const std::wstring_view nullCursor : NullCursors)
+    {
+        if (std::wstring_view(name.GetData(), static_cast<std::size_t>(name.GetLength())) == nullCursor)
+            return nullptr;
+    }
+    // The drag-and-drop cursors come from the system theme until the program carries its own.
+    return LApplicationBase::GetCursor(name);
+}
+
+std::int32_t LApplication::GetRendererType()
+{
+    if (!m_rendererType)
+    {
+        std::int32_t value = DefaultRendererType;
+        const std::int32_t settings = GetSettingsFile(0);
+        if (settings == 0 || GetIniFileManager()->GetInt(settings, RendererTypeKey, DefaultRendererType, value) < 0)
+            value = DefaultRendererType;
+        m_rendererType = value;
+    }
+    return *m_rendererType;
+}
+
+std::int32_t LApplication::GetSettingsFile(std::int32_t which)
+{
+    switch (which)
+    {
+    case 0:
+        return OpenSettingsFile(m_appSettings, 2, AppSettingsFile);
+    case 1:
+        return OpenSettingsFile(m_userSettings, 3, UserSettingsFile);
+    default:
+        return 0;
+    }
+}
+
+std::int32_t LApplication::OpenSettingsFile(std::int32_t& handle, std::int32_t folderId, const wchar_t* name)
+{
+    if (handle == 0)
+    {
+        const StringW folder = GetFolder(folderId);
+        if (folder.IsEmpty())
+            return 0;
+        const StringW path = StringW(Narrow(folder).append("/").append(Narrow(StringW(name))).c_str());
+        std::int32_t opened = 0;
+        if (GetIniFileManager()->Open(path, GetSettingsVersion(), GetProductName(), opened) >= 0)
+            handle = opened;
+    }
+    return handle;
+}
+
+std::vector<std::string> LApplication::FindOptions(const std::string& commandLine)
+{
+    std::vector<std::string> options;
+    std::size_t position = commandLine.find_first_of("-/");
+    while (position != std::string::npos)
+    {
+        const std::size_t start = position + 1;
+        std::size_t end = commandLine.find_first_of("-/ ", start);
+        if (end == std::string::npos)
+            end = commandLine.size();
+        options.push_back(commandLine.substr(start, end - start));
+        position = end < commandLine.size() ? commandLine.find_first_of("-/", end) : std::string::npos;
+    }
+    return options;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/application/LApplicationBase.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class LRootModuleEngine;
+
+namespace Orvo
+{
+class MFCFrameworkAppBase;
+}
+
+// The control panel's application object: its settings files and renderer choice, its folders
+// under the installer identifier, its cursors, its device engine and its main control. The shell
+// creates it for the run and releases it at exit.
+class LApplication : public Orvo::LApplicationBase
+{
+public:
+    static constexpr const char* Installer = "{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
+    static constexpr const wchar_t* AppSettingsFile = L"AppSettings.ini";
+    static constexpr const wchar_t* UserSettingsFile = L"UserSettings.ini";
+    static constexpr const wchar_t* RendererTypeKey = L"RendererType";
+    static constexpr std::int32_t DefaultRendererType = 1;
+
+    static const Orvo::VersionRecord& ProgramVersion();
+    static std::string InstallerId() { return Installer; }
+
+    LApplication(const Orvo::RCPtr<Orvo::LControlFactory>& factory, const Orvo::RCPtr<Orvo::LStringTable>& strings,
+                 const Orvo::StringW& commandLine, Orvo::MFCFrameworkAppBase* shell);
+    ~LApplication() override;
+
+    Orvo::HRESULT ProcessCommandLine(const Orvo::StringW& commandLine) override;
+    Orvo::HRESULT RunApplicationStartup() override;
+    Orvo::HRESULT Shutdown() override;
+    bool CanExit() override { return true; }
+    Orvo::StringW GetMainControlName() const override { return L"mainControl"; }
+    Orvo::StringW GetSettingsVersion() const { return L"1_0_0"; }
+    Orvo::StringW GetFolder(std::int32_t pathId) const override;
+    SDL_Cursor* GetCursor(const Orvo::StringW& name) override;
+    std::int32_t GetRendererType() override;
+    // 0 the application settings, 1 the user settings, opened on first use; 0 for other values
+    // and for a file that cannot be opened.
+    std::int32_t GetSettingsFile(std::int32_t which);
+
+    // The options of a command line: each text after a "-" or "/" up to the next "-", "/" or
+    // blank.
+    static std::vector<std::string> FindOptions(const std::string& commandLine);
+
+private:
+    std::int32_t OpenSettingsFile(std::int32_t& handle, std::int32_t folderId, const wchar_t* name);
+
+    Orvo::RCPtr<LRootModuleEngine> m_engine;
+    std::int32_t m_appSettings = 0;
+    std::int32_t m_userSettings = 0;
+    std::optional<std::int32_t> m_rendererType;
+};

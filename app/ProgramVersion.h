@@ -1,0 +1,6 @@
+#pragma once
+
+#include "framework/application/VersionRecord.h"
+
+// The control panel's version record, compiled from the build's project version.
+const Orvo::VersionRecord& ProgramVersionRecord();
