@@ -29,6 +29,12 @@ std::size_t BoundedLength(const wchar_t* text, std::size_t max)
     return wcsnlen(text, max);
 }
 
+// The length of at most maxLength characters of text; null and non-positive limits give 0.
+template <class T> std::size_t LimitedLength(const T* text, std::int32_t maxLength)
+{
+    return (text == nullptr || maxLength <= 0) ? 0 : BoundedLength(text, static_cast<std::size_t>(maxLength));
+}
+
 const char* FindAny(const char* text, const char* set)
 {
     return std::strpbrk(text, set);
@@ -120,21 +126,26 @@ template <class C, class O> RCPtr<StringBuffer> StringT<C, O>::NewBuffer(std::si
     return buffer;
 }
 
-template <class C, class O> StringT<C, O>::StringT(const O* text, std::int32_t maxLength) : StringT()
+// The constructors below fill the buffer directly: only texts that turn out empty touch the
+// shared empty buffer, whose count every thread would otherwise contend for.
+template <class C, class O> StringT<C, O>::StringT(const C* text, std::int32_t maxLength)
 {
-    if (text != nullptr && maxLength > 0)
-        ConvertFrom(text, BoundedLength(text, static_cast<std::size_t>(maxLength)));
+    SetCharacters(text, LimitedLength(text, maxLength));
 }
 
-template <class C, class O> StringT<C, O>::StringT(const StringT<O, C>& other) : StringT()
+template <class C, class O> StringT<C, O>::StringT(const O* text, std::int32_t maxLength)
+{
+    ConvertFrom(text, LimitedLength(text, maxLength));
+}
+
+template <class C, class O> StringT<C, O>::StringT(const StringT<O, C>& other)
 {
     ConvertFrom(other.GetData(), static_cast<std::size_t>(other.GetLength()));
 }
 
-template <class C, class O> StringT<C, O>::StringT(C character) : StringT()
+template <class C, class O> StringT<C, O>::StringT(C character)
 {
-    if (character != 0)
-        SetCharacters(&character, 1);
+    SetCharacters(&character, character != 0 ? 1 : 0);
 }
 
 template <class C, class O> StringT<C, O> StringT<C, O>::Format(const C* format, ...)
@@ -180,14 +191,10 @@ template <class C, class O> StringT<C, O>& StringT<C, O>::operator=(const String
 
 template <class C, class O> void StringT<C, O>::Assign(const C* text, std::int32_t maxLength)
 {
-    const std::size_t length =
-        (text == nullptr || maxLength <= 0) ? 0 : BoundedLength(text, static_cast<std::size_t>(maxLength));
+    const std::size_t length = LimitedLength(text, maxLength);
     if (!IsLocked())
     {
-        if (length == 0)
-            m_buffer = EmptyBuffer();
-        else
-            SetCharacters(text, length);
+        SetCharacters(text, length);
         return;
     }
     // The text may point into this very buffer.
@@ -386,7 +393,7 @@ template <class C, class O> HRESULT StringT<C, O>::Unlock()
     const auto length = static_cast<std::size_t>(LockedLength());
     if (length == 0)
     {
-        m_buffer = EmptyBuffer();
+        m_buffer = Share(EmptyBuffer());
         return S_OK;
     }
     if (Failed(m_buffer->Resize((length + 1) * sizeof(C))))
@@ -405,7 +412,7 @@ template <class C, class O> void StringT<C, O>::SetCharacters(const C* text, std
 {
     if (length == 0)
     {
-        m_buffer = EmptyBuffer();
+        m_buffer = Share(EmptyBuffer());
         return;
     }
     RCPtr<StringBuffer> buffer = NewBuffer(length + 1);
@@ -418,7 +425,10 @@ template <class C, class O> void StringT<C, O>::SetCharacters(const C* text, std
 template <class C, class O> void StringT<C, O>::ConvertFrom(const O* text, std::size_t length)
 {
     if (length == 0)
+    {
+        m_buffer = Share(EmptyBuffer());
         return;
+    }
     std::size_t converted = 0;
     RCPtr<StringBuffer> buffer;
     if constexpr (std::is_same_v<C, wchar_t>)

@@ -41,7 +41,7 @@ public:
 
     StringT() noexcept : m_buffer(Share(EmptyBuffer())) {}
     StringT(const StringT& other);
-    StringT(const C* text, std::int32_t maxLength = WholeText) : StringT() { Assign(text, maxLength); }
+    StringT(const C* text, std::int32_t maxLength = WholeText);
     // Converts between UTF-8 and wide; ill-formed input becomes U+FFFD.
     explicit StringT(const O* text, std::int32_t maxLength = WholeText);
     explicit StringT(const StringT<O, C>& other);
