@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/controlbase/LLookDescriptor.h"
+#include "framework/controlbase/LSkinDescriptor.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/controlbase/XmlEventParser.h"
 #include "framework/objectbase/RCPtr.h"
@@ -42,7 +43,7 @@ private:
         bool sizeIsRelative = false;
         StringW name;
         float size = 0.0f;
-        std::int32_t style = -1;
+        std::int32_t style = LSkinDescriptor::FontStyleNotGiven;
     };
 
     HRESULT Read(std::span<const unsigned char> document, XmlParseError& error);
