@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -135,6 +136,17 @@ TEST_F(InstanceProcessTest, AKilledFirstInstanceLeavesNothingThatBlocksTheNextSt
     auto third = Start("third", "window", {"hello"});
     EXPECT_EQ(third->WaitForExit(10s), 255);
     EXPECT_EQ(WaitForLine("second", "received"), "received [hello]");
+}
+
+TEST_F(InstanceProcessTest, ATerminationSignalEndsTheRunAndTakesTheSocketAlong)
+{
+    auto first = Start("first", "window");
+    ASSERT_EQ(WaitForLine("first", "listening").substr(0, 9), "listening");
+    first->Signal(SIGTERM);
+    EXPECT_EQ(first->WaitForExit(10s), 0);
+    EXPECT_EQ(Count("first", "close"), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(m_runtime.Path()))
+        EXPECT_EQ(entry.path().string().find(".socket"), std::string::npos) << entry.path();
 }
 
 TEST_F(InstanceProcessTest, PlacementIsSavedOnCloseAndRestoredInsideTheDesktop)
