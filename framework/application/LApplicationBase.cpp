@@ -55,6 +55,7 @@ HRESULT LApplicationBase::HandleNotification(LNotificationDistributor* sender, L
     if (notification == nullptr || notification->GetIdentifier() == nullptr ||
         std::wcscmp(notification->GetIdentifier(), Nid::AppExitReq) != 0)
         return LFrameworkApp::HandleNotification(sender, notification);
+    DebugTracer::Instance().TraceLine(1, "NID_APP_EXIT_REQ");
     if (!CanExit())
         return S_OK;
     LFrameworkApp::HandleNotification(sender, notification);

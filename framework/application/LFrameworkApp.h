@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/controlbase/LControlFactory.h"
+#include "framework/controlbase/LStringTable.h"
 #include "framework/notification/LNotificationClient.h"
 #include "framework/objectbase/RCPtr.h"
 #include "framework/utilities/Result.h"
@@ -7,9 +9,6 @@
 
 namespace Orvo
 {
-
-class LControlFactory;
-class LStringTable;
 
 // The framework's application object: keeps the command line, the control factory and the string
 // table, runs the main loop with its idle dispatch of the notification queues and turns the exit

@@ -134,9 +134,14 @@ int MFCFrameworkAppBase::Run()
 
 bool MFCFrameworkAppBase::OnIdle(std::int32_t count)
 {
-    if (!m_application || m_application->IsExiting())
+    return OnIdle(m_application.Get(), count);
+}
+
+bool MFCFrameworkAppBase::OnIdle(LFrameworkApp* application, std::int32_t count)
+{
+    if (application == nullptr || application->IsExiting())
         return false;
-    const bool more = m_application->ProcessIdle(count == 0);
+    const bool more = application->ProcessIdle(count == 0);
     return more && count < 2;
 }
 

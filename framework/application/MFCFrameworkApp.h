@@ -19,6 +19,7 @@ class SingleInstanceGuard;
 
 class LApplicationBase;
 class LControlFactory;
+class LFrameworkApp;
 class LStringTable;
 class VersionRecord;
 
@@ -52,6 +53,9 @@ public:
     int Run();
     // More idle work wanted: true only while the application asks for it and count is below 2.
     bool OnIdle(std::int32_t count);
+    // The idle contract for any application: the first call of a period (count 0) passes true,
+    // and no period runs more than three calls.
+    static bool OnIdle(LFrameworkApp* application, std::int32_t count);
     int ExitInstance();
 
     StringW GetFolder(std::int32_t pathId) const;
