@@ -52,10 +52,9 @@ RCPtr<LBitmap> LGDIRenderContextInfo::CopyBackBuffer() const
 void LGDIRenderContextInfo::PrepareBackBuffer()
 {
     const RectL& target = GetTargetRect();
-    const std::vector<UpdateRect>& region = GetUpdateRegion();
-    const bool wholeWindow = region.size() == 1 && region[0] == UpdateRect{target.x, target.y, target.GetRight(),
-                                                                           target.GetBottom()};
-    if (m_backBuffer == nullptr || wholeWindow || cairo_image_surface_get_width(m_backBuffer) != target.width ||
+    // A repaint of the whole window keeps the buffer too: every pixel is drawn again anyway, and a
+    // new buffer each time would cost a fresh quarter megabyte of pages per frame.
+    if (m_backBuffer == nullptr || cairo_image_surface_get_width(m_backBuffer) != target.width ||
         cairo_image_surface_get_height(m_backBuffer) != target.height)
     {
         if (m_backBuffer != nullptr)

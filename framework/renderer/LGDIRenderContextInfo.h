@@ -46,8 +46,8 @@ public:
     // A copy of the back buffer as an opaque bitmap; empty before the first frame.
     RCPtr<LBitmap> CopyBackBuffer() const;
 
-    // For the renderer: starts a frame, recreating the buffer when the window changed size or the
-    // whole window is to be repainted, and hands out the drawing context of the frame.
+    // For the renderer: starts a frame, recreating the buffer when the window changed size, and
+    // hands out the drawing context of the frame.
     void PrepareBackBuffer();
     _cairo* GetGraphics() const;
     // For the renderer: ends the frame and presents the update region.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace Orvo
 {
@@ -13,6 +14,14 @@ namespace
 {
 
 constexpr double ScaleTolerance = 1.1920929e-6;
+
+// Appends every part to one string (building texts with operator+ trips a false GCC 12 warning).
+template <class... Parts> std::string Join(const Parts&... parts)
+{
+    std::string text;
+    (text.append(std::string_view(parts)), ...);
+    return text;
+}
 
 std::string Number(double value)
 {
@@ -84,8 +93,8 @@ std::int32_t LRecordingRenderer::GetRendererKind() const { return RecordingKind;
 std::int32_t LRecordingRenderer::BeginDraw(const RCPtr<LRenderContextInfo>& info)
 {
     const RectL target = info ? info->GetTargetRect() : RectL{};
-    m_records.push_back("BeginDraw " + Number(target.x) + "," + Number(target.y) + " " + Number(target.width) + "x" +
-                        Number(target.height));
+    m_records.push_back(Join("BeginDraw ", Number(target.x), ",", Number(target.y), " ", Number(target.width), "x",
+                             Number(target.height)));
     return 0;
 }
 
@@ -97,19 +106,19 @@ std::int32_t LRecordingRenderer::EndDraw()
 
 std::string LRecordingRenderer::Point(double x, double y) const
 {
-    return Number(GetOrigin().x + x) + "," + Number(GetOrigin().y + y);
+    return Join(Number(GetOrigin().x + x), ",", Number(GetOrigin().y + y));
 }
 
 std::string LRecordingRenderer::Rect(const RectL& rect) const
 {
-    return Point(rect.x, rect.y) + " " + Number(rect.width) + "x" + Number(rect.height);
+    return Join(Point(rect.x, rect.y), " ", Number(rect.width), "x", Number(rect.height));
 }
 
 void LRecordingRenderer::Record(std::string operation)
 {
     const RectD& clip = GetClipRect();
     if (clip.width < Unclipped || clip.height < Unclipped)
-        operation += " clip=" + Point(clip.x, clip.y) + " " + Number(clip.width) + "x" + Number(clip.height);
+        operation += Join(" clip=", Point(clip.x, clip.y), " ", Number(clip.width), "x", Number(clip.height));
     m_records.push_back(std::move(operation));
 }
 
@@ -118,26 +127,25 @@ void LRecordingRenderer::DrawText(const StringW& text, const ConstRCPtr<LFont>& 
 {
     std::string fontText = "none";
     if (font)
-        fontText = std::string(font->GetName().Convert().GetData()) + " " + Number(font->GetSize()) + " " +
-                   Number(font->GetStyle());
-    Record("DrawText \"" + std::string(text.Convert().GetData()) + "\" " + fontText + " at " +
-           Point(position.x, position.y) + " " + Color(color));
+        fontText = Join(font->GetName().Convert().GetData(), " ", Number(font->GetSize()), " ", Number(font->GetStyle()));
+    Record(Join("DrawText \"", text.Convert().GetData(), "\" ", fontText, " at ", Point(position.x, position.y), " ",
+                Color(color)));
 }
 
 void LRecordingRenderer::DrawRect(const RectL& rect, const LColor& color, float lineWidth)
 {
-    Record("DrawRect " + Rect(rect) + " " + Color(color) + " width=" + Number(lineWidth));
+    Record(Join("DrawRect ", Rect(rect), " ", Color(color), " width=", Number(lineWidth)));
 }
 
 void LRecordingRenderer::FillRect(const RectL& rect, const LColor& color)
 {
-    Record("FillRect " + Rect(rect) + " " + Color(color));
+    Record(Join("FillRect ", Rect(rect), " ", Color(color)));
 }
 
 void LRecordingRenderer::DrawLine(const PointF& from, const PointF& to, const LColor& color, float width)
 {
-    Record("DrawLine " + Point(from.x, from.y) + " " + Point(to.x, to.y) + " " + Color(color) +
-           " width=" + Number(width));
+    Record(Join("DrawLine ", Point(from.x, from.y), " ", Point(to.x, to.y), " ", Color(color), " width=",
+                Number(width)));
 }
 
 void LRecordingRenderer::RecordPolyline(const char* operation, PolylineF& polyline, const LColor& color,
@@ -146,10 +154,10 @@ void LRecordingRenderer::RecordPolyline(const char* operation, PolylineF& polyli
     const bool scaled = std::fabs(scale.x - 1.0f) > ScaleTolerance || std::fabs(scale.y - 1.0f) > ScaleTolerance;
     std::string text = operation;
     for (const PointF& point : polyline.points)
-        text += " " + Point(offset.x + (scaled ? point.x * scale.x : point.x),
-                            offset.y + (scaled ? point.y * scale.y : point.y));
+        text += Join(" ", Point(offset.x + (scaled ? point.x * scale.x : point.x),
+                                offset.y + (scaled ? point.y * scale.y : point.y)));
     polyline.changed = false;
-    Record(text + " " + Color(color) + " width=" + Number(polyline.lineWidth));
+    Record(Join(text, " ", Color(color), " width=", Number(polyline.lineWidth)));
 }
 
 void LRecordingRenderer::DrawLineSegments(PolylineF& polyline, const LColor& color, const PointF& offset,
@@ -183,10 +191,10 @@ std::int32_t LRecordingRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, c
     if (bitmap)
     {
         const RectL& rect = bitmap->GetSourceRect();
-        source = "\"" + std::string(bitmap->GetName().Convert().GetData()) + "\" " + Number(rect.x) + "," +
-                 Number(rect.y) + " " + Number(rect.width) + "x" + Number(rect.height);
+        source = Join("\"", bitmap->GetName().Convert().GetData(), "\" ", Number(rect.x), ",", Number(rect.y), " ",
+                      Number(rect.width), "x", Number(rect.height));
     }
-    Record("DrawBitmap " + source + " -> " + Rect(destination) + " " + ResizeName(resizeType));
+    Record(Join("DrawBitmap ", source, " -> ", Rect(destination), " ", ResizeName(resizeType)));
     return bitmap ? 0 : E_INVALIDARG;
 }
 
@@ -194,7 +202,7 @@ std::string LRecordingRenderer::GetText() const
 {
     std::string text;
     for (const std::string& record : m_records)
-        text += record + "\n";
+        text.append(record).append("\n");
     return text;
 }
 
