@@ -13,6 +13,7 @@
 #include "framework/utilities/Exception.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace Orvo
@@ -30,6 +31,17 @@ std::string Narrow(const StringW& text)
     return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
 }
 
+bool HasDisplay()
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 MFCFrameworkAppBase::MFCFrameworkAppBase(const VersionRecord& version, std::string installerId)
@@ -45,6 +57,13 @@ MFCFrameworkAppBase::~MFCFrameworkAppBase()
 int MFCFrameworkAppBase::Start(const StringW& commandLine, std::int64_t locale)
 {
     m_commandLine = commandLine;
+    // Without a display SDL falls back to drivers that show nothing, and the program would run
+    // unseen; a desktop program has nothing to do there.
+    if (!HasDisplay())
+    {
+        std::fprintf(stderr, "No display: set DISPLAY (or WAYLAND_DISPLAY) to show the control panel.\n");
+        return -1;
+    }
     try
     {
         m_loop = std::make_unique<Platform::EventLoop>();
