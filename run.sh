@@ -8,10 +8,6 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 
 program=build/default/bin/TavikControlPanel
-if [ ! -x "$program" ]; then
-  echo "The control panel program is not built yet; the libraries and tests are."
-  exit 0
-fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: set DISPLAY (or run under Xvfb) to start the control panel." >&2
   exit 1
