@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -126,6 +129,23 @@ TEST_F(ControlPanelProcessTest, KilledInstanceLeavesNothingThatBlocksTheNextStar
 
     ASSERT_TRUE(m_x11.RequestClose(*window));
     EXPECT_EQ(next->WaitForExit(10000ms), 1);
+}
+
+TEST_F(ControlPanelProcessTest, StartWhileTheLockHolderHasNoWindowRunsInFull)
+{
+    // This test holds the instance lock as a first instance would before its window exists.
+    const std::string lockPath =
+        m_folder.Path() + "/runtime/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}_ControlPanelPrevent";
+    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    auto program = Start("full.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("full.txt");
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(program->WaitForExit(10000ms), 1);
+    ::close(lock);
 }
 
 TEST_F(ControlPanelProcessTest, PlacementIsSavedOnCloseAndComesBackOnTheDesktop)

@@ -104,5 +104,14 @@ TEST(MFCFrameworkAppTest, NoIdlePassesOnceTheApplicationIsExiting)
     EXPECT_TRUE(RunIdlePeriod(*application).empty());
 }
 
+TEST(MFCFrameworkAppTest, StartupErrorTextsFallBackToTheBuiltInOnes)
+{
+    StringW text;
+    StringW caption;
+    LFrameworkApp::GetStartupErrorTexts(nullptr, text, caption);
+    EXPECT_TRUE(text == L"The application encountered problems during startup and will now close.");
+    EXPECT_TRUE(caption == L"Error");
+}
+
 } // namespace
 } // namespace Orvo
