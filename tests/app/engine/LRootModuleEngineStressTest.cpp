@@ -30,13 +30,15 @@ TEST_F(LRootModuleEngineStressTest, ReportsAtFullSpeedLoseNoValue)
 
     constexpr std::int32_t ClockSwitches = 3000;
     std::atomic<std::int32_t> switched{0};
-    std::thread driver([&] {
-        for (std::int32_t i = 1; i <= ClockSwitches; ++i)
+    std::thread driver(
+        [&]
         {
-            device.SetParamValue(desc, 6, Variant(std::int32_t{i % 4}));
-            switched.store(i, std::memory_order_release);
-        }
-    });
+            for (std::int32_t i = 1; i <= ClockSwitches; ++i)
+            {
+                device.SetParamValue(desc, 6, Variant(std::int32_t{i % 4}));
+                switched.store(i, std::memory_order_release);
+            }
+        });
     const std::int32_t sizes[] = {64, 128, 256, 512, 1024};
     std::int32_t writes = 0;
     while (switched.load(std::memory_order_acquire) < ClockSwitches)
@@ -48,7 +50,8 @@ TEST_F(LRootModuleEngineStressTest, ReportsAtFullSpeedLoseNoValue)
     driver.join();
     EXPECT_GT(writes, 0);
 
-    const auto storeMatchesDevice = [&] {
+    const auto storeMatchesDevice = [&]
+    {
         for (std::int32_t id = 0; id <= 10; ++id)
         {
             Variant current;

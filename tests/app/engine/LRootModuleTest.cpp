@@ -102,7 +102,8 @@ TEST_F(LRootModuleTest, ModulesPlacedAwayFromTheirRootRaiseLogicErrors)
         const char* message;
     } cases[] = {
         {device->GetAudioStatus().Get(), 8,
-         "Logic Error : Invalid FirstParamID : LAudioStatus::SetFirstParamID : Engine\\AudioStatus : Line 32"},
+         "Logic Error : Invalid FirstParamID : LAudioStatus::SetFirstParamID : Engine\\AudioStatus : Line "
+         "32"},
         {device->GetVersions().Get(), 1,
          "Logic Error : Invalid FirstParamID : LVersions::SetFirstParamID : Engine\\Versions : Line 32"},
         {device->GetDriverStandardProperties().Get(), 3,
@@ -142,12 +143,16 @@ TEST_F(LRootModuleTest, LocalAccessOutsideTheOwnRangeRaisesLogicErrors)
         {[&] { device->GetAudioStatus()->GetParamValueLocal(value, 11); },
          "Logic Error : LAudioStatus::GetParamValueLocal : Engine\\AudioStatus : Line 88"},
         {[&] { device->GetDriverStandardProperties()->SetParamValueLocal(9, value); },
-         "Logic Error : LDriverStandardProperties::SetParamValueLocal : Engine\\DriverStandardProperties : Line 80"},
+         "Logic Error : LDriverStandardProperties::SetParamValueLocal : Engine\\DriverStandardProperties : "
+         "Line 80"},
         {[&] { device->GetDriverStandardProperties()->GetParamValueLocal(value, 1); },
-         "Logic Error : LDriverStandardProperties::GetParamValueLocal : Engine\\DriverStandardProperties : Line "
+         "Logic Error : LDriverStandardProperties::GetParamValueLocal : Engine\\DriverStandardProperties : "
+         "Line "
          "138"},
-        {[&] { device->SetParamValueLocal(0, value); }, "Logic Error : LDevice::SetParamValueLocal : Engine\\Device : Line 40"},
-        {[&] { device->GetParamValueLocal(value, 0); }, "Logic Error : LDevice::GetParamValueLocal : Engine\\Device : Line 46"},
+        {[&] { device->SetParamValueLocal(0, value); },
+         "Logic Error : LDevice::SetParamValueLocal : Engine\\Device : Line 40"},
+        {[&] { device->GetParamValueLocal(value, 0); },
+         "Logic Error : LDevice::GetParamValueLocal : Engine\\Device : Line 46"},
         {[&] { m_root->SetParamValueLocal(0, value); },
          "Logic Error : LRootModule::SetParamValueLocal : Engine\\RootModule : Line 25"},
         {[&] { m_root->GetParamValueLocal(value, 0); },

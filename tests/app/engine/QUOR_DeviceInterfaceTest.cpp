@@ -16,8 +16,9 @@ namespace
 
 TEST(QUOR_DeviceInterfaceTest, WithoutALibraryEveryCallFailsWithMinusOne)
 {
-    for (const std::string& path : {std::string(QUOR_DeviceInterface::NoLoad), std::string("/nonexistent/Device.so"),
-                                   std::string("DeviceInterface.so"), std::string("/etc/hostname")})
+    for (const std::string& path :
+         {std::string(QUOR_DeviceInterface::NoLoad), std::string("/nonexistent/Device.so"),
+          std::string("DeviceInterface.so"), std::string("/etc/hostname")})
     {
         SCOPED_TRACE(path);
         QUOR_DeviceInterface device(path);

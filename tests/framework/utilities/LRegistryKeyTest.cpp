@@ -170,12 +170,14 @@ TEST_F(LRegistryKeyTest, StoresOthersMayWriteOrTooLargeAreRefused)
 {
     WriteStore(LRegistryKey::LocalMachine, DriverStore);
     const std::string file = LRegistryKey::GetStoreFile(LRegistryKey::LocalMachine);
-    std::filesystem::permissions(file, std::filesystem::perms::others_write, std::filesystem::perm_options::add);
+    std::filesystem::permissions(file, std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
     EXPECT_EQ(LRegistryKey(LRegistryKey::LocalMachine, L"Software").Open(), E_FAIL);
 
     WriteStore(LRegistryKey::LocalMachine,
                std::string(Header) + "[Software]\n" + std::string(RegistryStore::MaxFileSize, '#') + "\n");
-    std::filesystem::permissions(file, std::filesystem::perms::others_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(file, std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
     EXPECT_EQ(LRegistryKey(LRegistryKey::LocalMachine, L"Software").Open(), E_FAIL);
 }
 

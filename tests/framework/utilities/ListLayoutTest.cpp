@@ -32,8 +32,8 @@ std::vector<std::uint8_t> Join(std::initializer_list<std::vector<std::uint8_t>> 
 
 TEST(ListLayoutTest, ElementsOfTheDeviceListsReadBack)
 {
-    const Variant rates = ListLayout::MakeList({Variant(std::int32_t{1}), Variant(std::int32_t{6}), Variant(44100.0),
-                                                Variant(48000.0)});
+    const Variant rates = ListLayout::MakeList(
+        {Variant(std::int32_t{1}), Variant(std::int32_t{6}), Variant(44100.0), Variant(48000.0)});
     ASSERT_EQ(rates.GetKind(), VariantKind::List);
     EXPECT_EQ(ListLayout::GetCount(rates), 4);
     EXPECT_EQ(ListLayout::GetElement(rates, 0).ToInt32(), 1);
@@ -43,9 +43,9 @@ TEST(ListLayoutTest, ElementsOfTheDeviceListsReadBack)
     EXPECT_TRUE(ListLayout::GetElement(rates, -1).IsEmpty());
 
     // Clock sources: a list of lists of two integers.
-    const Variant sources = ListLayout::MakeList(
-        {ListLayout::MakeList({Variant(std::int32_t{0}), Variant(std::int32_t{10})}),
-         ListLayout::MakeList({Variant(std::int32_t{1}), Variant(std::int32_t{11})})});
+    const Variant sources =
+        ListLayout::MakeList({ListLayout::MakeList({Variant(std::int32_t{0}), Variant(std::int32_t{10})}),
+                              ListLayout::MakeList({Variant(std::int32_t{1}), Variant(std::int32_t{11})})});
     const Variant second = ListLayout::GetElement(sources, 1);
     EXPECT_EQ(ListLayout::GetCount(second), 2);
     EXPECT_EQ(ListLayout::GetElement(second, 1).ToInt32(), 11);
