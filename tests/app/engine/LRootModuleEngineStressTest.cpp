@@ -50,20 +50,16 @@ TEST_F(LRootModuleEngineStressTest, ReportsAtFullSpeedLoseNoValue)
     driver.join();
     EXPECT_GT(writes, 0);
 
-    const auto storeMatchesDevice = [&]
+    // The library reports in order: once the report of a size never used above is stored, every
+    // earlier report has been handled.
+    ASSERT_GE(device.SetParamValue(desc, 3, Variant(std::int32_t{2048})), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Stored(3).ToInt32() == 2048; }));
+    for (std::int32_t id = 0; id <= 10; ++id)
     {
-        for (std::int32_t id = 0; id <= 10; ++id)
-        {
-            Variant current;
-            device.GetParamValue(desc, id, current);
-            if (!LRootModule::AreEqual(current, Stored(id)))
-                return false;
-        }
-        return true;
-    };
-    EXPECT_TRUE(WaitUntil(storeMatchesDevice));
-    // Reports still travelling after the match only repeat the stored values.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Variant current;
+        device.GetParamValue(desc, id, current);
+        EXPECT_TRUE(LRootModule::AreEqual(current, Stored(id))) << id;
+    }
     Drain();
 
     std::map<std::uint32_t, Variant> lastAnnounced;

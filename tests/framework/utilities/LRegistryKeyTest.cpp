@@ -153,7 +153,7 @@ TEST_F(LRegistryKeyTest, DamagedStoresReadAsMissing)
         std::string(Header) + "[Software\\\\Corvane]\n",
         std::string(Header) + "[\\Software]\n",
         std::string(Header) + "[Software\n",
-        std::string(Header) + section + std::string("\"Name\"=\"nul\0inside\"\n", 22),
+        std::string(Header) + section + std::string("\"Name\"=\"nul\0inside\"\n", 20),
         std::string(Header) + "[" + std::string(256, 'k') + "]\n",
     };
     for (const std::string& text : cases)
