@@ -66,7 +66,7 @@ measure() {
   local sorted median
   sorted=$(printf '%s\n' "${times[@]}" | sort -n)
   median=$(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p")
-  cpu=$(echo "($after - $before) * 100 / ($hz * $idle_seconds)" | bc -l)
+  cpu=$(printf "%.2f" "$(echo "($after - $before) * 100 / ($hz * $idle_seconds)" | bc -l)")
   printf '%-18s mapped after %4d ms (median of %d: %s)  peak RSS %6.1f MB  idle CPU %5.2f %%  OpenGL loaded: %s\n' \
     "$label" "$median" "$runs" "$(echo $sorted | tr ' ' ,)" "$(echo "$rss / 1024" | bc -l)" "$cpu" "$gl"
   last_mapped=$median last_rss=$rss last_cpu=$cpu last_gl=$gl

@@ -62,9 +62,9 @@ public:
     DebugTracer& operator=(const DebugTracer&) = delete;
 
     virtual void Trace(int level, const wchar_t* format, ...);
-    virtual void Trace(int level, const char* format, ...);
+    virtual void Trace(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     virtual void TraceLine(int level, const wchar_t* format, ...);
-    virtual void TraceLine(int level, const char* format, ...);
+    virtual void TraceLine(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     // From now on every piece goes to standard error, whatever the network target.
     void OpenConsole();
@@ -86,7 +86,7 @@ public:
     void Deliver(std::wstring_view piece);
 
 private:
-    void Write(int level, bool newline, const char* format, va_list arguments);
+    void Write(int level, bool newline, const char* format, va_list arguments) __attribute__((format(printf, 4, 0)));
     void Write(int level, bool newline, const wchar_t* format, va_list arguments);
 
     basic_dostream<char> m_narrowStream;
