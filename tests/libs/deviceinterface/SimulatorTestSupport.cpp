@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <filesystem>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,20 +20,6 @@ extern char** environ;
 
 namespace SimulatorTest
 {
-
-TemporaryFolder::TemporaryFolder()
-{
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/devicesim-test-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr)
-        m_path = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    std::error_code ignored;
-    if (!m_path.empty())
-        std::filesystem::remove_all(m_path, ignored);
-}
 
 SimulatorFolder::SimulatorFolder()
 {

@@ -2,6 +2,7 @@
 
 #include "libs/deviceinterface/DeviceInterface.h"
 #include "libs/deviceinterface/DeviceValue.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -12,19 +13,7 @@
 namespace SimulatorTest
 {
 
-// A private folder under the temporary directory, removed with everything in it.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+using Orvo::Test::TemporaryFolder;
 
 // Points the simulator's files at a folder of the test's own for its lifetime.
 class SimulatorFolder
