@@ -88,12 +88,23 @@ std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
 {
     const SimulatedDevice::Settings& settings = device.CurrentSettings();
     const bool linear = settings.bufferForm == SimulatedDevice::BufferForm::Linear;
+    // Appended piece by piece: GCC 12 at -O3 misreads "literal" + std::string as an overlapping copy.
     std::string rates;
     for (double rate : SimulatedDevice::kSampleRates)
-        rates += (rates.empty() ? "" : " ") + Number(rate, 0);
+    {
+        if (!rates.empty())
+            rates += ' ';
+        rates += Number(rate, 0);
+    }
     std::string clocks;
     for (size_t i = 0; i < SimulatedDevice::kClockSources.size(); ++i)
-        clocks += (clocks.empty() ? "" : ", ") + std::to_string(i) + " " + SimulatedDevice::kClockSources[i].name;
+    {
+        if (!clocks.empty())
+            clocks += ", ";
+        clocks += std::to_string(i);
+        clocks += ' ';
+        clocks += SimulatedDevice::kClockSources[i].name;
+    }
 
     std::string text;
     text += std::string("attached: ") + (device.Attached() ? "yes" : "no") + "\n";
