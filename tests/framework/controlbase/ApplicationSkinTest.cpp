@@ -4,6 +4,8 @@
 #include "framework/controlbase/LStringTable.h"
 #include "framework/controlbase/SkinDump.h"
 
+#include "SkinTestText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,11 +15,7 @@ namespace
 
 using namespace Orvo;
 
-std::string Narrow(const StringW& text)
-{
-    const StringU8 utf8 = text.Convert();
-    return std::string(utf8.GetData(), static_cast<std::size_t>(utf8.GetLength()));
-}
+using Orvo::Test::Narrow;
 
 // What the reader makes of the documents built into the program, seen through the dump that the
 // skin checker prints.

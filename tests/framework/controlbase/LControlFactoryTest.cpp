@@ -4,6 +4,8 @@
 #include "framework/controlbase/LSkinDescriptor.h"
 #include "framework/controlbase/SkinDump.h"
 
+#include "SkinTestText.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -15,16 +17,8 @@ namespace
 
 using namespace Orvo;
 
-std::span<const unsigned char> Bytes(std::string_view text)
-{
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 utf8 = text.Convert();
-    return std::string(utf8.GetData(), static_cast<std::size_t>(utf8.GetLength()));
-}
+using Orvo::Test::Bytes;
+using Orvo::Test::Narrow;
 
 // Stand-ins whose addresses tell registrations apart; never called, since no control class
 // exists at this layer.

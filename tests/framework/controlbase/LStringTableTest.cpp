@@ -3,6 +3,8 @@
 #include "framework/controlbase/LControlFactory.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include "SkinTestText.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,16 +16,8 @@ namespace
 
 using namespace Orvo;
 
-std::span<const unsigned char> Bytes(std::string_view text)
-{
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 utf8 = text.Convert();
-    return std::string(utf8.GetData(), static_cast<std::size_t>(utf8.GetLength()));
-}
+using Orvo::Test::Bytes;
+using Orvo::Test::Narrow;
 
 std::string Text(const RCPtr<LStringTable>& table, const wchar_t* id)
 {

@@ -7,6 +7,8 @@
 #include "framework/controlbase/LStringTable.h"
 #include "framework/controlbase/LVisualPartDescriptor.h"
 
+#include "SkinTestText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,16 +19,8 @@ namespace
 
 using namespace Orvo;
 
-std::span<const unsigned char> Bytes(std::string_view text)
-{
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 utf8 = text.Convert();
-    return std::string(utf8.GetData(), static_cast<std::size_t>(utf8.GetLength()));
-}
+using Orvo::Test::Bytes;
+using Orvo::Test::Narrow;
 
 // A factory fed with small skin documents written in the tests.
 class SkinReaderTest : public ::testing::Test
