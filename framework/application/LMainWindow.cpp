@@ -19,6 +19,8 @@ std::unique_ptr<LMainWindow> LMainWindow::Create(Platform::EventLoop& loop,
     {
         if (error != nullptr)
             *error = "the window's timer could not be started";
+        // A window that never ran has no placement worth keeping.
+        mainWindow->m_window.reset();
         return nullptr;
     }
     return mainWindow;
