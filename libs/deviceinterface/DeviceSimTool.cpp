@@ -34,7 +34,11 @@ int main(int argc, char** argv)
     }
     std::string line;
     for (int i = 1; i < argc; ++i)
-        line += (i > 1 ? " " : "") + std::string(argv[i]);
+    {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
     if (line == "help" || line == "--help" || line == "-h")
     {
         PrintUsage(stdout);
