@@ -79,7 +79,8 @@ void XvfbSession::TryDisplay(int number)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string program = "Xvfb";
-    std::string display = ":" + std::to_string(number);
+    std::string display = ":";
+    display += std::to_string(number);
     std::string displayFdOption = "-displayfd";
     std::string displayFd = std::to_string(kDisplayFd);
     std::string noListen = "-nolisten";

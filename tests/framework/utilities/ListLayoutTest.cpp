@@ -14,11 +14,13 @@ namespace
 std::vector<std::uint8_t> Record(std::uint32_t size, std::uint32_t reserved, std::uint32_t kind,
                                  const std::vector<std::uint8_t>& payload = {})
 {
-    std::vector<std::uint8_t> bytes(12);
+    // Sized once and filled by copies: GCC 12 at -O3 misreads an insert behind memcpy as out of bounds.
+    std::vector<std::uint8_t> bytes(12 + payload.size());
     std::memcpy(bytes.data(), &size, 4);
     std::memcpy(bytes.data() + 4, &reserved, 4);
     std::memcpy(bytes.data() + 8, &kind, 4);
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    if (!payload.empty())
+        std::memcpy(bytes.data() + 12, payload.data(), payload.size());
     return bytes;
 }
 

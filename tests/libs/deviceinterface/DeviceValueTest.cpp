@@ -11,11 +11,13 @@ namespace
 
 DeviceValue::Bytes Record(uint32_t size, uint32_t reserved, uint32_t kind, DeviceValue::Bytes payload = {})
 {
-    DeviceValue::Bytes out(12);
+    // Sized once and filled by copies: GCC 12 at -O3 misreads an insert behind memcpy as out of bounds.
+    DeviceValue::Bytes out(12 + payload.size());
     std::memcpy(out.data(), &size, 4);
     std::memcpy(out.data() + 4, &reserved, 4);
     std::memcpy(out.data() + 8, &kind, 4);
-    out.insert(out.end(), payload.begin(), payload.end());
+    if (!payload.empty())
+        std::memcpy(out.data() + 12, payload.data(), payload.size());
     return out;
 }
 
