@@ -13,9 +13,9 @@ namespace
 {
 
 // Cursors the panel never uses, so it has none to show for them.
-constexpr std::array<std::wstring_view, 6> NullCursors = {
-    L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H", L"UI_CURSOR_ROTATE",
-    L"UI_CURSOR_MAG",     L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"};
+constexpr std::array<std::wstring_view, 6> NullCursors = {L"UI_CURSOR_SPLIT_V",  L"UI_CURSOR_SPLIT_H",
+                                                          L"UI_CURSOR_ROTATE",   L"UI_CURSOR_MAG",
+                                                          L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"};
 
 std::string Narrow(const StringW& text)
 {
@@ -107,7 +107,8 @@ std::int32_t LApplication::GetRendererType()
     {
         std::int32_t value = DefaultRendererType;
         const std::int32_t settings = GetSettingsFile(0);
-        if (settings == 0 || GetIniFileManager()->GetInt(settings, RendererTypeKey, DefaultRendererType, value) < 0)
+        if (settings == 0 ||
+            GetIniFileManager()->GetInt(settings, RendererTypeKey, DefaultRendererType, value) < 0)
             value = DefaultRendererType;
         m_rendererType = value;
     }

@@ -28,8 +28,9 @@ public:
     static const Orvo::VersionRecord& ProgramVersion();
     static std::string InstallerId() { return Installer; }
 
-    LApplication(const Orvo::RCPtr<Orvo::LControlFactory>& factory, const Orvo::RCPtr<Orvo::LStringTable>& strings,
-                 const Orvo::StringW& commandLine, Orvo::MFCFrameworkAppBase* shell);
+    LApplication(const Orvo::RCPtr<Orvo::LControlFactory>& factory,
+                 const Orvo::RCPtr<Orvo::LStringTable>& strings, const Orvo::StringW& commandLine,
+                 Orvo::MFCFrameworkAppBase* shell);
     ~LApplication() override;
 
     Orvo::HRESULT ProcessCommandLine(const Orvo::StringW& commandLine) override;

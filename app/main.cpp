@@ -20,7 +20,8 @@ std::unique_ptr<Orvo::Platform::MessageBox::ScopedPresenter> AnswerMessageBoxesF
         return nullptr;
     const int result = std::atoi(answer);
     return std::make_unique<Orvo::Platform::MessageBox::ScopedPresenter>(
-        [result](const Orvo::Platform::MessageBox::Request& request) {
+        [result](const Orvo::Platform::MessageBox::Request& request)
+        {
             std::fprintf(stderr, "Message box \"%s\": %s\n", request.caption.c_str(), request.text.c_str());
             return result;
         });

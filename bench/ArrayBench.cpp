@@ -64,15 +64,33 @@ template <class Item> void VectorExactGrowthAppend(benchmark::State& state, cons
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void ArrayStringAppend(benchmark::State& state) { Append<Orvo::Array<std::string>>(state, std::string("name")); }
-void VectorStringAppend(benchmark::State& state) { VectorAppend(state, std::string("name")); }
+void ArrayStringAppend(benchmark::State& state)
+{
+    Append<Orvo::Array<std::string>>(state, std::string("name"));
+}
+void VectorStringAppend(benchmark::State& state)
+{
+    VectorAppend(state, std::string("name"));
+}
 
 // Element-by-element growth reallocates on every append, as plain-value lists are configured.
-void ArrayBufferIntAppend(benchmark::State& state) { Append<Orvo::ArrayBuffer<int>>(state, 7); }
+void ArrayBufferIntAppend(benchmark::State& state)
+{
+    Append<Orvo::ArrayBuffer<int>>(state, 7);
+}
 // The pool configuration: 4-element granules and a large slack.
-void ArrayBufferPoolAppend(benchmark::State& state) { Append<Orvo::ArrayBuffer<int, 4, 1600>>(state, 7); }
-void VectorIntAppend(benchmark::State& state) { VectorAppend(state, 7); }
-void VectorIntExactGrowthAppend(benchmark::State& state) { VectorExactGrowthAppend(state, 7); }
+void ArrayBufferPoolAppend(benchmark::State& state)
+{
+    Append<Orvo::ArrayBuffer<int, 4, 1600>>(state, 7);
+}
+void VectorIntAppend(benchmark::State& state)
+{
+    VectorAppend(state, 7);
+}
+void VectorIntExactGrowthAppend(benchmark::State& state)
+{
+    VectorExactGrowthAppend(state, 7);
+}
 
 void RCPtrArrayAppend(benchmark::State& state)
 {
@@ -85,7 +103,10 @@ void RCPtrArrayQueueAppend(benchmark::State& state)
     const Orvo::RCPtr<LPayload> item(new LPayload);
     Append<Orvo::RCPtrArray<LPayload, 256, 256>>(state, item);
 }
-void VectorSharedPtrAppend(benchmark::State& state) { VectorAppend(state, std::make_shared<Payload>()); }
+void VectorSharedPtrAppend(benchmark::State& state)
+{
+    VectorAppend(state, std::make_shared<Payload>());
+}
 void VectorSharedPtrExactGrowthAppend(benchmark::State& state)
 {
     VectorExactGrowthAppend(state, std::make_shared<Payload>());

@@ -46,11 +46,11 @@ std::vector<Part> FrameParts()
     return parts;
 }
 
-const std::vector<Label> FrameLabels{{L"Tavik", {12, 14}},           {L"Attached", {12, 34}},
-                                     {L"Sample rate", {100, 84}},    {L"Buffer size", {100, 114}},
-                                     {L"Clock source", {100, 144}},  {L"44100 Hz", {200, 84}},
-                                     {L"256 samples", {200, 114}},   {L"Internal", {200, 144}},
-                                     {L"Driver 1.4.2", {12, 176}},   {L"Streaming", {240, 176}}};
+const std::vector<Label> FrameLabels{{L"Tavik", {12, 14}},          {L"Attached", {12, 34}},
+                                     {L"Sample rate", {100, 84}},   {L"Buffer size", {100, 114}},
+                                     {L"Clock source", {100, 144}}, {L"44100 Hz", {200, 84}},
+                                     {L"256 samples", {200, 114}},  {L"Internal", {200, 144}},
+                                     {L"Driver 1.4.2", {12, 176}},  {L"Streaming", {240, 176}}};
 
 // Copies presented rectangles into a window-sized buffer, as the window layer does.
 struct FakeWindow
@@ -60,8 +60,8 @@ struct FakeWindow
     void Copy(const std::uint8_t* source, std::int32_t stride, const RectL& rect)
     {
         for (std::int32_t y = rect.y; y < rect.GetBottom(); ++y)
-            std::memcpy(&pixels[static_cast<std::size_t>(y) * Width + rect.x], source + y * stride + rect.x * 4,
-                        static_cast<std::size_t>(rect.width) * 4);
+            std::memcpy(&pixels[static_cast<std::size_t>(y) * Width + rect.x],
+                        source + y * stride + rect.x * 4, static_cast<std::size_t>(rect.width) * 4);
     }
 };
 
@@ -72,7 +72,8 @@ public:
     {
         renderer->InitRenderContextInfo({0, 0, Width, Height}, nullptr, info);
         dynamic_cast<LGDIRenderContextInfo&>(*info).SetPresenter(
-            [this](const BackBufferView& view, const RectL& rect) { window.Copy(view.pixels, view.stride, rect); });
+            [this](const BackBufferView& view, const RectL& rect)
+            { window.Copy(view.pixels, view.stride, rect); });
         for (const Part& part : parts)
             bitmaps.push_back(picture->CreateSubBitmap(part.source.x, part.source.y, part.source.width,
                                                        part.source.height));
@@ -100,8 +101,8 @@ public:
         }
         for (const Label& label : FrameLabels)
         {
-            const RectD area{static_cast<double>(label.position.x), static_cast<double>(label.position.y), 90.0,
-                             16.0};
+            const RectD area{static_cast<double>(label.position.x), static_cast<double>(label.position.y),
+                             90.0, 16.0};
             if (IsEmpty(Intersect(area, clip)))
                 continue;
             renderer->PushState(area, Intersect(area, clip), nullptr, true);
@@ -132,10 +133,10 @@ public:
         const RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");
         for (const Part& part : FrameParts())
         {
-            const RCPtr<LBitmap> piece = picture->CreateSubBitmap(part.source.x, part.source.y, part.source.width,
-                                                                  part.source.height);
-            cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, part.source.width,
-                                                                 part.source.height);
+            const RCPtr<LBitmap> piece =
+                picture->CreateSubBitmap(part.source.x, part.source.y, part.source.width, part.source.height);
+            cairo_surface_t* source =
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, part.source.width, part.source.height);
             auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(source));
             const int stride = cairo_image_surface_get_stride(source) / 4;
             for (int y = 0; y < part.source.height; ++y)
@@ -144,8 +145,8 @@ public:
                     const std::uint32_t p = piece->GetPixelARGB(x, y);
                     const std::uint32_t a = p >> 24;
                     const auto scale = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-                    data[y * stride + x] =
-                        a << 24 | scale((p >> 16) & 0xFF) << 16 | scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
+                    data[y * stride + x] = a << 24 | scale((p >> 16) & 0xFF) << 16 |
+                                           scale((p >> 8) & 0xFF) << 8 | scale(p & 0xFF);
                 }
             cairo_surface_mark_dirty(source);
             cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, part.destination.width,
@@ -163,7 +164,8 @@ public:
             cairo_surface_destroy(source);
             pieces.push_back({scaled, part.destination});
         }
-        cairo_font_face_t* face = cairo_toy_font_face_create("Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_font_face_t* face =
+            cairo_toy_font_face_create("Arial", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_matrix_t fontMatrix;
         cairo_matrix_t identity;
         cairo_matrix_init_scale(&fontMatrix, 12.0, 12.0);
@@ -208,7 +210,8 @@ public:
         for (std::size_t i = 0; i < labels.size(); ++i)
         {
             const PointL& p = FrameLabels[i].position;
-            if (p.x >= update.GetRight() || p.x + 90 <= update.x || p.y >= update.GetBottom() || p.y + 16 <= update.y)
+            if (p.x >= update.GetRight() || p.x + 90 <= update.x || p.y >= update.GetBottom() ||
+                p.y + 16 <= update.y)
                 continue;
             cairo_save(cr);
             cairo_rectangle(cr, p.x, p.y, 90, 16);
@@ -219,7 +222,8 @@ public:
         }
         cairo_destroy(cr);
         cairo_surface_flush(backBuffer);
-        window.Copy(cairo_image_surface_get_data(backBuffer), cairo_image_surface_get_stride(backBuffer), update);
+        window.Copy(cairo_image_surface_get_data(backBuffer), cairo_image_surface_get_stride(backBuffer),
+                    update);
     }
 
 private:

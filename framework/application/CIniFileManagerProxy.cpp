@@ -41,10 +41,10 @@ HRESULT CIniFileManagerProxy::Load(const StringW& folder)
     m_getArrayItemAt = m_library.FunctionNamed<decltype(::GetArrayItemAt)>("GetArrayItemAt");
     m_setArrayItemAt = m_library.FunctionNamed<decltype(::SetArrayItemAt)>("SetArrayItemAt");
     m_removeArrayItemAt = m_library.FunctionNamed<decltype(::RemoveArrayItemAt)>("RemoveArrayItemAt");
-    const bool complete = m_openIniFile && m_writeIniFile && m_closeIniFile && m_doesNodeExist && m_getIniValueInt
-                          && m_setIniValueInt && m_getIniValueStr && m_setIniValueStr && m_getKeyCount
-                          && m_getKeyNameAt && m_getArrayCount && m_setArrayCount && m_getArrayItemAt
-                          && m_setArrayItemAt && m_removeArrayItemAt;
+    const bool complete = m_openIniFile && m_writeIniFile && m_closeIniFile && m_doesNodeExist &&
+                          m_getIniValueInt && m_setIniValueInt && m_getIniValueStr && m_setIniValueStr &&
+                          m_getKeyCount && m_getKeyNameAt && m_getArrayCount && m_setArrayCount &&
+                          m_getArrayItemAt && m_setArrayItemAt && m_removeArrayItemAt;
     return complete ? S_OK : E_FAIL;
 }
 
@@ -106,7 +106,10 @@ HRESULT CIniFileManagerProxy::Open(const StringW& path, const StringW& version, 
                    StringU8(product).GetData(), &handle);
 }
 
-HRESULT CIniFileManagerProxy::Write(std::int32_t handle) { return Forward(m_writeIniFile, handle); }
+HRESULT CIniFileManagerProxy::Write(std::int32_t handle)
+{
+    return Forward(m_writeIniFile, handle);
+}
 
 bool CIniFileManagerProxy::NodeExists(std::int32_t handle, const StringW& key)
 {
@@ -140,7 +143,8 @@ HRESULT CIniFileManagerProxy::GetString(std::int32_t handle, const StringW& key,
     const StringU8 narrowDefault(defaultText);
     return ReadText(
         [&](char* buffer, std::int32_t size, std::int32_t* needed) {
-            return m_getIniValueStr(handle, narrowKey.GetData(), narrowDefault.GetData(), buffer, size, needed);
+            return m_getIniValueStr(handle, narrowKey.GetData(), narrowDefault.GetData(), buffer, size,
+                                    needed);
         },
         text);
 }
@@ -163,11 +167,9 @@ HRESULT CIniFileManagerProxy::GetKeyNameAt(std::int32_t handle, const StringW& k
     if (!m_getKeyNameAt)
         return E_FAIL;
     const StringU8 narrowKey(key);
-    return ReadText(
-        [&](char* buffer, std::int32_t size, std::int32_t* needed) {
-            return m_getKeyNameAt(handle, narrowKey.GetData(), index, buffer, size, needed);
-        },
-        text);
+    return ReadText([&](char* buffer, std::int32_t size, std::int32_t* needed)
+                    { return m_getKeyNameAt(handle, narrowKey.GetData(), index, buffer, size, needed); },
+                    text);
 }
 
 HRESULT CIniFileManagerProxy::GetArrayCount(std::int32_t handle, const StringW& key, std::int32_t& count)
@@ -188,11 +190,9 @@ HRESULT CIniFileManagerProxy::GetArrayItemAt(std::int32_t handle, const StringW&
     if (!m_getArrayItemAt)
         return E_FAIL;
     const StringU8 narrowKey(key);
-    return ReadText(
-        [&](char* buffer, std::int32_t size, std::int32_t* needed) {
-            return m_getArrayItemAt(handle, narrowKey.GetData(), index, buffer, size, needed);
-        },
-        text);
+    return ReadText([&](char* buffer, std::int32_t size, std::int32_t* needed)
+                    { return m_getArrayItemAt(handle, narrowKey.GetData(), index, buffer, size, needed); },
+                    text);
 }
 
 HRESULT CIniFileManagerProxy::SetArrayItemAt(std::int32_t handle, const StringW& key, std::int32_t index,

@@ -33,10 +33,12 @@ public:
                               StringW& text) = 0;
     virtual HRESULT SetString(std::int32_t handle, const StringW& key, const StringW& text) = 0;
     virtual HRESULT GetKeyCount(std::int32_t handle, const StringW& key, std::int32_t& count) = 0;
-    virtual HRESULT GetKeyNameAt(std::int32_t handle, const StringW& key, std::int32_t index, StringW& text) = 0;
+    virtual HRESULT GetKeyNameAt(std::int32_t handle, const StringW& key, std::int32_t index,
+                                 StringW& text) = 0;
     virtual HRESULT GetArrayCount(std::int32_t handle, const StringW& key, std::int32_t& count) = 0;
     virtual HRESULT SetArrayCount(std::int32_t handle, const StringW& key, std::int32_t count) = 0;
-    virtual HRESULT GetArrayItemAt(std::int32_t handle, const StringW& key, std::int32_t index, StringW& text) = 0;
+    virtual HRESULT GetArrayItemAt(std::int32_t handle, const StringW& key, std::int32_t index,
+                                   StringW& text) = 0;
     virtual HRESULT SetArrayItemAt(std::int32_t handle, const StringW& key, std::int32_t index,
                                    const StringW& text) = 0;
     virtual HRESULT RemoveArrayItemAt(std::int32_t handle, const StringW& key, std::int32_t index) = 0;

@@ -63,10 +63,12 @@ HRESULT LApplicationBase::HandleNotification(LNotificationDistributor* sender, L
     {
         // The window closes before the loop ends, as a close message queued ahead of the quit.
         Platform::EventLoop& loop = m_shell->GetEventLoop();
-        loop.Post([this] {
-            if (m_mainWindow)
-                m_mainWindow->Close();
-        });
+        loop.Post(
+            [this]
+            {
+                if (m_mainWindow)
+                    m_mainWindow->Close();
+            });
         loop.Quit(0);
     }
     return S_OK;
@@ -86,10 +88,12 @@ std::int32_t LApplicationBase::RunMessageLoop()
     if (m_shell == nullptr)
         return 0;
     std::int32_t count = 0;
-    return m_shell->GetEventLoop().Run([this, &count](bool first) {
-        count = first ? 0 : count + 1;
-        return m_shell->OnIdle(count);
-    });
+    return m_shell->GetEventLoop().Run(
+        [this, &count](bool first)
+        {
+            count = first ? 0 : count + 1;
+            return m_shell->OnIdle(count);
+        });
 }
 
 HRESULT LApplicationBase::Shutdown()
@@ -102,7 +106,8 @@ HRESULT LApplicationBase::Shutdown()
     return S_OK;
 }
 
-std::int32_t LApplicationBase::ShowMessageBox(const StringW& text, const StringW& caption, std::uint32_t flags)
+std::int32_t LApplicationBase::ShowMessageBox(const StringW& text, const StringW& caption,
+                                              std::uint32_t flags)
 {
     Platform::MessageBox::Request request;
     request.text = Narrow(text);
@@ -211,28 +216,28 @@ HRESULT LApplicationBase::CreateMainWindow(std::int32_t)
 {
     // Only the 2D back-end exists so far, so every renderer type gets a plain window; the
     // OpenGL kind will ask for a GL window here once its back-end is there.
-    const RCPtr<LControlDescriptor> descriptor = GetControlFactory()->FindControlDescriptor(GetMainControlName());
+    const RCPtr<LControlDescriptor> descriptor =
+        GetControlFactory()->FindControlDescriptor(GetMainControlName());
     if (!descriptor || !descriptor->layout)
     {
         ThrowNullPointer<std::runtime_error>(
-            "Invalid Control Name",
-            ThrowSite{"Orvo::LApplicationBase<class LApplication>::CreateMainWindow",
-                      "include\\../Application/ApplicationBaseWin", 1236});
+            "Invalid Control Name", ThrowSite{"Orvo::LApplicationBase<class LApplication>::CreateMainWindow",
+                                              "include\\../Application/ApplicationBaseWin", 1236});
     }
     if (m_shell == nullptr)
         return E_FAIL;
     const LLayoutDescriptor& layout = *descriptor->layout;
     Platform::WindowDescription description;
     description.title = Narrow(GetCompanyName());
-    description.client = {static_cast<int>(layout.positionX.absolute), static_cast<int>(layout.positionY.absolute),
+    description.client = {static_cast<int>(layout.positionX.absolute),
+                          static_cast<int>(layout.positionY.absolute),
                           static_cast<int>(layout.sizeX.absolute), static_cast<int>(layout.sizeY.absolute)};
     description.resizable = IsResizable(layout);
     std::string error;
-    m_mainWindow = LMainWindow::Create(
-        m_shell->GetEventLoop(), description,
-        Platform::PlacementStore(Platform::PlacementStore::DefaultFolder(
-            Narrow(GetCompanyName()), m_shell->GetInstallerId())),
-        *this, &error);
+    m_mainWindow = LMainWindow::Create(m_shell->GetEventLoop(), description,
+                                       Platform::PlacementStore(Platform::PlacementStore::DefaultFolder(
+                                           Narrow(GetCompanyName()), m_shell->GetInstallerId())),
+                                       *this, &error);
     if (!m_mainWindow)
     {
         DebugTracer::Instance().TraceLine(0, "The main window could not be created: %s", error.c_str());
@@ -256,8 +261,8 @@ void LApplicationBase::ActivateMainWindow(const std::string& commandLine)
 
 bool LApplicationBase::IsResizable(const LLayoutDescriptor& layout)
 {
-    const bool noMinimum = layout.minX.absolute == 0 && layout.minX.relative == 0 && layout.minY.absolute == 0 &&
-                           layout.minY.relative == 0;
+    const bool noMinimum = layout.minX.absolute == 0 && layout.minX.relative == 0 &&
+                           layout.minY.absolute == 0 && layout.minY.relative == 0;
     const bool fixed = IsFixed(layout.minX, layout.maxX) && IsFixed(layout.minY, layout.maxY);
     const bool allNamed = layout.minX.refersToControl && layout.minY.refersToControl &&
                           layout.maxX.refersToControl && layout.maxY.refersToControl;
@@ -269,8 +274,9 @@ StringW LApplicationBase::ResolveFolder(std::int32_t pathId, std::string_view co
     const auto folder = Platform::UserFolders::Folder(pathId, company, leaf);
     if (!folder)
     {
-        Throw<std::out_of_range>("Unknown Path ID.", ThrowSite{"Orvo::MFCFrameworkApp<class LApplication>::GetFolder",
-                                                               "include\\../Application/ApplicationBaseWin", 572});
+        Throw<std::out_of_range>("Unknown Path ID.",
+                                 ThrowSite{"Orvo::MFCFrameworkApp<class LApplication>::GetFolder",
+                                           "include\\../Application/ApplicationBaseWin", 572});
     }
     return StringW(folder->c_str());
 }

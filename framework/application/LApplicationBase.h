@@ -2,8 +2,8 @@
 
 #include "framework/application/LFrameworkApp.h"
 #include "framework/platform/MonotonicClock.h"
-#include "framework/platform/WindowGeometry.h"
 #include "framework/platform/SystemTime.h"
+#include "framework/platform/WindowGeometry.h"
 
 #include <cstdint>
 #include <memory>

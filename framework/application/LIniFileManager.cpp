@@ -3,9 +3,15 @@
 namespace Orvo
 {
 
-HRESULT LIniFileManager::Load(const StringW& folder) { return m_proxy.Load(folder); }
+HRESULT LIniFileManager::Load(const StringW& folder)
+{
+    return m_proxy.Load(folder);
+}
 
-HRESULT LIniFileManager::Unload() { return m_proxy.Unload(); }
+HRESULT LIniFileManager::Unload()
+{
+    return m_proxy.Unload();
+}
 
 HRESULT LIniFileManager::Open(const StringW& path, const StringW& version, const StringW& product,
                               std::int32_t& handle)
@@ -13,11 +19,20 @@ HRESULT LIniFileManager::Open(const StringW& path, const StringW& version, const
     return m_proxy.Open(path, version, product, handle);
 }
 
-HRESULT LIniFileManager::Write(std::int32_t handle) { return m_proxy.Write(handle); }
+HRESULT LIniFileManager::Write(std::int32_t handle)
+{
+    return m_proxy.Write(handle);
+}
 
-bool LIniFileManager::NodeExists(std::int32_t handle, const StringW& key) { return m_proxy.NodeExists(handle, key); }
+bool LIniFileManager::NodeExists(std::int32_t handle, const StringW& key)
+{
+    return m_proxy.NodeExists(handle, key);
+}
 
-HRESULT LIniFileManager::Close(std::int32_t handle, std::int32_t flag) { return m_proxy.Close(handle, flag); }
+HRESULT LIniFileManager::Close(std::int32_t handle, std::int32_t flag)
+{
+    return m_proxy.Close(handle, flag);
+}
 
 HRESULT LIniFileManager::GetInt(std::int32_t handle, const StringW& key, std::int32_t defaultValue,
                                 std::int32_t& value)
@@ -46,7 +61,8 @@ HRESULT LIniFileManager::GetKeyCount(std::int32_t handle, const StringW& key, st
     return m_proxy.GetKeyCount(handle, key, count);
 }
 
-HRESULT LIniFileManager::GetKeyNameAt(std::int32_t handle, const StringW& key, std::int32_t index, StringW& text)
+HRESULT LIniFileManager::GetKeyNameAt(std::int32_t handle, const StringW& key, std::int32_t index,
+                                      StringW& text)
 {
     return m_proxy.GetKeyNameAt(handle, key, index, text);
 }
@@ -61,7 +77,8 @@ HRESULT LIniFileManager::SetArrayCount(std::int32_t handle, const StringW& key, 
     return m_proxy.SetArrayCount(handle, key, count);
 }
 
-HRESULT LIniFileManager::GetArrayItemAt(std::int32_t handle, const StringW& key, std::int32_t index, StringW& text)
+HRESULT LIniFileManager::GetArrayItemAt(std::int32_t handle, const StringW& key, std::int32_t index,
+                                        StringW& text)
 {
     return m_proxy.GetArrayItemAt(handle, key, index, text);
 }

@@ -14,7 +14,8 @@ std::unique_ptr<LMainWindow> LMainWindow::Create(Platform::EventLoop& loop,
     auto window = Platform::NativeWindow::Create(loop, description, error);
     if (!window)
         return nullptr;
-    std::unique_ptr<LMainWindow> mainWindow(new LMainWindow(std::move(window), std::move(store), application));
+    std::unique_ptr<LMainWindow> mainWindow(
+        new LMainWindow(std::move(window), std::move(store), application));
     if (!mainWindow->m_window->StartTimer(TimerIntervalMs))
     {
         if (error != nullptr)
@@ -71,7 +72,8 @@ void LMainWindow::Close()
     if (!m_window)
         return;
     if (!m_store.Save(PlacementEntry, m_window->Placement()))
-        DebugTracer::Instance().TraceLine(1, "The window placement could not be saved in %s", m_store.Folder().c_str());
+        DebugTracer::Instance().TraceLine(1, "The window placement could not be saved in %s",
+                                          m_store.Folder().c_str());
     m_window->StopTimer();
     m_window->SetListener(nullptr);
     m_window.reset();

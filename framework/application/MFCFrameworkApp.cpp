@@ -122,7 +122,8 @@ bool MFCFrameworkAppBase::InitInstance()
     if (option.openConsole)
         DebugTracer::Instance().OpenConsole();
     else if (option.port)
-        DebugTracer::Instance().SetNetworkTarget(option.host.empty() ? nullptr : option.host.c_str(), *option.port);
+        DebugTracer::Instance().SetNetworkTarget(option.host.empty() ? nullptr : option.host.c_str(),
+                                                 *option.port);
     return true;
 }
 
@@ -139,12 +140,16 @@ int MFCFrameworkAppBase::Run()
     m_application->ShowMainWindow();
     // A termination signal closes the program in order, as the close button does.
     m_loop->SetSystemQuitHandler([] { LFrameworkApp::PostExitRequest(); });
-    m_guard->Listen([this](const std::string& forwarded) {
-        m_loop->Post([this, forwarded] {
-            if (m_application)
-                m_application->ActivateMainWindow(forwarded);
+    m_guard->Listen(
+        [this](const std::string& forwarded)
+        {
+            m_loop->Post(
+                [this, forwarded]
+                {
+                    if (m_application)
+                        m_application->ActivateMainWindow(forwarded);
+                });
         });
-    });
     m_application->RunMainLoop();
     m_guard->StopListening();
     ReleaseApplication();
@@ -194,7 +199,8 @@ std::string MFCFrameworkAppBase::GetMainWindowClassName() const
     return m_installerId + "_ControlPanel";
 }
 
-MFCFrameworkAppBase::DebugConsoleOption MFCFrameworkAppBase::ParseDebugConsoleOption(const std::string& commandLine)
+MFCFrameworkAppBase::DebugConsoleOption
+MFCFrameworkAppBase::ParseDebugConsoleOption(const std::string& commandLine)
 {
     DebugConsoleOption option;
     if (commandLine.find("-DEBUG_CONSOLE") == std::string::npos)

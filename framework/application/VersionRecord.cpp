@@ -19,20 +19,25 @@ constexpr int NoTranslationList = 900;
 
 } // namespace
 
-VersionRecord::VersionRecord(std::vector<Translation> translations) : m_translations(std::move(translations)) {}
+VersionRecord::VersionRecord(std::vector<Translation> translations) : m_translations(std::move(translations))
+{
+}
 
-StringW VersionRecord::GetText(const wchar_t* key, std::uint16_t userLanguage, std::uint16_t systemLanguage) const
+StringW VersionRecord::GetText(const wchar_t* key, std::uint16_t userLanguage,
+                               std::uint16_t systemLanguage) const
 {
     if (m_translations.empty())
     {
         Throw<std::runtime_error>(
-            StringU8::Format("The application encountered problems during startup and will now close.  (Error code = %d)",
-                             NoTranslationList)
+            StringU8::Format(
+                "The application encountered problems during startup and will now close.  (Error code = %d)",
+                NoTranslationList)
                 .GetData(),
             ThrowSite{"Orvo::Version::Version", "application\\Version", 130});
     }
     const Translation* chosen = nullptr;
-    for (const std::uint16_t wanted : {PrimaryLanguage(userLanguage), PrimaryLanguage(systemLanguage), English})
+    for (const std::uint16_t wanted :
+         {PrimaryLanguage(userLanguage), PrimaryLanguage(systemLanguage), English})
     {
         for (const Translation& translation : m_translations)
         {

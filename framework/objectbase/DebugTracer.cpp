@@ -17,7 +17,8 @@ template <class C> basic_debugbuf<C>::basic_debugbuf(DebugTracer& tracer) : m_tr
 }
 
 template <class C>
-typename std::basic_streambuf<C>::int_type basic_debugbuf<C>::overflow(typename std::basic_streambuf<C>::int_type c)
+typename std::basic_streambuf<C>::int_type
+basic_debugbuf<C>::overflow(typename std::basic_streambuf<C>::int_type c)
 {
     sync();
     if (!std::basic_streambuf<C>::traits_type::eq_int_type(c, std::basic_streambuf<C>::traits_type::eof()))

@@ -28,7 +28,8 @@ public:
     explicit basic_debugbuf(DebugTracer& tracer);
 
 protected:
-    typename std::basic_streambuf<C>::int_type overflow(typename std::basic_streambuf<C>::int_type c) override;
+    typename std::basic_streambuf<C>::int_type
+    overflow(typename std::basic_streambuf<C>::int_type c) override;
     int sync() override;
 
 private:
@@ -86,7 +87,8 @@ public:
     void Deliver(std::wstring_view piece);
 
 private:
-    void Write(int level, bool newline, const char* format, va_list arguments) __attribute__((format(printf, 4, 0)));
+    void Write(int level, bool newline, const char* format, va_list arguments)
+        __attribute__((format(printf, 4, 0)));
     void Write(int level, bool newline, const wchar_t* format, va_list arguments);
 
     basic_dostream<char> m_narrowStream;

@@ -27,8 +27,9 @@ HRESULT LRefCountedObject::ReleaseInternalReferences()
 
 RCPtr<LRefCountedObject> LRefCountedObject::CreateCopy() const
 {
-    Throw<std::logic_error>("CreateCopy() not implemented for RefCountedObject",
-                            ThrowSite{"Orvo::LRefCountedObject::CreateCopy", "objectbase\\RefCountedObject", 225});
+    Throw<std::logic_error>(
+        "CreateCopy() not implemented for RefCountedObject",
+        ThrowSite{"Orvo::LRefCountedObject::CreateCopy", "objectbase\\RefCountedObject", 225});
 }
 
 void LRefCountedObject::SetUnshareable(bool unshareable)
@@ -41,12 +42,14 @@ void LRefCountedObject::SetUnshareable(bool unshareable)
 
 void LRefCountedObject::AddInternalReference()
 {
-    m_internalRefCount.store(m_internalRefCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    m_internalRefCount.store(m_internalRefCount.load(std::memory_order_relaxed) + 1,
+                             std::memory_order_relaxed);
 }
 
 void LRefCountedObject::RemoveInternalReference()
 {
-    m_internalRefCount.store(m_internalRefCount.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    m_internalRefCount.store(m_internalRefCount.load(std::memory_order_relaxed) - 1,
+                             std::memory_order_relaxed);
 }
 
 } // namespace Orvo

@@ -26,8 +26,7 @@ public:
     ConstRCPtr(const T* pointee) { Assign(const_cast<T*>(pointee)); }
     ConstRCPtr(const ConstRCPtr& other) { Assign(other.m_pointee); }
     ConstRCPtr(ConstRCPtr&& other) noexcept : m_pointee(std::exchange(other.m_pointee, nullptr)) {}
-    template <class U>
-    explicit(!std::is_convertible_v<U*, T*>) ConstRCPtr(const ConstRCPtr<U>& other)
+    template <class U> explicit(!std::is_convertible_v<U*, T*>) ConstRCPtr(const ConstRCPtr<U>& other)
     {
         Assign(Convert(other.m_pointee));
     }
@@ -119,8 +118,7 @@ public:
     RCPtr(T* pointee) { this->Assign(pointee); }
     RCPtr(const RCPtr& other) : Base(other) {}
     RCPtr(RCPtr&& other) noexcept : Base(std::move(other)) {}
-    template <class U>
-    explicit(!std::is_convertible_v<U*, T*>) RCPtr(const RCPtr<U>& other)
+    template <class U> explicit(!std::is_convertible_v<U*, T*>) RCPtr(const RCPtr<U>& other)
     {
         this->Assign(Base::Convert(other.m_pointee));
     }

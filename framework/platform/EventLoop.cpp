@@ -25,7 +25,8 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS
 unsigned KeyboardModifiers(Uint16 mod)
 {
     unsigned bits = 0;
-    const auto side = [&](Uint16 left, Uint16 right, unsigned any, unsigned leftBit, unsigned rightBit) {
+    const auto side = [&](Uint16 left, Uint16 right, unsigned any, unsigned leftBit, unsigned rightBit)
+    {
         if ((mod & (left | right)) != 0)
             bits |= any;
         if ((mod & left) != 0)
@@ -139,7 +140,8 @@ std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e, Uint
         event.y = e.motion.y;
         event.modifiers = MouseModifiers();
         return std::pair{e.motion.windowID, event};
-    case SDL_MOUSEWHEEL: {
+    case SDL_MOUSEWHEEL:
+    {
         event.kind = WindowEvent::Wheel;
         const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
         event.wheelX = static_cast<int>(std::lround(e.wheel.preciseX * flip * 120.0f));

@@ -40,8 +40,8 @@ public:
     {
         std::string label;
         int result;
-        bool isDefault;  // answers the Return key
-        bool isEscape;   // answers the Escape key
+        bool isDefault; // answers the Return key
+        bool isEscape;  // answers the Escape key
     };
 
     struct Layout

@@ -161,9 +161,11 @@ void NativeWindow::SetPlacement(const WindowPlacement& placement)
     if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
     const Rect& client = placement.normal;
-    const Rect frame{client.x - left, client.y - top, client.width + left + right, client.height + top + bottom};
+    const Rect frame{client.x - left, client.y - top, client.width + left + right,
+                     client.height + top + bottom};
     const Rect inside = KeepInside(frame, m_loop.WorkAreaNear(frame));
-    SetClientRect({inside.x + left, inside.y + top, inside.width - left - right, inside.height - top - bottom});
+    SetClientRect(
+        {inside.x + left, inside.y + top, inside.width - left - right, inside.height - top - bottom});
     if (placement.maximized)
         Maximize();
 }

@@ -18,10 +18,10 @@ class EventLoop;
 struct WindowDescription
 {
     std::string title;
-    Rect client;              // screen position and size of the client area
+    Rect client; // screen position and size of the client area
     bool resizable = false;
-    bool borderless = false;  // pop-ups and tool tips
-    bool openGl = false;      // only for the OpenGL renderer: loads the GL library
+    bool borderless = false; // pop-ups and tool tips
+    bool openGl = false;     // only for the OpenGL renderer: loads the GL library
 };
 
 // A top-level window of the window system, created hidden on an event loop, which routes the
@@ -35,7 +35,7 @@ public:
         void* pixels = nullptr; // 32-bit pixels, ARGB in native byte order
         int width = 0;
         int height = 0;
-        int pitch = 0;          // bytes per row
+        int pitch = 0; // bytes per row
     };
 
     // Null, with the reason in *error, when the window system refuses the window.

@@ -85,8 +85,8 @@ std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) cons
     WindowPlacement placement;
     int minimized = 0;
     int maximized = 0;
-    if (!(file >> placement.normal.x >> placement.normal.y >> placement.normal.width >> placement.normal.height >>
-          minimized >> maximized))
+    if (!(file >> placement.normal.x >> placement.normal.y >> placement.normal.width >>
+          placement.normal.height >> minimized >> maximized))
         return std::nullopt;
     const Rect& r = placement.normal;
     const bool sane = r.width > 0 && r.height > 0 && r.width < kMaxCoordinate && r.height < kMaxCoordinate &&

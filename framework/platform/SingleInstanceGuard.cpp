@@ -55,7 +55,9 @@ private:
 // A private folder: a real directory (not a link) of this user that nobody else may enter.
 bool IsPrivateFolder(const std::string& path, bool repairMode)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
         return false;
     if ((info.st_mode & 077) == 0)
@@ -143,7 +145,8 @@ int Connect(const std::string& path)
 
 } // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string folder) : m_folder(std::move(folder))
+SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string folder)
+    : m_folder(std::move(folder))
 {
     if (!m_folder.empty())
     {
@@ -231,10 +234,13 @@ bool SingleInstanceGuard::Listen(ActivationHandler handler)
     if (fd < 0)
         return false;
     unlink(temporary.c_str());
-    struct stat info{};
+    struct stat info
+    {
+    };
     const bool ready = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
                        chmod(temporary.c_str(), 0600) == 0 && listen(fd, 8) == 0 &&
-                       stat(temporary.c_str(), &info) == 0 && rename(temporary.c_str(), m_socketPath.c_str()) == 0;
+                       stat(temporary.c_str(), &info) == 0 &&
+                       rename(temporary.c_str(), m_socketPath.c_str()) == 0;
     if (!ready || pipe2(m_stopPipe, O_CLOEXEC) != 0)
     {
         unlink(temporary.c_str());
@@ -259,8 +265,11 @@ void SingleInstanceGuard::StopListening()
     }
     m_thread.join();
     // Remove the name only while it is still ours; a newer instance may have taken it over.
-    struct stat info{};
-    if (stat(m_socketPath.c_str(), &info) == 0 && info.st_dev == m_socketDevice && info.st_ino == m_socketInode)
+    struct stat info
+    {
+    };
+    if (stat(m_socketPath.c_str(), &info) == 0 && info.st_dev == m_socketDevice &&
+        info.st_ino == m_socketInode)
         unlink(m_socketPath.c_str());
     close(m_listenFd);
     close(m_stopPipe[0]);

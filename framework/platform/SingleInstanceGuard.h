@@ -23,9 +23,9 @@ class SingleInstanceGuard
 public:
     enum class Outcome
     {
-        First,           // this process holds the lock (or no lock could be made at all)
+        First,            // this process holds the lock (or no lock could be made at all)
         FirstHasNoWindow, // another instance holds the lock but cannot be reached: run anyway
-        Forwarded,       // the running instance got the command line: this one should end
+        Forwarded,        // the running instance got the command line: this one should end
     };
 
     static constexpr std::uint32_t kCommandLineTag = 1125;

@@ -39,12 +39,15 @@ bool UrlOpener::Open(const std::string& url) const
         return false;
     // xdg-open may keep running as long as the browser it started; reaping it must not hold up
     // the user-interface thread, and an unreaped child would linger as a zombie.
-    std::thread([child] {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    std::thread(
+        [child]
         {
-        }
-    }).detach();
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        })
+        .detach();
     return true;
 }
 

@@ -28,7 +28,7 @@ struct WindowEvent
         FocusGained,
         FocusLost,
         PointerLeft,
-        DisplayChanged,  // a monitor was added, removed or changed: lay out again
+        DisplayChanged, // a monitor was added, removed or changed: lay out again
         MouseButton,
         MouseMove,
         Wheel,
@@ -37,14 +37,14 @@ struct WindowEvent
     };
 
     Kind kind = Timer;
-    int x = 0;              // client point of mouse events; new position for Moved
+    int x = 0; // client point of mouse events; new position for Moved
     int y = 0;
-    int width = 0;          // new client size for Resized
+    int width = 0; // new client size for Resized
     int height = 0;
-    int button = 0;         // MouseButton
-    int clicks = 0;         // MouseButton going down: 2 for a double-click
-    bool down = false;      // MouseButton and Key
-    bool repeat = false;    // Key: auto-repeat of a held key
+    int button = 0;      // MouseButton
+    int clicks = 0;      // MouseButton going down: 2 for a double-click
+    bool down = false;   // MouseButton and Key
+    bool repeat = false; // Key: auto-repeat of a held key
     int wheelX = 0;
     int wheelY = 0;
     unsigned modifiers = 0; // mouse events carry only 1, 8 and 64

@@ -17,7 +17,7 @@ struct Rect
 
 struct WindowPlacement
 {
-    Rect normal;    // where the window is when neither minimised nor maximised
+    Rect normal; // where the window is when neither minimised nor maximised
     bool minimized = false;
     bool maximized = false;
 

@@ -51,7 +51,10 @@ inline std::int32_t RoundToInt(double value)
     return static_cast<std::int32_t>(rounded);
 }
 
-inline PointL RoundPoint(const PointD& point) { return {RoundToInt(point.x), RoundToInt(point.y)}; }
+inline PointL RoundPoint(const PointD& point)
+{
+    return {RoundToInt(point.x), RoundToInt(point.y)};
+}
 
 // Widths or heights not above this are empty.
 inline constexpr double EmptyExtent = 2.220446049250313e-16;
@@ -68,6 +71,9 @@ inline RectD Intersect(const RectD& a, const RectD& b)
     return {left, top, width, height};
 }
 
-inline bool IsEmpty(const RectD& rect) { return rect.width <= EmptyExtent || rect.height <= EmptyExtent; }
+inline bool IsEmpty(const RectD& rect)
+{
+    return rect.width <= EmptyExtent || rect.height <= EmptyExtent;
+}
 
 } // namespace Orvo

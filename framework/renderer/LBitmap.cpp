@@ -67,7 +67,8 @@ bool ReadSurface(cairo_surface_t* decoded, std::int32_t& width, std::int32_t& he
     const int stride = cairo_image_surface_get_stride(argb);
     for (std::int32_t y = 0; y < height; ++y)
         UnpremultiplyRow(reinterpret_cast<const std::uint32_t*>(data + y * stride),
-                         pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width);
+                         pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                         width);
     cairo_surface_destroy(argb);
     return true;
 }
@@ -88,7 +89,10 @@ cairo_surface_t* DecodeName(const std::string& name)
     return cairo_image_surface_create_from_png(name.c_str());
 }
 
-std::uint8_t Channel(std::uint32_t argb, int shift) { return static_cast<std::uint8_t>((argb >> shift) & 0xFF); }
+std::uint8_t Channel(std::uint32_t argb, int shift)
+{
+    return static_cast<std::uint8_t>((argb >> shift) & 0xFF);
+}
 
 // channel / 255 × (1 − c) + tint, back to 0..255 as the skins' tint has always been computed.
 std::uint32_t TintChannel(std::uint8_t channel, float coverage, float tint)
@@ -141,17 +145,20 @@ HRESULT LBitmap::ReleaseInternalReferences()
     return LRefCountedObject::ReleaseInternalReferences();
 }
 
-RCPtr<LBitmap> LBitmap::CreateFromPixels(std::int32_t width, std::int32_t height, std::vector<std::uint32_t> pixels)
+RCPtr<LBitmap> LBitmap::CreateFromPixels(std::int32_t width, std::int32_t height,
+                                         std::vector<std::uint32_t> pixels)
 {
     RCPtr<LBitmap> bitmap(new LBitmap());
     bitmap->m_source = {0, 0, width, height};
     bitmap->m_pixels = std::move(pixels);
-    bitmap->m_pixels.resize(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
+    bitmap->m_pixels.resize(static_cast<std::size_t>(std::max(width, 0)) *
+                            static_cast<std::size_t>(std::max(height, 0)));
     bitmap->m_handle = NewGraphicsHandle();
     return bitmap;
 }
 
-RCPtr<LBitmap> LBitmap::CreateSubBitmap(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) const
+RCPtr<LBitmap> LBitmap::CreateSubBitmap(std::int32_t x, std::int32_t y, std::int32_t width,
+                                        std::int32_t height) const
 {
     RCPtr<LBitmap> bitmap(new LBitmap());
     if (width <= 0 || height <= 0)
@@ -166,14 +173,18 @@ RCPtr<LBitmap> LBitmap::CreateSubBitmap(std::int32_t x, std::int32_t y, std::int
 std::vector<std::uint32_t> LBitmap::CopySourcePixels() const
 {
     std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(std::max(m_source.width, 0)) * static_cast<std::size_t>(std::max(m_source.height, 0)));
+    pixels.reserve(static_cast<std::size_t>(std::max(m_source.width, 0)) *
+                   static_cast<std::size_t>(std::max(m_source.height, 0)));
     for (std::int32_t y = 0; y < m_source.height; ++y)
         for (std::int32_t x = 0; x < m_source.width; ++x)
             pixels.push_back(GetPixelARGB(x, y));
     return pixels;
 }
 
-RCPtr<LBitmap> LBitmap::Duplicate() const { return CreateFromPixels(m_source.width, m_source.height, CopySourcePixels()); }
+RCPtr<LBitmap> LBitmap::Duplicate() const
+{
+    return CreateFromPixels(m_source.width, m_source.height, CopySourcePixels());
+}
 
 std::uint32_t LBitmap::GetPixelARGB(std::int32_t x, std::int32_t y) const
 {
@@ -185,9 +196,15 @@ std::uint32_t LBitmap::GetPixelARGB(std::int32_t x, std::int32_t y) const
     return owner.m_pixels[static_cast<std::size_t>(imageY * owner.m_source.width + imageX)];
 }
 
-LColor LBitmap::GetPixel(std::int32_t x, std::int32_t y) const { return FromARGB(GetPixelARGB(x, y)); }
+LColor LBitmap::GetPixel(std::int32_t x, std::int32_t y) const
+{
+    return FromARGB(GetPixelARGB(x, y));
+}
 
-RCPtr<LBitmapData> LBitmap::Lock() const { return new LBitmapData(ConstRCPtr<LBitmap>(&GetImageOwner())); }
+RCPtr<LBitmapData> LBitmap::Lock() const
+{
+    return new LBitmapData(ConstRCPtr<LBitmap>(&GetImageOwner()));
+}
 
 HRESULT LBitmap::SavePng(const StringW& path) const
 {
@@ -210,9 +227,10 @@ RCPtr<LBitmap> LBitmap::CreateFilledBitmap(std::int32_t width, std::int32_t heig
 {
     if (width <= 0 || height <= 0)
         Throw<std::runtime_error>(ThrowSite{"Orvo::LBitmap::CreateFilledBitmap", BitmapFile, 320});
-    return CreateFromPixels(width, height,
-                            std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                                                       ToARGB(color)));
+    return CreateFromPixels(
+        width, height,
+        std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                   ToARGB(color)));
 }
 
 RCPtr<LBitmap> LBitmap::CreateGradientFilledBitmap(std::int32_t width, std::int32_t height,
@@ -224,12 +242,12 @@ RCPtr<LBitmap> LBitmap::CreateGradientFilledBitmap(std::int32_t width, std::int3
     const double startY = gradient.startY * height;
     const double endX = gradient.endX * width;
     const double endY = gradient.endY * height;
-    cairo_pattern_t* pattern =
-        gradient.kind == ColorizerValues::Kind::LinearGradient
-            ? cairo_pattern_create_linear(startX, startY, endX, endY)
-            : cairo_pattern_create_radial(startX, startY, 0.0, startX, startY, std::hypot(endX - startX, endY - startY));
-    cairo_pattern_add_color_stop_rgba(pattern, 0.0, gradient.color.red, gradient.color.green, gradient.color.blue,
-                                      gradient.color.alpha);
+    cairo_pattern_t* pattern = gradient.kind == ColorizerValues::Kind::LinearGradient
+                                   ? cairo_pattern_create_linear(startX, startY, endX, endY)
+                                   : cairo_pattern_create_radial(startX, startY, 0.0, startX, startY,
+                                                                 std::hypot(endX - startX, endY - startY));
+    cairo_pattern_add_color_stop_rgba(pattern, 0.0, gradient.color.red, gradient.color.green,
+                                      gradient.color.blue, gradient.color.alpha);
     cairo_pattern_add_color_stop_rgba(pattern, 1.0, gradient.endColor.red, gradient.endColor.green,
                                       gradient.endColor.blue, gradient.endColor.alpha);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
@@ -269,7 +287,8 @@ RCPtr<LBitmap> LBitmap::CreateColorizedBitmap(const ColorizerValues& colorizer, 
     return CreateFilledBitmap(width, height, color);
 }
 
-void LBitmap::ApplyColorizer(const RCPtr<LBitmap>& bitmap, const ColorizerValues* colorizer, float alphaModifier)
+void LBitmap::ApplyColorizer(const RCPtr<LBitmap>& bitmap, const ColorizerValues* colorizer,
+                             float alphaModifier)
 {
     // Only a root bitmap may be tinted: its pixels are its own, never an image shared with others.
     if (!bitmap || colorizer == nullptr || bitmap->m_root)
@@ -283,7 +302,8 @@ void LBitmap::ApplyColorizer(const RCPtr<LBitmap>& bitmap, const ColorizerValues
         return;
     }
     // A gradient tints each pixel with the gradient's colour at that pixel.
-    const RCPtr<LBitmap> tint = CreateGradientFilledBitmap(bitmap->GetWidth(), bitmap->GetHeight(), *colorizer);
+    const RCPtr<LBitmap> tint =
+        CreateGradientFilledBitmap(bitmap->GetWidth(), bitmap->GetHeight(), *colorizer);
     for (std::size_t i = 0; i < pixels.size(); ++i)
     {
         const LColor color = FromARGB(tint->m_pixels[i]);
@@ -291,7 +311,8 @@ void LBitmap::ApplyColorizer(const RCPtr<LBitmap>& bitmap, const ColorizerValues
     }
 }
 
-RCPtr<LBitmap> LBitmap::CreateColorizedPartBitmap(const ConstRCPtr<LBitmap>& image, const ConstRCPtr<LBitmap>& mask,
+RCPtr<LBitmap> LBitmap::CreateColorizedPartBitmap(const ConstRCPtr<LBitmap>& image,
+                                                  const ConstRCPtr<LBitmap>& mask,
                                                   const ColorizerValues& colorizer, float alphaModifier,
                                                   std::int32_t width, std::int32_t height)
 {

@@ -29,10 +29,12 @@ public:
     // holder keeps the bitmap.
     static RCPtr<LBitmap> Load(const StringW& name);
     // A root bitmap owning the given pixels (width × height words, row after row).
-    static RCPtr<LBitmap> CreateFromPixels(std::int32_t width, std::int32_t height, std::vector<std::uint32_t> pixels);
+    static RCPtr<LBitmap> CreateFromPixels(std::int32_t width, std::int32_t height,
+                                           std::vector<std::uint32_t> pixels);
 
     // A width or height of 0 or less means the whole of this bitmap.
-    RCPtr<LBitmap> CreateSubBitmap(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) const;
+    RCPtr<LBitmap> CreateSubBitmap(std::int32_t x, std::int32_t y, std::int32_t width,
+                                   std::int32_t height) const;
     // A new root bitmap with a copy of this bitmap's rectangle.
     RCPtr<LBitmap> Duplicate() const;
 
@@ -64,10 +66,12 @@ public:
     static RCPtr<LBitmap> CreateColorizedBitmap(const ColorizerValues& colorizer, float alphaModifier,
                                                 std::int32_t width, std::int32_t height);
     // Tints the bitmap's pixels in place towards the colorizer's colour, keeping their alpha.
-    static void ApplyColorizer(const RCPtr<LBitmap>& bitmap, const ColorizerValues* colorizer, float alphaModifier);
+    static void ApplyColorizer(const RCPtr<LBitmap>& bitmap, const ColorizerValues* colorizer,
+                               float alphaModifier);
     // The private bitmap of a colorized part: a tinted copy of its image or its mask, or a
     // colorized fill of its size when it has neither. Image and mask together are refused.
-    static RCPtr<LBitmap> CreateColorizedPartBitmap(const ConstRCPtr<LBitmap>& image, const ConstRCPtr<LBitmap>& mask,
+    static RCPtr<LBitmap> CreateColorizedPartBitmap(const ConstRCPtr<LBitmap>& image,
+                                                    const ConstRCPtr<LBitmap>& mask,
                                                     const ColorizerValues& colorizer, float alphaModifier,
                                                     std::int32_t width, std::int32_t height);
 

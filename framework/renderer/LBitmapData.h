@@ -23,7 +23,10 @@ public:
     // Bytes from one row to the next.
     std::int32_t GetStride() const { return m_stride; }
     const std::uint8_t* GetFirstPixel() const { return m_first; }
-    const std::uint8_t* GetPixelAddress(std::int32_t x, std::int32_t y) const { return m_first + y * m_stride + 4 * x; }
+    const std::uint8_t* GetPixelAddress(std::int32_t x, std::int32_t y) const
+    {
+        return m_first + y * m_stride + 4 * x;
+    }
 
 private:
     ConstRCPtr<LBitmap> m_bitmap;

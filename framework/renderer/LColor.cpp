@@ -15,7 +15,10 @@ std::uint32_t ToChannel(float value)
     return static_cast<std::uint32_t>(std::clamp(RoundToInt(static_cast<double>(value) * 255.0), 0, 255));
 }
 
-float FromChannel(std::uint32_t argb, int shift) { return static_cast<float>((argb >> shift) & 0xFFu) / 255.0f; }
+float FromChannel(std::uint32_t argb, int shift)
+{
+    return static_cast<float>((argb >> shift) & 0xFFu) / 255.0f;
+}
 
 } // namespace
 

@@ -3,7 +3,8 @@
 namespace Orvo
 {
 
-std::int32_t LD3D9Renderer::GetFontMetrics(const ConstRCPtr<LFont>&, std::int32_t&, std::int32_t&, std::int32_t&)
+std::int32_t LD3D9Renderer::GetFontMetrics(const ConstRCPtr<LFont>&, std::int32_t&, std::int32_t&,
+                                           std::int32_t&)
 {
     return 0;
 }
@@ -21,11 +22,20 @@ std::int32_t LD3D9Renderer::InitRenderContextInfo(const RectL& target, void* nat
     return 0;
 }
 
-std::int32_t LD3D9Renderer::GetRendererKind() const { return static_cast<std::int32_t>(RendererKind::Direct3D9); }
+std::int32_t LD3D9Renderer::GetRendererKind() const
+{
+    return static_cast<std::int32_t>(RendererKind::Direct3D9);
+}
 
-std::int32_t LD3D9Renderer::BeginDraw(const RCPtr<LRenderContextInfo>&) { return 0; }
+std::int32_t LD3D9Renderer::BeginDraw(const RCPtr<LRenderContextInfo>&)
+{
+    return 0;
+}
 
-std::int32_t LD3D9Renderer::EndDraw() { return 0; }
+std::int32_t LD3D9Renderer::EndDraw()
+{
+    return 0;
+}
 
 void LD3D9Renderer::DrawText(const StringW&, const ConstRCPtr<LFont>&, const PointL&, const LColor&) {}
 
@@ -43,6 +53,9 @@ void LD3D9Renderer::DrawPolygon(PolylineF&, const LColor&, const PointF&, const 
 
 void LD3D9Renderer::FillPolygon(PolylineF&, const LColor&, const PointF&, const PointF&, bool) {}
 
-std::int32_t LD3D9Renderer::DrawBitmap(const ConstRCPtr<LBitmap>&, const RectL&, ResizeType) { return 0; }
+std::int32_t LD3D9Renderer::DrawBitmap(const ConstRCPtr<LBitmap>&, const RectL&, ResizeType)
+{
+    return 0;
+}
 
 } // namespace Orvo

@@ -42,9 +42,15 @@ ConstRCPtr<LFont> LFont::GetFont(const StringW& name, float size, std::int32_t s
     return font;
 }
 
-void LFont::SetMeasurementRenderer(LMeasurementRenderer* renderer) { Registry().measurementRenderer = renderer; }
+void LFont::SetMeasurementRenderer(LMeasurementRenderer* renderer)
+{
+    Registry().measurementRenderer = renderer;
+}
 
-LMeasurementRenderer* LFont::GetMeasurementRenderer() { return Registry().measurementRenderer; }
+LMeasurementRenderer* LFont::GetMeasurementRenderer()
+{
+    return Registry().measurementRenderer;
+}
 
 void LFont::Measure() const
 {

@@ -71,8 +71,8 @@ void LGDIRenderContextInfo::PrepareBackBuffer()
 _cairo* LGDIRenderContextInfo::GetGraphics() const
 {
     if (m_graphics == nullptr)
-        ThrowNullPointer<std::runtime_error>("", ThrowSite{"Orvo::LGDIRenderContextInfo::GetGraphics",
-                                                           "Renderer\\Gdi\\GDIRenderer", 57});
+        ThrowNullPointer<std::runtime_error>(
+            "", ThrowSite{"Orvo::LGDIRenderContextInfo::GetGraphics", "Renderer\\Gdi\\GDIRenderer", 57});
     return m_graphics;
 }
 

@@ -29,15 +29,16 @@ constexpr double OffsetLimit = 4503599627370496.0;
 std::uint32_t MillisecondClock()
 {
     using namespace std::chrono;
-    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 // Colours are quantised to 8 bits per channel, as the window shows them.
 void SetSourceColor(cairo_t* cr, const LColor& color)
 {
     const std::uint32_t argb = ToARGB(color);
-    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                          (argb >> 24) / 255.0);
+    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                          (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
 }
 
 cairo_surface_t* CreateSurfaceFromBitmap(const LBitmap& bitmap)
@@ -58,14 +59,18 @@ cairo_surface_t* CreateSurfaceFromBitmap(const LBitmap& bitmap)
         {
             const std::int32_t imageX = source.x + x;
             const bool inside = imageX >= 0 && imageY >= 0 && imageX < imageWidth && imageY < imageHeight;
-            row[x] = inside ? PremultiplyPixel(image[static_cast<std::size_t>(imageY) * imageWidth + imageX]) : 0;
+            row[x] =
+                inside ? PremultiplyPixel(image[static_cast<std::size_t>(imageY) * imageWidth + imageX]) : 0;
         }
     }
     cairo_surface_mark_dirty(surface);
     return surface;
 }
 
-double ClampToCairo(double value) { return std::clamp(value, -CairoLimit, CairoLimit); }
+double ClampToCairo(double value)
+{
+    return std::clamp(value, -CairoLimit, CairoLimit);
+}
 
 } // namespace
 
@@ -106,9 +111,12 @@ public:
     LCachedFont(const LFont& font, float fontScale)
     {
         FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.GetName().Convert().GetData()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, (font.GetStyle() & LFont::Bold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, (font.GetStyle() & LFont::Italic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddString(pattern, FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(font.GetName().Convert().GetData()));
+        FcPatternAddInteger(pattern, FC_WEIGHT,
+                            (font.GetStyle() & LFont::Bold) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT,
+                            (font.GetStyle() & LFont::Italic) ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultMatch;
@@ -118,14 +126,15 @@ public:
         {
             // Rendering follows the options below, not the user's desktop settings, so that text
             // looks the same on every machine.
-            for (const char* property : {FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT, FC_RGBA, FC_LCD_FILTER,
-                                         FC_EMBEDDED_BITMAP})
+            for (const char* property : {FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT, FC_RGBA,
+                                         FC_LCD_FILTER, FC_EMBEDDED_BITMAP})
                 FcPatternDel(match, property);
             m_face = cairo_ft_font_face_create_for_pattern(match);
             FcPatternDestroy(match);
         }
         else
-            m_face = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+            m_face =
+                cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
         m_pixelSize = font.GetSize() * 96.0 / 72.0 * fontScale;
         cairo_matrix_t fontMatrix;
@@ -200,9 +209,15 @@ std::size_t LGDIRenderer::CashableBitmapDescriptor::GetHashBits(const CashableBi
     return GetBits<8, 4>(key.bitmap->GetHandle());
 }
 
-std::size_t LGDIRenderer::PathBucket(const std::int32_t& key) { return GetBits<8, 4>(key); }
+std::size_t LGDIRenderer::PathBucket(const std::int32_t& key)
+{
+    return GetBits<8, 4>(key);
+}
 
-std::size_t LGDIRenderer::FontBucket(const std::int32_t& key) { return GetBits<8, 0>(key); }
+std::size_t LGDIRenderer::FontBucket(const std::int32_t& key)
+{
+    return GetBits<8, 0>(key);
+}
 
 LGDIRenderer::LGDIRenderer()
     : m_bitmapCache(CacheCapacity), m_pathCache(CacheCapacity), m_fontCache(CacheCapacity),
@@ -220,8 +235,8 @@ LGDIRenderer::LCachedFont& LGDIRenderer::GetCachedFont(const ConstRCPtr<LFont>& 
     return *slot;
 }
 
-std::int32_t LGDIRenderer::GetFontMetrics(const ConstRCPtr<LFont>& font, std::int32_t& height, std::int32_t& ascent,
-                                          std::int32_t& descent)
+std::int32_t LGDIRenderer::GetFontMetrics(const ConstRCPtr<LFont>& font, std::int32_t& height,
+                                          std::int32_t& ascent, std::int32_t& descent)
 {
     const LCachedFont& cached = GetCachedFont(font);
     // Design units to pixels for the font's point size at 96 pixels per inch.
@@ -240,12 +255,14 @@ RectF& LGDIRenderer::MeasureText(RectF& extent, const StringW& text, const Const
         return extent;
     }
     cairo_text_extents_t textExtents;
-    cairo_scaled_font_text_extents(GetCachedFont(font).GetScaledFont(), text.Convert().GetData(), &textExtents);
+    cairo_scaled_font_text_extents(GetCachedFont(font).GetScaledFont(), text.Convert().GetData(),
+                                   &textExtents);
     std::int32_t height = 0;
     std::int32_t ascent = 0;
     std::int32_t descent = 0;
     GetFontMetrics(font, height, ascent, descent);
-    extent = {0.0f, static_cast<float>(ascent), static_cast<float>(textExtents.x_advance), static_cast<float>(height)};
+    extent = {0.0f, static_cast<float>(ascent), static_cast<float>(textExtents.x_advance),
+              static_cast<float>(height)};
     return extent;
 }
 
@@ -256,7 +273,10 @@ std::int32_t LGDIRenderer::InitRenderContextInfo(const RectL& target, void* nati
     return 0;
 }
 
-std::int32_t LGDIRenderer::GetRendererKind() const { return static_cast<std::int32_t>(RendererKind::TwoD); }
+std::int32_t LGDIRenderer::GetRendererKind() const
+{
+    return static_cast<std::int32_t>(RendererKind::TwoD);
+}
 
 std::int32_t LGDIRenderer::BeginDraw(const RCPtr<LRenderContextInfo>& info)
 {
@@ -321,8 +341,8 @@ void LGDIRenderer::DrawText(const StringW& text, const ConstRCPtr<LFont>& font, 
         if (style & LFont::Underline)
             cairo_rectangle(cr, position.x, baseline + thickness, extents.x_advance, thickness);
         if (style & LFont::Strikeout)
-            cairo_rectangle(cr, position.x, std::round(baseline - cached.GetAscent() * 0.3), extents.x_advance,
-                            thickness);
+            cairo_rectangle(cr, position.x, std::round(baseline - cached.GetAscent() * 0.3),
+                            extents.x_advance, thickness);
         cairo_fill(cr);
     }
 }
@@ -367,26 +387,26 @@ void LGDIRenderer::DrawLineSegments(PolylineF& polyline, const LColor& color, co
     DrawPath(polyline, PathShape::Segments, false, color, offset, scale, keepCached);
 }
 
-void LGDIRenderer::DrawPolyline(PolylineF& polyline, const LColor& color, const PointF& offset, const PointF& scale,
-                                bool keepCached)
+void LGDIRenderer::DrawPolyline(PolylineF& polyline, const LColor& color, const PointF& offset,
+                                const PointF& scale, bool keepCached)
 {
     DrawPath(polyline, PathShape::OpenLine, false, color, offset, scale, keepCached);
 }
 
-void LGDIRenderer::DrawPolygon(PolylineF& polyline, const LColor& color, const PointF& offset, const PointF& scale,
-                               bool keepCached)
+void LGDIRenderer::DrawPolygon(PolylineF& polyline, const LColor& color, const PointF& offset,
+                               const PointF& scale, bool keepCached)
 {
     DrawPath(polyline, PathShape::Polygon, false, color, offset, scale, keepCached);
 }
 
-void LGDIRenderer::FillPolygon(PolylineF& polyline, const LColor& color, const PointF& offset, const PointF& scale,
-                               bool keepCached)
+void LGDIRenderer::FillPolygon(PolylineF& polyline, const LColor& color, const PointF& offset,
+                               const PointF& scale, bool keepCached)
 {
     DrawPath(polyline, PathShape::Polygon, true, color, offset, scale, keepCached);
 }
 
-void LGDIRenderer::DrawPath(PolylineF& polyline, PathShape shape, bool fill, const LColor& color, const PointF& offset,
-                            const PointF& scale, bool keepCached)
+void LGDIRenderer::DrawPath(PolylineF& polyline, PathShape shape, bool fill, const LColor& color,
+                            const PointF& offset, const PointF& scale, bool keepCached)
 {
     if (!m_info)
         return;
@@ -451,7 +471,8 @@ void LGDIRenderer::DrawPath(PolylineF& polyline, PathShape shape, bool fill, con
 }
 
 RCPtr<LGDIRenderer::LCachedBitmap> LGDIRenderer::BuildCachedBitmap(const LBitmap& bitmap, std::int32_t width,
-                                                                 std::int32_t height, ResizeType resizeType) const
+                                                                   std::int32_t height,
+                                                                   ResizeType resizeType) const
 {
     const RectL& source = bitmap.GetSourceRect();
     const bool sameSize = source.width == width && source.height == height;
@@ -497,7 +518,8 @@ std::int32_t LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const R
         Throw<std::runtime_error>(ThrowSite{"Orvo::LGDIRenderer::DrawBitmap", RendererFile, 604});
     if (!bitmap)
         return E_INVALIDARG;
-    if (destination.width <= 0 || destination.height <= 0 || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0)
+    if (destination.width <= 0 || destination.height <= 0 || bitmap->GetWidth() <= 0 ||
+        bitmap->GetHeight() <= 0)
         return S_FALSE;
     cairo_t* cr = m_info->GetGraphics();
     RCPtr<LCachedBitmap>& slot = m_bitmapCache.Get({bitmap, destination.width, destination.height});

@@ -96,7 +96,8 @@ private:
 
     RCPtr<LGDIRenderContextInfo> m_info;
     float m_fontScale = 1.0f;
-    PurgableObjectCache<LCachedBitmap, CashableBitmapDescriptor, &CashableBitmapDescriptor::GetHashBits> m_bitmapCache;
+    PurgableObjectCache<LCachedBitmap, CashableBitmapDescriptor, &CashableBitmapDescriptor::GetHashBits>
+        m_bitmapCache;
     PurgableObjectCache<LGraphicsPath, std::int32_t, &PathBucket> m_pathCache;
     PurgableObjectCache<LCachedFont, std::int32_t, &FontBucket> m_fontCache;
     std::uint32_t m_lastPurgeTime;

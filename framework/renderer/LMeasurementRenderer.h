@@ -19,8 +19,8 @@ class LMeasurementRenderer : public virtual LRefCountedObject
 public:
     // Line height in pixels, ascent as a negative offset from the baseline to the top of the cell,
     // descent as a positive offset below the baseline. Returns 0 on success.
-    virtual std::int32_t GetFontMetrics(const ConstRCPtr<LFont>& font, std::int32_t& height, std::int32_t& ascent,
-                                        std::int32_t& descent) = 0;
+    virtual std::int32_t GetFontMetrics(const ConstRCPtr<LFont>& font, std::int32_t& height,
+                                        std::int32_t& ascent, std::int32_t& descent) = 0;
 
     // One line: x 0, y the ascent, width the advance of the whole text including trailing spaces,
     // height the line height; all zero for an empty text.

@@ -37,7 +37,10 @@ std::string Color(const LColor& color)
     return text;
 }
 
-double EmPixels(const LFont& font) { return font.GetSize() * 96.0 / 72.0; }
+double EmPixels(const LFont& font)
+{
+    return font.GetSize() * 96.0 / 72.0;
+}
 
 const char* ResizeName(ResizeType type)
 {
@@ -88,13 +91,16 @@ std::int32_t LRecordingRenderer::InitRenderContextInfo(const RectL& target, void
     return 0;
 }
 
-std::int32_t LRecordingRenderer::GetRendererKind() const { return RecordingKind; }
+std::int32_t LRecordingRenderer::GetRendererKind() const
+{
+    return RecordingKind;
+}
 
 std::int32_t LRecordingRenderer::BeginDraw(const RCPtr<LRenderContextInfo>& info)
 {
     const RectL target = info ? info->GetTargetRect() : RectL{};
-    m_records.push_back(Join("BeginDraw ", Number(target.x), ",", Number(target.y), " ", Number(target.width), "x",
-                             Number(target.height)));
+    m_records.push_back(Join("BeginDraw ", Number(target.x), ",", Number(target.y), " ", Number(target.width),
+                             "x", Number(target.height)));
     return 0;
 }
 
@@ -127,9 +133,10 @@ void LRecordingRenderer::DrawText(const StringW& text, const ConstRCPtr<LFont>& 
 {
     std::string fontText = "none";
     if (font)
-        fontText = Join(font->GetName().Convert().GetData(), " ", Number(font->GetSize()), " ", Number(font->GetStyle()));
-    Record(Join("DrawText \"", text.Convert().GetData(), "\" ", fontText, " at ", Point(position.x, position.y), " ",
-                Color(color)));
+        fontText = Join(font->GetName().Convert().GetData(), " ", Number(font->GetSize()), " ",
+                        Number(font->GetStyle()));
+    Record(Join("DrawText \"", text.Convert().GetData(), "\" ", fontText, " at ",
+                Point(position.x, position.y), " ", Color(color)));
 }
 
 void LRecordingRenderer::DrawRect(const RectL& rect, const LColor& color, float lineWidth)
@@ -144,14 +151,15 @@ void LRecordingRenderer::FillRect(const RectL& rect, const LColor& color)
 
 void LRecordingRenderer::DrawLine(const PointF& from, const PointF& to, const LColor& color, float width)
 {
-    Record(Join("DrawLine ", Point(from.x, from.y), " ", Point(to.x, to.y), " ", Color(color), " width=",
-                Number(width)));
+    Record(Join("DrawLine ", Point(from.x, from.y), " ", Point(to.x, to.y), " ", Color(color),
+                " width=", Number(width)));
 }
 
 void LRecordingRenderer::RecordPolyline(const char* operation, PolylineF& polyline, const LColor& color,
                                         const PointF& offset, const PointF& scale)
 {
-    const bool scaled = std::fabs(scale.x - 1.0f) > ScaleTolerance || std::fabs(scale.y - 1.0f) > ScaleTolerance;
+    const bool scaled =
+        std::fabs(scale.x - 1.0f) > ScaleTolerance || std::fabs(scale.y - 1.0f) > ScaleTolerance;
     std::string text = operation;
     for (const PointF& point : polyline.points)
         text += Join(" ", Point(offset.x + (scaled ? point.x * scale.x : point.x),
@@ -191,8 +199,8 @@ std::int32_t LRecordingRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, c
     if (bitmap)
     {
         const RectL& rect = bitmap->GetSourceRect();
-        source = Join("\"", bitmap->GetName().Convert().GetData(), "\" ", Number(rect.x), ",", Number(rect.y), " ",
-                      Number(rect.width), "x", Number(rect.height));
+        source = Join("\"", bitmap->GetName().Convert().GetData(), "\" ", Number(rect.x), ",", Number(rect.y),
+                      " ", Number(rect.width), "x", Number(rect.height));
     }
     Record(Join("DrawBitmap ", source, " -> ", Rect(destination), " ", ResizeName(resizeType)));
     return bitmap ? 0 : E_INVALIDARG;

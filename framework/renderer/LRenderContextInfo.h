@@ -26,7 +26,10 @@ struct UpdateRect
 class LRenderContextInfo : public virtual LRefCountedObject
 {
 public:
-    LRenderContextInfo(const RectL& target, void* nativeWindow) : m_target(target), m_nativeWindow(nativeWindow) {}
+    LRenderContextInfo(const RectL& target, void* nativeWindow)
+        : m_target(target), m_nativeWindow(nativeWindow)
+    {
+    }
 
     const RectL& GetTargetRect() const { return m_target; }
     void SetTargetRect(const RectL& target) { m_target = target; }

@@ -98,13 +98,15 @@ void LRenderer::PushOffset(const PointD& offset)
     if (m_states.empty())
         return;
     SaveState();
-    const PointD rounded{static_cast<double>(RoundToInt(offset.x)), static_cast<double>(RoundToInt(offset.y))};
+    const PointD rounded{static_cast<double>(RoundToInt(offset.x)),
+                         static_cast<double>(RoundToInt(offset.y))};
     Translate(rounded);
     m_clip.x -= rounded.x;
     m_clip.y -= rounded.y;
 }
 
-void LRenderer::PushState(const RectD& origin, const RectD& clip, const RCPtr<LStencil>& stencil, bool relative)
+void LRenderer::PushState(const RectD& origin, const RectD& clip, const RCPtr<LStencil>& stencil,
+                          bool relative)
 {
     PointD offset{origin.x, origin.y};
     if (!relative)
@@ -156,7 +158,10 @@ void LRenderer::PopState()
     m_stencilActive = saved.stencilActive;
 }
 
-void LRenderer::SetClipRect(const RectD& clip) { m_clip = clip; }
+void LRenderer::SetClipRect(const RectD& clip)
+{
+    m_clip = clip;
+}
 
 void LRenderer::Translate(const PointD& delta)
 {

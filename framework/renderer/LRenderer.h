@@ -75,12 +75,12 @@ public:
     // frame; a set changed flag rebuilds it and is cleared.
     virtual void DrawLineSegments(PolylineF& polyline, const LColor& color, const PointF& offset,
                                   const PointF& scale, bool keepCached) = 0;
-    virtual void DrawPolyline(PolylineF& polyline, const LColor& color, const PointF& offset, const PointF& scale,
-                              bool keepCached) = 0;
-    virtual void DrawPolygon(PolylineF& polyline, const LColor& color, const PointF& offset, const PointF& scale,
-                             bool keepCached) = 0;
-    virtual void FillPolygon(PolylineF& polyline, const LColor& color, const PointF& offset, const PointF& scale,
-                             bool keepCached) = 0;
+    virtual void DrawPolyline(PolylineF& polyline, const LColor& color, const PointF& offset,
+                              const PointF& scale, bool keepCached) = 0;
+    virtual void DrawPolygon(PolylineF& polyline, const LColor& color, const PointF& offset,
+                             const PointF& scale, bool keepCached) = 0;
+    virtual void FillPolygon(PolylineF& polyline, const LColor& color, const PointF& offset,
+                             const PointF& scale, bool keepCached) = 0;
     virtual std::int32_t DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectL& destination,
                                     ResizeType resizeType) = 0;
 

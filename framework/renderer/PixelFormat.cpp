@@ -14,7 +14,8 @@ std::uint32_t PremultiplyPixel(std::uint32_t argb)
         return 0;
     // 255 is odd, so channel × alpha / 255 never ends in exactly one half.
     const auto scale = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
-    return alpha << 24 | scale((argb >> 16) & 0xFF) << 16 | scale((argb >> 8) & 0xFF) << 8 | scale(argb & 0xFF);
+    return alpha << 24 | scale((argb >> 16) & 0xFF) << 16 | scale((argb >> 8) & 0xFF) << 8 |
+           scale(argb & 0xFF);
 }
 
 std::uint32_t UnpremultiplyPixel(std::uint32_t premultiplied)

@@ -21,7 +21,8 @@ public:
     {
     }
     // A copy is another shape for the caches.
-    PolylineT(const PolylineT& other) : points(other.points), lineWidth(other.lineWidth), m_handle(NewGraphicsHandle())
+    PolylineT(const PolylineT& other)
+        : points(other.points), lineWidth(other.lineWidth), m_handle(NewGraphicsHandle())
     {
     }
     PolylineT& operator=(const PolylineT& other)

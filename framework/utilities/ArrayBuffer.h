@@ -31,7 +31,10 @@ public:
     ArrayBuffer& operator=(ArrayBuffer&&) noexcept = default;
     ~ArrayBuffer() override = default;
 
-    std::int32_t GetCount() const override { return static_cast<std::int32_t>(m_buffer.GetSize() / sizeof(T)); }
+    std::int32_t GetCount() const override
+    {
+        return static_cast<std::int32_t>(m_buffer.GetSize() / sizeof(T));
+    }
     T* GetAt(std::int32_t index) override { return m_buffer.GetData() + index; }
     const T* GetAt(std::int32_t index) const override { return m_buffer.GetData() + index; }
     T* GetData() override { return GetCount() == 0 ? nullptr : m_buffer.GetData(); }
@@ -121,7 +124,8 @@ public:
             return result;
         // When appending to itself the source elements are the first 'added' ones, still in place.
         std::memcpy(static_cast<void*>(m_buffer.GetData() + previous),
-                    &other == this ? m_buffer.GetData() : other.GetData(), static_cast<std::size_t>(added) * sizeof(T));
+                    &other == this ? m_buffer.GetData() : other.GetData(),
+                    static_cast<std::size_t>(added) * sizeof(T));
         return S_OK;
     }
 

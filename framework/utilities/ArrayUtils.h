@@ -12,7 +12,8 @@ namespace Orvo::ArrayUtils
 {
 
 // Unstable sort of count elements from start; fewer than 2 elements is a no-op.
-template <class ArrayType, class Less> void Sort(ArrayType& array, std::int32_t start, std::int32_t count, Less less)
+template <class ArrayType, class Less>
+void Sort(ArrayType& array, std::int32_t start, std::int32_t count, Less less)
 {
     if (count < 2)
         return;
@@ -25,11 +26,12 @@ template <class ArrayType, class Less> void Sort(ArrayType& array, std::int32_t 
 // Fills indices with start .. start + count - 1 ordered so that the source elements they designate
 // are sorted; the source itself is untouched.
 template <class ArrayType, class Less>
-void SortIndecies(IArray<std::int32_t>& indices, const ArrayType& source, std::int32_t start, std::int32_t count,
-                  Less less)
+void SortIndecies(IArray<std::int32_t>& indices, const ArrayType& source, std::int32_t start,
+                  std::int32_t count, Less less)
 {
     if (start < 0 || count < 0 || start > source.GetCount() - count)
-        Throw<std::out_of_range>(ThrowSite{"Orvo::ArrayUtils::SortIndecies", "utilities\\Storage/ArrayUtils", 266});
+        Throw<std::out_of_range>(
+            ThrowSite{"Orvo::ArrayUtils::SortIndecies", "utilities\\Storage/ArrayUtils", 266});
     CheckResult(indices.SetCount(count),
                 ThrowSite{"Orvo::ArrayUtils::SortIndecies", "utilities\\Storage/ArrayUtils", 266});
     for (std::int32_t i = 0; i < count; ++i)

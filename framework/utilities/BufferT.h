@@ -22,7 +22,8 @@ class BufferT : public virtual IBuffer
 {
     static_assert(Granularity > 0, "a buffer grows by at least one byte");
     static_assert(std::is_pointer_v<TPtr>, "buffers are typed by an element pointer");
-    static_assert(Alignment != 0 && (Alignment & (Alignment - 1)) == 0 && Alignment <= alignof(std::max_align_t),
+    static_assert(Alignment != 0 && (Alignment & (Alignment - 1)) == 0 &&
+                      Alignment <= alignof(std::max_align_t),
                   "the system allocator aligns to max_align_t");
 
 public:

@@ -196,7 +196,10 @@ public:
         return S_OK;
     }
 
-    std::int32_t GetCapacity() const { return static_cast<std::int32_t>(m_buffer.GetCapacity() / sizeof(T*)); }
+    std::int32_t GetCapacity() const
+    {
+        return static_cast<std::int32_t>(m_buffer.GetCapacity() / sizeof(T*));
+    }
 
 protected:
     // Removes a slot without releasing its reference, which passes to the caller.
@@ -214,7 +217,8 @@ protected:
     [[noreturn]] static void ThrowRemoveOutOfRange(const char* arrayClass, const char* file, int line)
     {
         const std::string function = std::string("Orvo::") + arrayClass + "<" + TypeName<T>() + "," +
-                                     std::to_string(GrowCount) + "," + std::to_string(SlackCount) + ">::RemoveItem";
+                                     std::to_string(GrowCount) + "," + std::to_string(SlackCount) +
+                                     ">::RemoveItem";
         Throw<std::out_of_range>(ThrowSite{function, file, line});
     }
 

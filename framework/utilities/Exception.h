@@ -95,16 +95,19 @@ std::string ComposeExceptionMessage(std::string_view kind, const char* subKind, 
 
 template <class StdException> [[noreturn]] void Throw(const ThrowSite& site)
 {
-    throw Exception<StdException>(ComposeExceptionMessage(ExceptionKind<StdException>::Text, nullptr, nullptr, site));
+    throw Exception<StdException>(
+        ComposeExceptionMessage(ExceptionKind<StdException>::Text, nullptr, nullptr, site));
 }
 
 template <class StdException> [[noreturn]] void Throw(const std::string& detail, const ThrowSite& site)
 {
-    throw Exception<StdException>(ComposeExceptionMessage(ExceptionKind<StdException>::Text, nullptr, &detail, site));
+    throw Exception<StdException>(
+        ComposeExceptionMessage(ExceptionKind<StdException>::Text, nullptr, &detail, site));
 }
 
 // A required object (named child, graphics context, descriptor) is missing.
-template <class StdException> [[noreturn]] void ThrowNullPointer(const std::string& detail, const ThrowSite& site)
+template <class StdException>
+[[noreturn]] void ThrowNullPointer(const std::string& detail, const ThrowSite& site)
 {
     throw Exception<StdException>(
         ComposeExceptionMessage(ExceptionKind<StdException>::Text, NullPointerSubKind.data(), &detail, site));

@@ -15,7 +15,8 @@ namespace Orvo
 // handle-like keys share, 0 suits dense keys such as glyph identifiers.
 template <unsigned Bits, unsigned Shift, class Key> std::size_t GetBits(Key key)
 {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(key) >> Shift) & ((std::uint64_t{1} << Bits) - 1));
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(key) >> Shift) &
+                                    ((std::uint64_t{1} << Bits) - 1));
 }
 
 // A map from integer keys to items, for the renderer and font caches: a count and 2^Bits buckets,

@@ -17,7 +17,10 @@ public:
     LBufferT() = default;
     LBufferT(const LBufferT&) = default;
     // Check GetSize() afterwards: a failed allocation leaves the buffer empty.
-    explicit LBufferT(std::size_t size) { BufferT<Granularity, Slack, Alignment, TPtr, GetAllocator>::Allocate(size); }
+    explicit LBufferT(std::size_t size)
+    {
+        BufferT<Granularity, Slack, Alignment, TPtr, GetAllocator>::Allocate(size);
+    }
 
     RCPtr<LRefCountedObject> CreateCopy() const override
     {

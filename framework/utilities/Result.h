@@ -16,7 +16,13 @@ inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 
-constexpr bool Succeeded(HRESULT result) { return result >= 0; }
-constexpr bool Failed(HRESULT result) { return result < 0; }
+constexpr bool Succeeded(HRESULT result)
+{
+    return result >= 0;
+}
+constexpr bool Failed(HRESULT result)
+{
+    return result < 0;
+}
 
 } // namespace Orvo

@@ -6,13 +6,25 @@
 namespace Orvo
 {
 
-void* SystemAllocator::Allocate(std::size_t size) { return std::malloc(size); }
+void* SystemAllocator::Allocate(std::size_t size)
+{
+    return std::malloc(size);
+}
 
-void* SystemAllocator::AllocateZeroed(std::size_t count, std::size_t size) { return std::calloc(count, size); }
+void* SystemAllocator::AllocateZeroed(std::size_t count, std::size_t size)
+{
+    return std::calloc(count, size);
+}
 
-void* SystemAllocator::Reallocate(void* block, std::size_t size) { return std::realloc(block, size); }
+void* SystemAllocator::Reallocate(void* block, std::size_t size)
+{
+    return std::realloc(block, size);
+}
 
-void SystemAllocator::Free(void* block) { std::free(block); }
+void SystemAllocator::Free(void* block)
+{
+    std::free(block);
+}
 
 IAllocator& GetSystemAllocator()
 {

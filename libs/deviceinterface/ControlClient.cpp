@@ -54,8 +54,10 @@ ControlClient::Reply ControlClient::Send(const std::string& socketPath, std::str
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    if (socket.Fd() < 0 || connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return Failure(Status::Unreachable, "no simulator is running (nothing listens on " + socketPath + ")");
+    if (socket.Fd() < 0 ||
+        connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return Failure(Status::Unreachable,
+                       "no simulator is running (nothing listens on " + socketPath + ")");
     ucred credentials{};
     socklen_t length = sizeof credentials;
     if (getsockopt(socket.Fd(), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
@@ -65,7 +67,8 @@ ControlClient::Reply ControlClient::Send(const std::string& socketPath, std::str
     const timeval sendTimeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     setsockopt(socket.Fd(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     const std::string request = std::string(line) + "\n";
-    if (send(socket.Fd(), request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+    if (send(socket.Fd(), request.data(), request.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(request.size()))
         return Failure(Status::Broken, "the simulator did not take the command");
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -85,10 +88,12 @@ ControlClient::Reply ControlClient::Send(const std::string& socketPath, std::str
                 return reply;
             }
             if (replyLine.starts_with(ControlProtocol::kErrorPrefix))
-                return Failure(Status::Refused, std::string(replyLine.substr(ControlProtocol::kErrorPrefix.size())));
+                return Failure(Status::Refused,
+                               std::string(replyLine.substr(ControlProtocol::kErrorPrefix.size())));
             lineStart = end + 1;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || received.size() > kMaxReplySize)
             return Failure(Status::Broken, "the simulator did not answer in time");
         pollfd fd{socket.Fd(), POLLIN, 0};

@@ -13,17 +13,17 @@ class ControlClient
 public:
     enum class Status
     {
-        Ok,           // the simulator carried out the command
-        Refused,      // the simulator answered with an error
-        Unreachable,  // no simulator listens, or it is not this user's
-        Broken,       // the connection failed or timed out mid-way
+        Ok,          // the simulator carried out the command
+        Refused,     // the simulator answered with an error
+        Unreachable, // no simulator listens, or it is not this user's
+        Broken,      // the connection failed or timed out mid-way
     };
 
     struct Reply
     {
         Status status = Status::Broken;
-        std::string data;    // the data lines, each ending with a newline
-        std::string reason;  // why, unless the status is Ok
+        std::string data;   // the data lines, each ending with a newline
+        std::string reason; // why, unless the status is Ok
     };
 
     static Reply Send(const std::string& socketPath, std::string_view line, int timeoutMs);

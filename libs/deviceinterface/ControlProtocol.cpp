@@ -58,7 +58,10 @@ std::string Number(double value, int decimals)
     return buffer;
 }
 
-std::string Ok(std::string data = {}) { return data + std::string(ControlProtocol::kOk) + "\n"; }
+std::string Ok(std::string data = {})
+{
+    return data + std::string(ControlProtocol::kOk) + "\n";
+}
 
 std::string Done(bool succeeded, const std::string& error)
 {
@@ -112,14 +115,16 @@ std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
     text += "streaming sessions: " + std::to_string(device.StreamingSessions()) + "\n";
     text += "sample rate: " + Number(device.SampleRate(), 0) + " Hz\n";
     text += "pinned rate: " +
-            (settings.pinnedRateIndex ? Number(SimulatedDevice::kSampleRates[*settings.pinnedRateIndex], 0) + " Hz"
-                                      : std::string("none")) +
+            (settings.pinnedRateIndex
+                 ? Number(SimulatedDevice::kSampleRates[*settings.pinnedRateIndex], 0) + " Hz"
+                 : std::string("none")) +
             "\n";
     text += "sample rates: " + rates + "\n";
     text += "buffer size: " + std::to_string(settings.bufferSize) + "\n";
     text += "buffer sizes: " + std::to_string(SimulatedDevice::kMinBufferSize) + " to " +
             std::to_string(SimulatedDevice::kMaxBufferSize) +
-            (linear ? " in steps of " + std::to_string(SimulatedDevice::kLinearBufferStep) : " as powers of two") +
+            (linear ? " in steps of " + std::to_string(SimulatedDevice::kLinearBufferStep)
+                    : " as powers of two") +
             "\n";
     text += "clock source: " + std::to_string(settings.clockSource) + " " +
             SimulatedDevice::kClockSources[settings.clockSource].name + "\n";
@@ -190,8 +195,8 @@ std::string ControlProtocol::Execute(std::string_view line, SimulatedDevice& dev
         return Ok();
     }
 
-    static constexpr std::string_view kKnown[] = {"state", "help", "plug",  "unplug", "start",
-                                                  "stop",  "unpin", "external", "pin", "buffers"};
+    static constexpr std::string_view kKnown[] = {"state", "help",  "plug",     "unplug", "start",
+                                                  "stop",  "unpin", "external", "pin",    "buffers"};
     for (std::string_view known : kKnown)
         if (command == known)
             return Error("bad arguments for " + Quote(command) + " (try 'help')");

@@ -40,7 +40,9 @@ bool PeerIsThisUser(int client)
 // Removes a socket file left by a simulator that is gone; leaves a live one alone.
 bool ClaimPath(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (lstat(path.c_str(), &info) != 0)
         return errno == ENOENT;
     if (!S_ISSOCK(info.st_mode))
@@ -68,8 +70,8 @@ ControlServer::~ControlServer()
 
 bool ControlServer::Start()
 {
-    if (m_thread.joinable() || m_socketPath.empty() || m_socketPath.size() >= sizeof(sockaddr_un{}.sun_path) ||
-        !ClaimPath(m_socketPath))
+    if (m_thread.joinable() || m_socketPath.empty() ||
+        m_socketPath.size() >= sizeof(sockaddr_un{}.sun_path) || !ClaimPath(m_socketPath))
         return false;
     m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int wake[2];
@@ -87,7 +89,9 @@ bool ControlServer::Start()
         return false;
     }
     // The folder is already private; the mode keeps the socket closed should it ever move.
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (chmod(m_socketPath.c_str(), 0600) != 0 || lstat(m_socketPath.c_str(), &info) != 0 ||
         listen(m_listener, 8) != 0)
     {
@@ -110,7 +114,9 @@ void ControlServer::Stop()
         }
         m_thread.join();
         // Only our own socket: a simulator started after us may have claimed the path.
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (lstat(m_socketPath.c_str(), &info) == 0 && info.st_ino == m_socketInode)
             unlink(m_socketPath.c_str());
     }

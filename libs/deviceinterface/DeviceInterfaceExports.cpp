@@ -51,110 +51,130 @@ std::shared_ptr<SimulatorSession> SessionFor(const QUOR_DeviceDescription* desc)
 
 } // namespace
 
-extern "C" {
-
-QUOR_API int32_t QUOR_FindDevices(QUOR_Variant* devices)
+extern "C"
 {
-    return Guarded([&]() -> int32_t {
-        if (devices == nullptr)
-            return QUOR_E_INVALIDARG;
-        {
-            std::lock_guard lock(Table().mutex);
-            if (!Table().session)
-                Table().session = std::make_shared<SimulatorSession>(DeviceSim::SimulatorPaths::Resolve());
-        }
-        const QUOR_DeviceDescription& description = SimulatorSession::Description();
-        const DeviceValue list =
-            DeviceValue::OwnedBytes(DeviceValue::Bytes(description.bytes, description.bytes + sizeof description.bytes));
-        return list.WriteRecord(*devices) ? QUOR_S_OK : QUOR_E_FAIL;
-    });
-}
 
-QUOR_API int32_t QUOR_ConnectDevice(const QUOR_DeviceDescription* desc, QUOR_ReportCallback callback,
-                                    void* context)
-{
-    return Guarded([&]() -> int32_t {
-        const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
-        if (!session || callback == nullptr)
-            return QUOR_E_INVALIDARG;
-        session->Connect(callback, context);
-        return QUOR_S_OK;
-    });
-}
+    QUOR_API int32_t QUOR_FindDevices(QUOR_Variant* devices)
+    {
+        return Guarded(
+            [&]() -> int32_t
+            {
+                if (devices == nullptr)
+                    return QUOR_E_INVALIDARG;
+                {
+                    std::lock_guard lock(Table().mutex);
+                    if (!Table().session)
+                        Table().session =
+                            std::make_shared<SimulatorSession>(DeviceSim::SimulatorPaths::Resolve());
+                }
+                const QUOR_DeviceDescription& description = SimulatorSession::Description();
+                const DeviceValue list = DeviceValue::OwnedBytes(
+                    DeviceValue::Bytes(description.bytes, description.bytes + sizeof description.bytes));
+                return list.WriteRecord(*devices) ? QUOR_S_OK : QUOR_E_FAIL;
+            });
+    }
 
-QUOR_API int32_t QUOR_IsDeviceConnected(const QUOR_DeviceDescription* desc)
-{
-    return Guarded([&]() -> int32_t {
-        const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
-        return session && session->Connected() ? QUOR_S_OK : QUOR_S_FALSE;
-    });
-}
+    QUOR_API int32_t QUOR_ConnectDevice(const QUOR_DeviceDescription* desc, QUOR_ReportCallback callback,
+                                        void* context)
+    {
+        return Guarded(
+            [&]() -> int32_t
+            {
+                const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
+                if (!session || callback == nullptr)
+                    return QUOR_E_INVALIDARG;
+                session->Connect(callback, context);
+                return QUOR_S_OK;
+            });
+    }
 
-QUOR_API int32_t QUOR_GetParamValue(const QUOR_DeviceDescription* desc, int32_t id, QUOR_Variant* value)
-{
-    return Guarded([&]() -> int32_t {
-        if (value == nullptr)
-            return QUOR_E_INVALIDARG;
-        *value = QUOR_Variant{};
-        const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
-        if (!session)
-            return QUOR_E_INVALIDARG;
-        if (!DeviceSim::SimulatedDevice::IsKnownParam(id))
-            return QUOR_E_INVALIDARG;
-        const DeviceValue current = session->Read(id);
-        // An unplugged device has no values to give; that is a state, not a failure.
-        if (current.IsEmpty())
-            return QUOR_S_FALSE;
-        return current.WriteRecord(*value) ? QUOR_S_OK : QUOR_E_FAIL;
-    });
-}
+    QUOR_API int32_t QUOR_IsDeviceConnected(const QUOR_DeviceDescription* desc)
+    {
+        return Guarded(
+            [&]() -> int32_t
+            {
+                const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
+                return session && session->Connected() ? QUOR_S_OK : QUOR_S_FALSE;
+            });
+    }
 
-QUOR_API int32_t QUOR_SetParamValue(const QUOR_DeviceDescription* desc, int32_t id, const QUOR_Variant* value)
-{
-    return Guarded([&]() -> int32_t {
-        const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
-        if (!session || value == nullptr)
-            return QUOR_E_INVALIDARG;
-        return session->Write(id, DeviceValue::ReadRecord(*value));
-    });
-}
+    QUOR_API int32_t QUOR_GetParamValue(const QUOR_DeviceDescription* desc, int32_t id, QUOR_Variant* value)
+    {
+        return Guarded(
+            [&]() -> int32_t
+            {
+                if (value == nullptr)
+                    return QUOR_E_INVALIDARG;
+                *value = QUOR_Variant{};
+                const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
+                if (!session)
+                    return QUOR_E_INVALIDARG;
+                if (!DeviceSim::SimulatedDevice::IsKnownParam(id))
+                    return QUOR_E_INVALIDARG;
+                const DeviceValue current = session->Read(id);
+                // An unplugged device has no values to give; that is a state, not a failure.
+                if (current.IsEmpty())
+                    return QUOR_S_FALSE;
+                return current.WriteRecord(*value) ? QUOR_S_OK : QUOR_E_FAIL;
+            });
+    }
 
-QUOR_API int32_t QUOR_DisconnectDevice(const QUOR_DeviceDescription* desc)
-{
-    return Guarded([&]() -> int32_t {
-        const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
-        if (!session)
-            return QUOR_E_INVALIDARG;
-        session->Disconnect();
-        return QUOR_S_OK;
-    });
-}
+    QUOR_API int32_t QUOR_SetParamValue(const QUOR_DeviceDescription* desc, int32_t id,
+                                        const QUOR_Variant* value)
+    {
+        return Guarded(
+            [&]() -> int32_t
+            {
+                const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
+                if (!session || value == nullptr)
+                    return QUOR_E_INVALIDARG;
+                return session->Write(id, DeviceValue::ReadRecord(*value));
+            });
+    }
 
-QUOR_API int32_t QUOR_ReleaseAll(void)
-{
-    return Guarded([&]() -> int32_t {
-        std::shared_ptr<SimulatorSession> session;
-        {
-            std::lock_guard lock(Table().mutex);
-            // The reporting thread cannot wait for its own end; the host releases from its own thread.
-            if (Table().session && Table().session->OnReportingThread())
-                return QUOR_E_FAIL;
-            session.swap(Table().session);
-        }
-        if (session)
-            session->Shutdown();
-        return QUOR_S_OK;
-    });
-}
+    QUOR_API int32_t QUOR_DisconnectDevice(const QUOR_DeviceDescription* desc)
+    {
+        return Guarded(
+            [&]() -> int32_t
+            {
+                const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
+                if (!session)
+                    return QUOR_E_INVALIDARG;
+                session->Disconnect();
+                return QUOR_S_OK;
+            });
+    }
 
-QUOR_API int32_t QUOR_RequestParamValues(const QUOR_DeviceDescription* desc, int32_t first, int32_t count)
-{
-    return Guarded([&]() -> int32_t {
-        const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
-        if (!session)
-            return QUOR_E_INVALIDARG;
-        return session->Request(first, count);
-    });
-}
+    QUOR_API int32_t QUOR_ReleaseAll(void)
+    {
+        return Guarded(
+            [&]() -> int32_t
+            {
+                std::shared_ptr<SimulatorSession> session;
+                {
+                    std::lock_guard lock(Table().mutex);
+                    // The reporting thread cannot wait for its own end; the host releases from its own
+                    // thread.
+                    if (Table().session && Table().session->OnReportingThread())
+                        return QUOR_E_FAIL;
+                    session.swap(Table().session);
+                }
+                if (session)
+                    session->Shutdown();
+                return QUOR_S_OK;
+            });
+    }
+
+    QUOR_API int32_t QUOR_RequestParamValues(const QUOR_DeviceDescription* desc, int32_t first, int32_t count)
+    {
+        return Guarded(
+            [&]() -> int32_t
+            {
+                const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
+                if (!session)
+                    return QUOR_E_INVALIDARG;
+                return session->Request(first, count);
+            });
+    }
 
 } // extern "C"

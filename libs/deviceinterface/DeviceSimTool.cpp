@@ -51,7 +51,8 @@ int main(int argc, char** argv)
     }
 
     const DeviceSim::SimulatorPaths paths = DeviceSim::SimulatorPaths::Resolve();
-    const DeviceSim::ControlClient::Reply reply = DeviceSim::ControlClient::Send(paths.socketFile, line, kTimeoutMs);
+    const DeviceSim::ControlClient::Reply reply =
+        DeviceSim::ControlClient::Send(paths.socketFile, line, kTimeoutMs);
     std::fputs(reply.data.c_str(), stdout);
     switch (reply.status)
     {

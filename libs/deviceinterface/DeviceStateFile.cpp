@@ -180,7 +180,8 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
         }
         else if (key == "external-clock")
         {
-            settings.externalPresent = ParseWord(value, "present", "absent").value_or(settings.externalPresent);
+            settings.externalPresent =
+                ParseWord(value, "present", "absent").value_or(settings.externalPresent);
         }
         else if (key == "external-rate")
         {

@@ -14,7 +14,8 @@ namespace
 {
 
 // The host relies on this layout: payload, then size, then kind, 16 bytes in all.
-static_assert(sizeof(QUOR_Variant) == 16 && offsetof(QUOR_Variant, size) == 8 && offsetof(QUOR_Variant, kind) == 12);
+static_assert(sizeof(QUOR_Variant) == 16 && offsetof(QUOR_Variant, size) == 8 &&
+              offsetof(QUOR_Variant, kind) == 12);
 
 constexpr size_t kRecordHeaderSize = 12;
 // Nesting deeper than any real parameter uses; bounds the recursion on hostile blocks.
@@ -54,20 +55,44 @@ std::string TextFromBlock(const uint8_t* block, size_t size)
 
 } // namespace
 
-DeviceValue DeviceValue::Bool(bool value) { return DeviceValue(Data(value)); }
-DeviceValue DeviceValue::Int32(int32_t value) { return DeviceValue(Data(value)); }
-DeviceValue DeviceValue::Int64(int64_t value) { return DeviceValue(Data(value)); }
-DeviceValue DeviceValue::Float(float value) { return DeviceValue(Data(value)); }
-DeviceValue DeviceValue::Double(double value) { return DeviceValue(Data(value)); }
-DeviceValue DeviceValue::OwnedBytes(Bytes bytes) { return DeviceValue(Data(std::move(bytes))); }
-DeviceValue DeviceValue::Text(std::string text) { return DeviceValue(Data(std::move(text))); }
-DeviceValue DeviceValue::MakeList(List items) { return DeviceValue(Data(std::move(items))); }
+DeviceValue DeviceValue::Bool(bool value)
+{
+    return DeviceValue(Data(value));
+}
+DeviceValue DeviceValue::Int32(int32_t value)
+{
+    return DeviceValue(Data(value));
+}
+DeviceValue DeviceValue::Int64(int64_t value)
+{
+    return DeviceValue(Data(value));
+}
+DeviceValue DeviceValue::Float(float value)
+{
+    return DeviceValue(Data(value));
+}
+DeviceValue DeviceValue::Double(double value)
+{
+    return DeviceValue(Data(value));
+}
+DeviceValue DeviceValue::OwnedBytes(Bytes bytes)
+{
+    return DeviceValue(Data(std::move(bytes)));
+}
+DeviceValue DeviceValue::Text(std::string text)
+{
+    return DeviceValue(Data(std::move(text)));
+}
+DeviceValue DeviceValue::MakeList(List items)
+{
+    return DeviceValue(Data(std::move(items)));
+}
 
 QUOR_Kind DeviceValue::Kind() const
 {
-    static constexpr QUOR_Kind kKinds[] = {QUOR_KIND_EMPTY, QUOR_KIND_BOOL,   QUOR_KIND_INT32,
-                                           QUOR_KIND_INT64, QUOR_KIND_FLOAT,  QUOR_KIND_DOUBLE,
-                                           QUOR_KIND_BYTES, QUOR_KIND_TEXT,   QUOR_KIND_LIST};
+    static constexpr QUOR_Kind kKinds[] = {QUOR_KIND_EMPTY, QUOR_KIND_BOOL,  QUOR_KIND_INT32,
+                                           QUOR_KIND_INT64, QUOR_KIND_FLOAT, QUOR_KIND_DOUBLE,
+                                           QUOR_KIND_BYTES, QUOR_KIND_TEXT,  QUOR_KIND_LIST};
     static_assert(std::size(kKinds) == std::variant_size_v<Data>);
     return kKinds[m_data.index()];
 }

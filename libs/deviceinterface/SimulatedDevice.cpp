@@ -1,6 +1,5 @@
 #include "libs/deviceinterface/SimulatedDevice.h"
 
-
 namespace DeviceSim
 {
 
@@ -28,8 +27,8 @@ SimulatedDevice::SimulatedDevice(const Settings& settings) : m_settings(settings
     const Settings defaults;
     if (m_settings.rateIndex < 0 || m_settings.rateIndex >= static_cast<int>(kSampleRates.size()))
         m_settings.rateIndex = defaults.rateIndex;
-    if (m_settings.pinnedRateIndex &&
-        (*m_settings.pinnedRateIndex < 0 || *m_settings.pinnedRateIndex >= static_cast<int>(kSampleRates.size())))
+    if (m_settings.pinnedRateIndex && (*m_settings.pinnedRateIndex < 0 ||
+                                       *m_settings.pinnedRateIndex >= static_cast<int>(kSampleRates.size())))
         m_settings.pinnedRateIndex.reset();
     if (m_settings.pinnedRateIndex)
         m_settings.rateIndex = *m_settings.pinnedRateIndex;
@@ -91,7 +90,8 @@ DeviceValue SimulatedDevice::Read(int32_t id) const
     case QUOR_PARAM_STREAMING_SESSIONS:
         return DeviceValue::Int32(m_sessions);
     case QUOR_PARAM_LATENCIES:
-        return DeviceValue::MakeList({DeviceValue::Double(InputLatency()), DeviceValue::Double(OutputLatency())});
+        return DeviceValue::MakeList(
+            {DeviceValue::Double(InputLatency()), DeviceValue::Double(OutputLatency())});
     default:
         return {};
     }
@@ -173,8 +173,8 @@ void SimulatedDevice::SetBufferForm(BufferForm form)
 
 bool SimulatedDevice::IsKnownParam(int32_t id)
 {
-    return (id >= QUOR_PARAM_VERSION_FIRMWARE && id <= QUOR_PARAM_STREAMING_SESSIONS) || id == QUOR_PARAM_ATTACHED ||
-           id == QUOR_PARAM_LATENCIES;
+    return (id >= QUOR_PARAM_VERSION_FIRMWARE && id <= QUOR_PARAM_STREAMING_SESSIONS) ||
+           id == QUOR_PARAM_ATTACHED || id == QUOR_PARAM_LATENCIES;
 }
 
 bool SimulatedDevice::IsValidBufferSize(BufferForm form, int32_t size)
@@ -215,7 +215,8 @@ DeviceValue SimulatedDevice::ClockSourceList() const
 {
     DeviceValue::List items;
     for (const ClockSource& source : kClockSources)
-        items.push_back(DeviceValue::MakeList({DeviceValue::Int32(source.kind), DeviceValue::Int32(source.id)}));
+        items.push_back(
+            DeviceValue::MakeList({DeviceValue::Int32(source.kind), DeviceValue::Int32(source.id)}));
     return DeviceValue::MakeList(std::move(items));
 }
 

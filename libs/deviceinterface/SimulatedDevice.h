@@ -61,7 +61,8 @@ public:
     static constexpr double kMaxExternalRate = 768000;
     // Everything the device reports on its own; the attached state first, so a device coming back
     // is known to be there before its values arrive.
-    static constexpr std::array<int32_t, 12> kReportedParams = {QUOR_PARAM_ATTACHED, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    static constexpr std::array<int32_t, 12> kReportedParams = {
+        QUOR_PARAM_ATTACHED, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
     // Settings that break a rule (an unknown rate, a size off the range) fall back to defaults.
     explicit SimulatedDevice(const Settings& settings = Settings());

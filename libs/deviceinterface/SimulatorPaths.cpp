@@ -41,7 +41,7 @@ std::string HomeFolder()
 // folder of this user that nobody else can enter.
 bool MakePrivateFolder(const std::string& path)
 {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1))
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1))
     {
         const std::string part = path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
@@ -49,7 +49,9 @@ bool MakePrivateFolder(const std::string& path)
         if (slash == std::string::npos)
             break;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
         return false;
     if ((info.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)

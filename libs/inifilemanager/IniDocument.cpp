@@ -71,8 +71,10 @@ IniDocument::Line IniDocument::ParseLine(std::string raw, std::string eol)
     else if (text[0] == '[')
     {
         const size_t close = text.find(']');
-        const std::string_view name = close == std::string_view::npos ? "" : TrimBlanks(text.substr(1, close - 1));
-        const std::string_view after = close == std::string_view::npos ? "" : TrimBlanks(text.substr(close + 1));
+        const std::string_view name =
+            close == std::string_view::npos ? "" : TrimBlanks(text.substr(1, close - 1));
+        const std::string_view after =
+            close == std::string_view::npos ? "" : TrimBlanks(text.substr(close + 1));
         const bool valid = !name.empty() && (after.empty() || after[0] == ';' || after[0] == '#');
         line.kind = valid ? LineKind::Section : LineKind::BrokenSection;
         line.name = name;
@@ -132,11 +134,13 @@ template <class Visit> void IniDocument::ForEachLineIn(std::string_view section,
 const std::string* IniDocument::FindValue(std::string_view section, std::string_view name) const
 {
     const std::string* found = nullptr;
-    ForEachLineIn(section, [&](size_t i) {
-        const Line& line = m_lines[i];
-        if (!found && line.kind == LineKind::Key && NamesEqual(line.name, name))
-            found = &line.value;
-    });
+    ForEachLineIn(section,
+                  [&](size_t i)
+                  {
+                      const Line& line = m_lines[i];
+                      if (!found && line.kind == LineKind::Key && NamesEqual(line.name, name))
+                          found = &line.value;
+                  });
     return found;
 }
 
@@ -144,29 +148,32 @@ bool IniDocument::HasSection(std::string_view section) const
 {
     if (section.empty())
         return std::ranges::any_of(m_lines, [](const Line& line) { return line.kind == LineKind::Key; });
-    return std::ranges::any_of(m_lines, [&](const Line& line) {
-        return line.kind == LineKind::Section && NamesEqual(line.name, section);
-    });
+    return std::ranges::any_of(m_lines, [&](const Line& line)
+                               { return line.kind == LineKind::Section && NamesEqual(line.name, section); });
 }
 
 std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
 {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
-    ForEachLineIn(section, [&](size_t i) {
-        const Line& line = m_lines[i];
-        if (line.kind == LineKind::Key && seen.insert(LowerAscii(line.name)).second)
-            names.push_back(line.name);
-    });
+    ForEachLineIn(section,
+                  [&](size_t i)
+                  {
+                      const Line& line = m_lines[i];
+                      if (line.kind == LineKind::Key && seen.insert(LowerAscii(line.name)).second)
+                          names.push_back(line.name);
+                  });
     return names;
 }
 
 std::optional<int> IniDocument::ItemIndex(std::string_view keyName, std::string_view arrayName)
 {
-    if (keyName.size() < arrayName.size() + 3 || !NamesEqual(keyName.substr(0, arrayName.size()), arrayName)
-        || keyName[arrayName.size()] != '[' || keyName.back() != ']')
+    if (keyName.size() < arrayName.size() + 3 ||
+        !NamesEqual(keyName.substr(0, arrayName.size()), arrayName) || keyName[arrayName.size()] != '[' ||
+        keyName.back() != ']')
         return std::nullopt;
-    const std::string_view digits = keyName.substr(arrayName.size() + 1, keyName.size() - arrayName.size() - 2);
+    const std::string_view digits =
+        keyName.substr(arrayName.size() + 1, keyName.size() - arrayName.size() - 2);
     // Only the spelling ItemName writes is an item, so "a[01]" stays a separate key.
     if (digits.size() > 5 || (digits.size() > 1 && digits[0] == '0'))
         return std::nullopt;
@@ -183,13 +190,15 @@ std::optional<int> IniDocument::ItemIndex(std::string_view keyName, std::string_
 int IniDocument::ArrayCount(std::string_view section, std::string_view name) const
 {
     int count = 0;
-    ForEachLineIn(section, [&](size_t i) {
-        const Line& line = m_lines[i];
-        if (line.kind != LineKind::Key)
-            return;
-        if (const auto index = ItemIndex(line.name, name))
-            count = std::max(count, *index + 1);
-    });
+    ForEachLineIn(section,
+                  [&](size_t i)
+                  {
+                      const Line& line = m_lines[i];
+                      if (line.kind != LineKind::Key)
+                          return;
+                      if (const auto index = ItemIndex(line.name, name))
+                          count = std::max(count, *index + 1);
+                  });
     return count;
 }
 
@@ -197,27 +206,31 @@ std::vector<std::string> IniDocument::ArrayItems(std::string_view section, std::
 {
     std::vector<std::string> items(static_cast<size_t>(ArrayCount(section, name)));
     std::vector<bool> found(items.size());
-    ForEachLineIn(section, [&](size_t i) {
-        const Line& line = m_lines[i];
-        if (line.kind != LineKind::Key)
-            return;
-        const auto index = ItemIndex(line.name, name);
-        if (index && !found[static_cast<size_t>(*index)])
-        {
-            found[static_cast<size_t>(*index)] = true;
-            items[static_cast<size_t>(*index)] = line.value;
-        }
-    });
+    ForEachLineIn(section,
+                  [&](size_t i)
+                  {
+                      const Line& line = m_lines[i];
+                      if (line.kind != LineKind::Key)
+                          return;
+                      const auto index = ItemIndex(line.name, name);
+                      if (index && !found[static_cast<size_t>(*index)])
+                      {
+                          found[static_cast<size_t>(*index)] = true;
+                          items[static_cast<size_t>(*index)] = line.value;
+                      }
+                  });
     return items;
 }
 
 void IniDocument::SetValue(std::string_view section, std::string_view name, std::string_view value)
 {
     std::optional<size_t> existing;
-    ForEachLineIn(section, [&](size_t i) {
-        if (!existing && m_lines[i].kind == LineKind::Key && NamesEqual(m_lines[i].name, name))
-            existing = i;
-    });
+    ForEachLineIn(section,
+                  [&](size_t i)
+                  {
+                      if (!existing && m_lines[i].kind == LineKind::Key && NamesEqual(m_lines[i].name, name))
+                          existing = i;
+                  });
     if (!existing)
     {
         std::vector<Line> lines;
@@ -239,17 +252,20 @@ void IniDocument::SetValue(std::string_view section, std::string_view name, std:
     line.value = value;
 }
 
-void IniDocument::SetArrayItems(std::string_view section, std::string_view name, const std::vector<std::string>& items)
+void IniDocument::SetArrayItems(std::string_view section, std::string_view name,
+                                const std::vector<std::string>& items)
 {
     std::vector<bool> isItem(m_lines.size());
     std::optional<size_t> position;
-    ForEachLineIn(section, [&](size_t i) {
-        if (m_lines[i].kind == LineKind::Key && ItemIndex(m_lines[i].name, name))
-        {
-            isItem[i] = true;
-            position = position.value_or(i);
-        }
-    });
+    ForEachLineIn(section,
+                  [&](size_t i)
+                  {
+                      if (m_lines[i].kind == LineKind::Key && ItemIndex(m_lines[i].name, name))
+                      {
+                          isItem[i] = true;
+                          position = position.value_or(i);
+                      }
+                  });
     size_t kept = 0;
     for (size_t i = 0; i < m_lines.size(); ++i)
     {
@@ -268,7 +284,8 @@ void IniDocument::SetArrayItems(std::string_view section, std::string_view name,
     InsertKeyLines(section, position ? position : InsertionPoint(section), std::move(lines));
 }
 
-void IniDocument::InsertKeyLines(std::string_view section, std::optional<size_t> position, std::vector<Line> keys)
+void IniDocument::InsertKeyLines(std::string_view section, std::optional<size_t> position,
+                                 std::vector<Line> keys)
 {
     if (position)
     {
@@ -291,17 +308,20 @@ void IniDocument::PrependComment(std::string_view text)
 {
     std::string comment("; ");
     comment += text;
-    std::ranges::replace_if(comment, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::ranges::replace_if(
+        comment, [](char c) { return c == '\r' || c == '\n'; }, ' ');
     InsertLines(0, {ParseLine(std::move(comment), "")});
 }
 
 std::optional<size_t> IniDocument::InsertionPoint(std::string_view section) const
 {
     std::optional<size_t> lastKey;
-    ForEachLineIn(section, [&](size_t i) {
-        if (m_lines[i].kind == LineKind::Key)
-            lastKey = i;
-    });
+    ForEachLineIn(section,
+                  [&](size_t i)
+                  {
+                      if (m_lines[i].kind == LineKind::Key)
+                          lastKey = i;
+                  });
     if (lastKey)
         return *lastKey + 1;
     if (section.empty())
@@ -327,8 +347,8 @@ void IniDocument::InsertLines(size_t position, std::vector<Line> lines)
         m_lines.back().eol = eol;
     for (Line& line : lines)
         line.eol = eol;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(position), std::make_move_iterator(lines.begin()),
-                   std::make_move_iterator(lines.end()));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(position),
+                   std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
 std::string IniDocument::DefaultEol() const

@@ -34,7 +34,8 @@ public:
 
     void SetValue(std::string_view section, std::string_view name, std::string_view value);
     // Replaces every item of the array; the new items stand together where the first one stood.
-    void SetArrayItems(std::string_view section, std::string_view name, const std::vector<std::string>& items);
+    void SetArrayItems(std::string_view section, std::string_view name,
+                       const std::vector<std::string>& items);
     void PrependComment(std::string_view text);
 
 private:

@@ -71,14 +71,19 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string NameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
 
 // A settings file that is a link to a file elsewhere stays a link: the file it points to is replaced.
 // A link placed by another user is not followed, or that user could choose which of our files is
 // replaced; nothing when the link must not be written through.
 std::optional<std::string> ResolveLink(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
         return path;
     if (info.st_uid != ::geteuid())
@@ -94,7 +99,9 @@ std::optional<std::string> ResolveLink(const std::string& path)
 struct Content
 {
     std::string bytes;
-    struct stat info{};
+    struct stat info
+    {
+    };
     bool tooLarge = false;
 };
 
@@ -110,8 +117,8 @@ std::int32_t ReadContent(int fd, Content& content)
     std::size_t done = 0;
     while (done < content.bytes.size())
     {
-        const ssize_t count = ::pread(fd, content.bytes.data() + done, content.bytes.size() - done,
-                                      static_cast<off_t>(done));
+        const ssize_t count =
+            ::pread(fd, content.bytes.data() + done, content.bytes.size() - done, static_cast<off_t>(done));
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -133,7 +140,8 @@ std::int32_t LockCurrentFile(const std::string& path, UniqueFd& locked)
     for (;;)
     {
         // The path is resolved already: a link appearing under it now is refused, not followed.
-        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0666));
+        UniqueFd fd(
+            ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0666));
         if (!fd.IsOpen())
             return ResultFromErrno(errno);
         while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -144,11 +152,16 @@ std::int32_t LockCurrentFile(const std::string& path, UniqueFd& locked)
                 return INIFILE_E_LOCKED;
             std::this_thread::sleep_for(kLockPoll);
         }
-        struct stat opened{};
-        struct stat current{};
+        struct stat opened
+        {
+        };
+        struct stat current
+        {
+        };
         if (::fstat(fd.Get(), &opened) != 0)
             return ResultFromErrno(errno);
-        if (::stat(path.c_str(), &current) == 0 && current.st_dev == opened.st_dev && current.st_ino == opened.st_ino)
+        if (::stat(path.c_str(), &current) == 0 && current.st_dev == opened.st_dev &&
+            current.st_ino == opened.st_ino)
         {
             locked.Reset(fd.Release());
             return INIFILE_S_OK;
@@ -162,7 +175,8 @@ bool IsTemporaryOf(std::string_view entry, std::string_view prefix)
 {
     if (!entry.starts_with(prefix) || !entry.ends_with(kTemporarySuffix))
         return false;
-    const std::string_view middle = entry.substr(prefix.size(), entry.size() - prefix.size() - kTemporarySuffix.size());
+    const std::string_view middle =
+        entry.substr(prefix.size(), entry.size() - prefix.size() - kTemporarySuffix.size());
     return !middle.empty() && middle.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
@@ -205,8 +219,8 @@ std::int32_t ReplaceFile(const std::string& path, std::string_view bytes, mode_t
     prefix += NameOf(path);
     prefix += '.';
     RemoveOrphanedTemporaries(folder, prefix);
-    const std::string temporary = folder + "/" + prefix + std::to_string(::getpid()) + "."
-                                  + std::to_string(s_sequence.fetch_add(1)) + std::string(kTemporarySuffix);
+    const std::string temporary = folder + "/" + prefix + std::to_string(::getpid()) + "." +
+                                  std::to_string(s_sequence.fetch_add(1)) + std::string(kTemporarySuffix);
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
     if (!fd.IsOpen())
         return ResultFromErrno(errno);
@@ -233,14 +247,16 @@ std::int32_t ReplaceFile(const std::string& path, std::string_view bytes, mode_t
 
 bool IniFile::Identity::operator==(const Identity& other) const
 {
-    return device == other.device && inode == other.inode && size == other.size
-           && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
-           && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
 }
 
 std::int32_t IniFile::CheckPath(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (path.empty() || path.back() == '/')
         return INIFILE_E_INVALIDARG;
     if (::stat(FolderOf(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
@@ -258,7 +274,9 @@ IniFile::IniFile(std::string path, std::string version, std::string product)
 std::int32_t IniFile::Read(const IniDocument*& document)
 {
     document = &m_cache;
-    struct stat info{};
+    struct stat info
+    {
+    };
     Identity now;
     if (::stat(m_path.c_str(), &info) == 0)
         now = Identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};

@@ -47,11 +47,13 @@ template <class Operation> std::int32_t WithFile(std::int32_t handle, Operation 
 
 template <class Query> std::int32_t ReadFile(std::int32_t handle, Query query)
 {
-    return WithFile(handle, [&](IniFile& file) {
-        const IniDocument* document = nullptr;
-        const std::int32_t result = file.Read(document);
-        return result < 0 ? result : query(*document);
-    });
+    return WithFile(handle,
+                    [&](IniFile& file)
+                    {
+                        const IniDocument* document = nullptr;
+                        const std::int32_t result = file.Read(document);
+                        return result < 0 ? result : query(*document);
+                    });
 }
 
 // Texts go out through the caller's buffer; when it is too small the caller learns the size it
@@ -90,204 +92,232 @@ template <class Edit> std::int32_t EditFile(std::int32_t handle, const char* key
     const auto path = ParseKey(key);
     if (!path)
         return INIFILE_E_INVALIDARG;
-    return WithFile(handle, [&](IniFile& file) {
-        return file.Modify([&](IniDocument& document) { return edit(document, *path); });
-    });
+    return WithFile(handle, [&](IniFile& file)
+                    { return file.Modify([&](IniDocument& document) { return edit(document, *path); }); });
 }
 
 std::int32_t SetValue(std::int32_t handle, const char* key, const std::string& value)
 {
-    return EditFile(handle, key, [&](IniDocument& document, const IniKeyPath& path) {
-        document.SetValue(path.section, path.name, value);
-        return INIFILE_S_OK;
-    });
+    return EditFile(handle, key,
+                    [&](IniDocument& document, const IniKeyPath& path)
+                    {
+                        document.SetValue(path.section, path.name, value);
+                        return INIFILE_S_OK;
+                    });
 }
 
 } // namespace
 
-extern "C" {
-
-INIFILE_API int32_t OpenIniFile(const char* path, const char* version, const char* product, int32_t* handle)
+extern "C"
 {
-    if (!handle)
-        return INIFILE_E_INVALIDARG;
-    *handle = 0;
-    if (!path || !*path)
-        return INIFILE_E_INVALIDARG;
-    try
+
+    INIFILE_API int32_t OpenIniFile(const char* path, const char* version, const char* product,
+                                    int32_t* handle)
     {
+        if (!handle)
+            return INIFILE_E_INVALIDARG;
+        *handle = 0;
+        if (!path || !*path)
+            return INIFILE_E_INVALIDARG;
+        try
+        {
+            Library& library = TheLibrary();
+            const std::lock_guard lock(library.mutex);
+            return library.files.Open(path, version ? version : "", product ? product : "", *handle);
+        }
+        catch (...)
+        {
+            return INIFILE_E_FAIL;
+        }
+    }
+
+    INIFILE_API int32_t WriteIniFile(int32_t handle)
+    {
+        return WithFile(handle,
+                        [](IniFile& file) { return file.Modify([](IniDocument&) { return INIFILE_S_OK; }); });
+    }
+
+    INIFILE_API int32_t CloseIniFile(int32_t handle, int32_t flag)
+    {
+        const std::int32_t written = flag != 0 ? WriteIniFile(handle) : INIFILE_S_OK;
+        if (written == INIFILE_E_HANDLE)
+            return written;
         Library& library = TheLibrary();
         const std::lock_guard lock(library.mutex);
-        return library.files.Open(path, version ? version : "", product ? product : "", *handle);
-    }
-    catch (...)
-    {
-        return INIFILE_E_FAIL;
-    }
-}
-
-INIFILE_API int32_t WriteIniFile(int32_t handle)
-{
-    return WithFile(handle, [](IniFile& file) { return file.Modify([](IniDocument&) { return INIFILE_S_OK; }); });
-}
-
-INIFILE_API int32_t CloseIniFile(int32_t handle, int32_t flag)
-{
-    const std::int32_t written = flag != 0 ? WriteIniFile(handle) : INIFILE_S_OK;
-    if (written == INIFILE_E_HANDLE)
+        if (!library.files.Close(handle))
+            return INIFILE_E_HANDLE;
         return written;
-    Library& library = TheLibrary();
-    const std::lock_guard lock(library.mutex);
-    if (!library.files.Close(handle))
-        return INIFILE_E_HANDLE;
-    return written;
-}
+    }
 
-INIFILE_API uint8_t DoesNodeExist(int32_t handle, const char* key)
-{
-    const std::int32_t result = ReadFile(handle, [&](const IniDocument& document) {
-        const auto section = ParseSection(key);
+    INIFILE_API uint8_t DoesNodeExist(int32_t handle, const char* key)
+    {
+        const std::int32_t result =
+            ReadFile(handle,
+                     [&](const IniDocument& document)
+                     {
+                         const auto section = ParseSection(key);
+                         const auto path = ParseKey(key);
+                         const bool exists = (section && document.HasSection(*section)) ||
+                                             (path && (document.FindValue(path->section, path->name) ||
+                                                       document.ArrayCount(path->section, path->name) > 0));
+                         return exists ? INIFILE_S_OK : INIFILE_S_DEFAULT;
+                     });
+        return result == INIFILE_S_OK ? 1 : 0;
+    }
+
+    INIFILE_API int32_t GetIniValueInt(int32_t handle, const char* key, int32_t defaultValue, int32_t* value)
+    {
+        if (!value)
+            return INIFILE_E_INVALIDARG;
+        *value = defaultValue;
         const auto path = ParseKey(key);
-        const bool exists = (section && document.HasSection(*section))
-                            || (path
-                                && (document.FindValue(path->section, path->name)
-                                    || document.ArrayCount(path->section, path->name) > 0));
-        return exists ? INIFILE_S_OK : INIFILE_S_DEFAULT;
-    });
-    return result == INIFILE_S_OK ? 1 : 0;
-}
+        if (!path)
+            return INIFILE_E_INVALIDARG;
+        return ReadFile(handle,
+                        [&](const IniDocument& document)
+                        {
+                            const std::string* text = document.FindValue(path->section, path->name);
+                            const auto number = text ? IniValueCodec::ParseInt(*text) : std::nullopt;
+                            if (!number)
+                                return INIFILE_S_DEFAULT;
+                            *value = *number;
+                            return INIFILE_S_OK;
+                        });
+    }
 
-INIFILE_API int32_t GetIniValueInt(int32_t handle, const char* key, int32_t defaultValue, int32_t* value)
-{
-    if (!value)
-        return INIFILE_E_INVALIDARG;
-    *value = defaultValue;
-    const auto path = ParseKey(key);
-    if (!path)
-        return INIFILE_E_INVALIDARG;
-    return ReadFile(handle, [&](const IniDocument& document) {
-        const std::string* text = document.FindValue(path->section, path->name);
-        const auto number = text ? IniValueCodec::ParseInt(*text) : std::nullopt;
-        if (!number)
-            return INIFILE_S_DEFAULT;
-        *value = *number;
-        return INIFILE_S_OK;
-    });
-}
+    INIFILE_API int32_t SetIniValueInt(int32_t handle, const char* key, int32_t value)
+    {
+        return SetValue(handle, key, std::to_string(value));
+    }
 
-INIFILE_API int32_t SetIniValueInt(int32_t handle, const char* key, int32_t value)
-{
-    return SetValue(handle, key, std::to_string(value));
-}
+    INIFILE_API int32_t GetIniValueStr(int32_t handle, const char* key, const char* defaultText, char* buffer,
+                                       int32_t bufferSize, int32_t* neededSize)
+    {
+        const auto path = ParseKey(key);
+        if (!path)
+            return INIFILE_E_INVALIDARG;
+        return ReadFile(handle,
+                        [&](const IniDocument& document)
+                        {
+                            if (const std::string* text = document.FindValue(path->section, path->name))
+                                return CopyOut(*text, buffer, bufferSize, neededSize, INIFILE_S_OK);
+                            return CopyOut(defaultText ? defaultText : "", buffer, bufferSize, neededSize,
+                                           INIFILE_S_DEFAULT);
+                        });
+    }
 
-INIFILE_API int32_t GetIniValueStr(int32_t handle, const char* key, const char* defaultText, char* buffer,
-                                   int32_t bufferSize, int32_t* neededSize)
-{
-    const auto path = ParseKey(key);
-    if (!path)
-        return INIFILE_E_INVALIDARG;
-    return ReadFile(handle, [&](const IniDocument& document) {
-        if (const std::string* text = document.FindValue(path->section, path->name))
-            return CopyOut(*text, buffer, bufferSize, neededSize, INIFILE_S_OK);
-        return CopyOut(defaultText ? defaultText : "", buffer, bufferSize, neededSize, INIFILE_S_DEFAULT);
-    });
-}
+    INIFILE_API int32_t SetIniValueStr(int32_t handle, const char* key, const char* text)
+    {
+        return text ? SetValue(handle, key, text) : INIFILE_E_INVALIDARG;
+    }
 
-INIFILE_API int32_t SetIniValueStr(int32_t handle, const char* key, const char* text)
-{
-    return text ? SetValue(handle, key, text) : INIFILE_E_INVALIDARG;
-}
+    INIFILE_API int32_t GetKeyCount(int32_t handle, const char* key, int32_t* count)
+    {
+        if (!count)
+            return INIFILE_E_INVALIDARG;
+        *count = 0;
+        const auto section = ParseSection(key);
+        if (!section)
+            return INIFILE_E_INVALIDARG;
+        return ReadFile(handle,
+                        [&](const IniDocument& document)
+                        {
+                            *count = static_cast<std::int32_t>(document.KeyNames(*section).size());
+                            return INIFILE_S_OK;
+                        });
+    }
 
-INIFILE_API int32_t GetKeyCount(int32_t handle, const char* key, int32_t* count)
-{
-    if (!count)
-        return INIFILE_E_INVALIDARG;
-    *count = 0;
-    const auto section = ParseSection(key);
-    if (!section)
-        return INIFILE_E_INVALIDARG;
-    return ReadFile(handle, [&](const IniDocument& document) {
-        *count = static_cast<std::int32_t>(document.KeyNames(*section).size());
-        return INIFILE_S_OK;
-    });
-}
+    INIFILE_API int32_t GetKeyNameAt(int32_t handle, const char* key, int32_t index, char* buffer,
+                                     int32_t bufferSize, int32_t* neededSize)
+    {
+        const auto section = ParseSection(key);
+        if (!section)
+            return INIFILE_E_INVALIDARG;
+        return ReadFile(handle,
+                        [&](const IniDocument& document)
+                        {
+                            const std::vector<std::string> names = document.KeyNames(*section);
+                            if (index < 0 || static_cast<std::size_t>(index) >= names.size())
+                                return INIFILE_E_BOUNDS;
+                            return CopyOut(names[static_cast<std::size_t>(index)], buffer, bufferSize,
+                                           neededSize, INIFILE_S_OK);
+                        });
+    }
 
-INIFILE_API int32_t GetKeyNameAt(int32_t handle, const char* key, int32_t index, char* buffer, int32_t bufferSize,
-                                 int32_t* neededSize)
-{
-    const auto section = ParseSection(key);
-    if (!section)
-        return INIFILE_E_INVALIDARG;
-    return ReadFile(handle, [&](const IniDocument& document) {
-        const std::vector<std::string> names = document.KeyNames(*section);
-        if (index < 0 || static_cast<std::size_t>(index) >= names.size())
-            return INIFILE_E_BOUNDS;
-        return CopyOut(names[static_cast<std::size_t>(index)], buffer, bufferSize, neededSize, INIFILE_S_OK);
-    });
-}
+    INIFILE_API int32_t GetArrayCount(int32_t handle, const char* key, int32_t* count)
+    {
+        if (!count)
+            return INIFILE_E_INVALIDARG;
+        *count = 0;
+        const auto path = ParseKey(key);
+        if (!path)
+            return INIFILE_E_INVALIDARG;
+        return ReadFile(handle,
+                        [&](const IniDocument& document)
+                        {
+                            *count = document.ArrayCount(path->section, path->name);
+                            return INIFILE_S_OK;
+                        });
+    }
 
-INIFILE_API int32_t GetArrayCount(int32_t handle, const char* key, int32_t* count)
-{
-    if (!count)
-        return INIFILE_E_INVALIDARG;
-    *count = 0;
-    const auto path = ParseKey(key);
-    if (!path)
-        return INIFILE_E_INVALIDARG;
-    return ReadFile(handle, [&](const IniDocument& document) {
-        *count = document.ArrayCount(path->section, path->name);
-        return INIFILE_S_OK;
-    });
-}
+    INIFILE_API int32_t SetArrayCount(int32_t handle, const char* key, int32_t count)
+    {
+        if (count < 0 || count > IniDocument::kMaxArrayCount)
+            return INIFILE_E_INVALIDARG;
+        return EditFile(handle, key,
+                        [&](IniDocument& document, const IniKeyPath& path)
+                        {
+                            std::vector<std::string> items = document.ArrayItems(path.section, path.name);
+                            items.resize(static_cast<std::size_t>(count));
+                            document.SetArrayItems(path.section, path.name, items);
+                            return INIFILE_S_OK;
+                        });
+    }
 
-INIFILE_API int32_t SetArrayCount(int32_t handle, const char* key, int32_t count)
-{
-    if (count < 0 || count > IniDocument::kMaxArrayCount)
-        return INIFILE_E_INVALIDARG;
-    return EditFile(handle, key, [&](IniDocument& document, const IniKeyPath& path) {
-        std::vector<std::string> items = document.ArrayItems(path.section, path.name);
-        items.resize(static_cast<std::size_t>(count));
-        document.SetArrayItems(path.section, path.name, items);
-        return INIFILE_S_OK;
-    });
-}
+    INIFILE_API int32_t GetArrayItemAt(int32_t handle, const char* key, int32_t index, char* buffer,
+                                       int32_t bufferSize, int32_t* neededSize)
+    {
+        const auto path = ParseKey(key);
+        if (!path)
+            return INIFILE_E_INVALIDARG;
+        return ReadFile(handle,
+                        [&](const IniDocument& document)
+                        {
+                            if (index < 0 || index >= document.ArrayCount(path->section, path->name))
+                                return INIFILE_E_BOUNDS;
+                            const std::string* text =
+                                document.FindValue(path->section, IniKeyPath::ItemName(path->name, index));
+                            return CopyOut(text ? *text : std::string(), buffer, bufferSize, neededSize,
+                                           INIFILE_S_OK);
+                        });
+    }
 
-INIFILE_API int32_t GetArrayItemAt(int32_t handle, const char* key, int32_t index, char* buffer, int32_t bufferSize,
-                                   int32_t* neededSize)
-{
-    const auto path = ParseKey(key);
-    if (!path)
-        return INIFILE_E_INVALIDARG;
-    return ReadFile(handle, [&](const IniDocument& document) {
-        if (index < 0 || index >= document.ArrayCount(path->section, path->name))
-            return INIFILE_E_BOUNDS;
-        const std::string* text = document.FindValue(path->section, IniKeyPath::ItemName(path->name, index));
-        return CopyOut(text ? *text : std::string(), buffer, bufferSize, neededSize, INIFILE_S_OK);
-    });
-}
+    INIFILE_API int32_t SetArrayItemAt(int32_t handle, const char* key, int32_t index, const char* text)
+    {
+        if (!text)
+            return INIFILE_E_INVALIDARG;
+        return EditFile(handle, key,
+                        [&](IniDocument& document, const IniKeyPath& path)
+                        {
+                            if (index < 0 || index >= document.ArrayCount(path.section, path.name))
+                                return INIFILE_E_BOUNDS;
+                            document.SetValue(path.section, IniKeyPath::ItemName(path.name, index), text);
+                            return INIFILE_S_OK;
+                        });
+    }
 
-INIFILE_API int32_t SetArrayItemAt(int32_t handle, const char* key, int32_t index, const char* text)
-{
-    if (!text)
-        return INIFILE_E_INVALIDARG;
-    return EditFile(handle, key, [&](IniDocument& document, const IniKeyPath& path) {
-        if (index < 0 || index >= document.ArrayCount(path.section, path.name))
-            return INIFILE_E_BOUNDS;
-        document.SetValue(path.section, IniKeyPath::ItemName(path.name, index), text);
-        return INIFILE_S_OK;
-    });
-}
-
-INIFILE_API int32_t RemoveArrayItemAt(int32_t handle, const char* key, int32_t index)
-{
-    return EditFile(handle, key, [&](IniDocument& document, const IniKeyPath& path) {
-        std::vector<std::string> items = document.ArrayItems(path.section, path.name);
-        if (index < 0 || static_cast<std::size_t>(index) >= items.size())
-            return INIFILE_E_BOUNDS;
-        items.erase(items.begin() + index);
-        document.SetArrayItems(path.section, path.name, items);
-        return INIFILE_S_OK;
-    });
-}
+    INIFILE_API int32_t RemoveArrayItemAt(int32_t handle, const char* key, int32_t index)
+    {
+        return EditFile(handle, key,
+                        [&](IniDocument& document, const IniKeyPath& path)
+                        {
+                            std::vector<std::string> items = document.ArrayItems(path.section, path.name);
+                            if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+                                return INIFILE_E_BOUNDS;
+                            items.erase(items.begin() + index);
+                            document.SetArrayItems(path.section, path.name, items);
+                            return INIFILE_S_OK;
+                        });
+    }
 
 } // extern "C"

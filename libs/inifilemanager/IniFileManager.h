@@ -13,7 +13,8 @@
 #endif
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
 /* Result codes. Negative means failure. */
@@ -37,24 +38,25 @@ extern "C" {
 /* Another process kept the file locked for too long. */
 #define INIFILE_E_LOCKED ((int32_t)0x80070021u)
 
-INIFILE_API int32_t OpenIniFile(const char* path, const char* version, const char* product, int32_t* handle);
-INIFILE_API int32_t WriteIniFile(int32_t handle);
-INIFILE_API int32_t CloseIniFile(int32_t handle, int32_t flag);
-INIFILE_API uint8_t DoesNodeExist(int32_t handle, const char* key);
-INIFILE_API int32_t GetIniValueInt(int32_t handle, const char* key, int32_t defaultValue, int32_t* value);
-INIFILE_API int32_t SetIniValueInt(int32_t handle, const char* key, int32_t value);
-INIFILE_API int32_t GetIniValueStr(int32_t handle, const char* key, const char* defaultText, char* buffer,
-                                   int32_t bufferSize, int32_t* neededSize);
-INIFILE_API int32_t SetIniValueStr(int32_t handle, const char* key, const char* text);
-INIFILE_API int32_t GetKeyCount(int32_t handle, const char* key, int32_t* count);
-INIFILE_API int32_t GetKeyNameAt(int32_t handle, const char* key, int32_t index, char* buffer, int32_t bufferSize,
-                                 int32_t* neededSize);
-INIFILE_API int32_t GetArrayCount(int32_t handle, const char* key, int32_t* count);
-INIFILE_API int32_t SetArrayCount(int32_t handle, const char* key, int32_t count);
-INIFILE_API int32_t GetArrayItemAt(int32_t handle, const char* key, int32_t index, char* buffer, int32_t bufferSize,
-                                   int32_t* neededSize);
-INIFILE_API int32_t SetArrayItemAt(int32_t handle, const char* key, int32_t index, const char* text);
-INIFILE_API int32_t RemoveArrayItemAt(int32_t handle, const char* key, int32_t index);
+    INIFILE_API int32_t OpenIniFile(const char* path, const char* version, const char* product,
+                                    int32_t* handle);
+    INIFILE_API int32_t WriteIniFile(int32_t handle);
+    INIFILE_API int32_t CloseIniFile(int32_t handle, int32_t flag);
+    INIFILE_API uint8_t DoesNodeExist(int32_t handle, const char* key);
+    INIFILE_API int32_t GetIniValueInt(int32_t handle, const char* key, int32_t defaultValue, int32_t* value);
+    INIFILE_API int32_t SetIniValueInt(int32_t handle, const char* key, int32_t value);
+    INIFILE_API int32_t GetIniValueStr(int32_t handle, const char* key, const char* defaultText, char* buffer,
+                                       int32_t bufferSize, int32_t* neededSize);
+    INIFILE_API int32_t SetIniValueStr(int32_t handle, const char* key, const char* text);
+    INIFILE_API int32_t GetKeyCount(int32_t handle, const char* key, int32_t* count);
+    INIFILE_API int32_t GetKeyNameAt(int32_t handle, const char* key, int32_t index, char* buffer,
+                                     int32_t bufferSize, int32_t* neededSize);
+    INIFILE_API int32_t GetArrayCount(int32_t handle, const char* key, int32_t* count);
+    INIFILE_API int32_t SetArrayCount(int32_t handle, const char* key, int32_t count);
+    INIFILE_API int32_t GetArrayItemAt(int32_t handle, const char* key, int32_t index, char* buffer,
+                                       int32_t bufferSize, int32_t* neededSize);
+    INIFILE_API int32_t SetArrayItemAt(int32_t handle, const char* key, int32_t index, const char* text);
+    INIFILE_API int32_t RemoveArrayItemAt(int32_t handle, const char* key, int32_t index);
 
 #ifdef __cplusplus
 }

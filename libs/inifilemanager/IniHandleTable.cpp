@@ -31,6 +31,9 @@ IniFile* IniHandleTable::Find(std::int32_t handle)
     return found == m_files.end() ? nullptr : found->second.get();
 }
 
-bool IniHandleTable::Close(std::int32_t handle) { return m_files.erase(handle) != 0; }
+bool IniHandleTable::Close(std::int32_t handle)
+{
+    return m_files.erase(handle) != 0;
+}
 
 } // namespace Ini

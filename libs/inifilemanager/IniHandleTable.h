@@ -16,7 +16,8 @@ namespace Ini
 class IniHandleTable
 {
 public:
-    std::int32_t Open(const std::string& path, std::string version, std::string product, std::int32_t& handle);
+    std::int32_t Open(const std::string& path, std::string version, std::string product,
+                      std::int32_t& handle);
     // Null for a handle never given or already closed.
     IniFile* Find(std::int32_t handle);
     bool Close(std::int32_t handle);

@@ -8,9 +8,15 @@ namespace Ini
 namespace
 {
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool IsValidSection(std::string_view section)
 {
@@ -20,13 +26,16 @@ bool IsValidSection(std::string_view section)
 // A name that would read back as a comment, a section header or with a different split at "=".
 bool IsValidName(std::string_view name)
 {
-    return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string_view::npos && name[0] != '['
-           && name[0] != ';' && name[0] != '#';
+    return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string_view::npos &&
+           name[0] != '[' && name[0] != ';' && name[0] != '#';
 }
 
 } // namespace
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view TrimBlanks(std::string_view text)
 {

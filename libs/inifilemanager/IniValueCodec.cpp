@@ -12,9 +12,8 @@ namespace
 
 bool NeedsQuotes(std::string_view value)
 {
-    return !value.empty()
-           && (IsBlank(value.front()) || IsBlank(value.back()) || value.front() == '"'
-               || value.find_first_of("\r\n") != std::string_view::npos);
+    return !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || value.front() == '"' ||
+                              value.find_first_of("\r\n") != std::string_view::npos);
 }
 
 } // namespace
@@ -28,11 +27,21 @@ std::string IniValueCodec::Encode(std::string_view value)
     {
         switch (c)
         {
-        case '\\': written += "\\\\"; break;
-        case '"': written += "\\\""; break;
-        case '\n': written += "\\n"; break;
-        case '\r': written += "\\r"; break;
-        default: written += c; break;
+        case '\\':
+            written += "\\\\";
+            break;
+        case '"':
+            written += "\\\"";
+            break;
+        case '\n':
+            written += "\\n";
+            break;
+        case '\r':
+            written += "\\r";
+            break;
+        default:
+            written += c;
+            break;
         }
     }
     return written + "\"";

@@ -18,14 +18,18 @@ using Orvo::StringW;
 class LApplicationTest : public ::testing::Test
 {
 protected:
-    RCPtr<LApplication> Make() { return RCPtr<LApplication>(new LApplication(nullptr, nullptr, StringW(), nullptr)); }
+    RCPtr<LApplication> Make()
+    {
+        return RCPtr<LApplication>(new LApplication(nullptr, nullptr, StringW(), nullptr));
+    }
 
     // RendererType as a fresh application object reads it, or -7 when the file does not hold it.
     std::int32_t StoredRendererType()
     {
         const RCPtr<LApplication> reader = Make();
         std::int32_t value = -7;
-        reader->GetIniFileManager()->GetInt(reader->GetSettingsFile(0), LApplication::RendererTypeKey, -7, value);
+        reader->GetIniFileManager()->GetInt(reader->GetSettingsFile(0), LApplication::RendererTypeKey, -7,
+                                            value);
         reader->Shutdown();
         return value;
     }
@@ -66,11 +70,8 @@ TEST_F(LApplicationTest, RendererGdiOptionStoresTheRendererType)
         bool stores;
     };
     const Case cases[] = {
-        {L"-renderer_gdi", true},
-        {L"/renderer_gdi", true},
-        {L"x -renderer_gdi -DEBUG_CONSOLE", true},
-        {L"renderer_gdi", false},
-        {L"-renderer_gdix", false},
+        {L"-renderer_gdi", true}, {L"/renderer_gdi", true},   {L"x -renderer_gdi -DEBUG_CONSOLE", true},
+        {L"renderer_gdi", false}, {L"-renderer_gdix", false},
     };
     for (const Case& c : cases)
     {
@@ -89,7 +90,8 @@ TEST_F(LApplicationTest, RendererTypeIsReadOnceAndDefaultsTo2D)
 {
     const RCPtr<LApplication> application = Make();
     EXPECT_EQ(application->GetRendererType(), 1);
-    application->GetIniFileManager()->SetInt(application->GetSettingsFile(0), LApplication::RendererTypeKey, 0);
+    application->GetIniFileManager()->SetInt(application->GetSettingsFile(0), LApplication::RendererTypeKey,
+                                             0);
     EXPECT_EQ(application->GetRendererType(), 1);
     application->Shutdown();
 }
@@ -106,8 +108,8 @@ TEST_F(LApplicationTest, SettingsFoldersAreNamedAfterTheInstallerId)
     EXPECT_TRUE(application->GetSettingsVersion() == L"1_0_0");
     EXPECT_TRUE(application->GetMainControlName() == L"mainControl");
     EXPECT_TRUE(application->GetProductVersion() == L"1.0.0");
-    for (const wchar_t* name : {L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H", L"UI_CURSOR_ROTATE", L"UI_CURSOR_MAG",
-                                L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"})
+    for (const wchar_t* name : {L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H", L"UI_CURSOR_ROTATE",
+                                L"UI_CURSOR_MAG", L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"})
         EXPECT_EQ(application->GetCursor(name), nullptr);
     application->Shutdown();
 }

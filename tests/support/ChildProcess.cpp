@@ -19,7 +19,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments)
     for (std::string& argument : copies)
         pointers.push_back(argument.data());
     pointers.push_back(nullptr);
-    if (pointers.size() < 2 || posix_spawnp(&m_pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
+    if (pointers.size() < 2 ||
+        posix_spawnp(&m_pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
         m_pid = -1;
 }
 

@@ -37,7 +37,8 @@ void ScopedEnvironment::Set(const std::string& name, const std::optional<std::st
     if (!remembered)
     {
         const char* current = std::getenv(name.c_str());
-        m_previous.emplace_back(name, current != nullptr ? std::optional<std::string>(current) : std::nullopt);
+        m_previous.emplace_back(name,
+                                current != nullptr ? std::optional<std::string>(current) : std::nullopt);
     }
     Apply(name, value);
 }

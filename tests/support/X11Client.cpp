@@ -36,7 +36,8 @@ X11Client::~X11Client()
         XCloseDisplay(AsDisplay(m_display));
 }
 
-std::optional<unsigned long> X11Client::FindWindow(const std::string& title, std::chrono::milliseconds timeout)
+std::optional<unsigned long> X11Client::FindWindow(const std::string& title,
+                                                   std::chrono::milliseconds timeout)
 {
     if (m_display == nullptr)
         return std::nullopt;
@@ -78,8 +79,8 @@ std::vector<X11Client::TopLevel> X11Client::TopLevels()
         unsigned long items = 0;
         unsigned long after = 0;
         unsigned char* value = nullptr;
-        if (XGetWindowProperty(display, children[i], netWmName, 0, 1024, False, utf8, &type, &format, &items, &after,
-                               &value) == Success &&
+        if (XGetWindowProperty(display, children[i], netWmName, 0, 1024, False, utf8, &type, &format, &items,
+                               &after, &value) == Success &&
             value != nullptr)
         {
             window.title.assign(reinterpret_cast<const char*>(value), items);
@@ -111,7 +112,8 @@ std::optional<X11Client::Geometry> X11Client::GeometryOf(unsigned long window)
         return std::nullopt;
     Window child = 0;
     Geometry geometry;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y, &child);
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &geometry.x, &geometry.y,
+                          &child);
     geometry.width = attributes.width;
     geometry.height = attributes.height;
     geometry.mapped = attributes.map_state == IsViewable;

@@ -88,8 +88,8 @@ void XvfbSession::TryDisplay(int number)
     std::string screenOption = "-screen";
     std::string screen = "0";
     std::string geometry = "1280x1024x24";
-    char* arguments[] = {program.data(), display.data(),      displayFdOption.data(), displayFd.data(),
-                         noListen.data(), tcp.data(),         screenOption.data(),    screen.data(),
+    char* arguments[] = {program.data(),  display.data(), displayFdOption.data(), displayFd.data(),
+                         noListen.data(), tcp.data(),     screenOption.data(),    screen.data(),
                          geometry.data(), nullptr};
     const int spawned = posix_spawnp(&m_server, program.c_str(), &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -43,10 +43,15 @@ protected:
         ::mkdir((m_folder.Path() + "/runtime").c_str(), 0700);
     }
 
-    std::unique_ptr<::Orvo::Test::ChildProcess> Start(const std::string& traceFile, const std::vector<std::string>& arguments = {})
+    std::unique_ptr<::Orvo::Test::ChildProcess> Start(const std::string& traceFile,
+                                                      const std::vector<std::string>& arguments = {})
     {
-        std::vector<std::string> command = {"/bin/sh", "-c", "trace=$1; shift; exec \"$@\" 2>\"$trace\"", "sh",
-                                            m_folder.Path() + "/" + traceFile, ORVO_BIN_DIR "/TavikControlPanel"};
+        std::vector<std::string> command = {"/bin/sh",
+                                            "-c",
+                                            "trace=$1; shift; exec \"$@\" 2>\"$trace\"",
+                                            "sh",
+                                            m_folder.Path() + "/" + traceFile,
+                                            ORVO_BIN_DIR "/TavikControlPanel"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         return std::make_unique<::Orvo::Test::ChildProcess>(command);
     }
@@ -75,10 +80,10 @@ protected:
 
     ::Orvo::Test::TemporaryFolder m_folder;
     ::Orvo::Test::ScopedEnvironment m_environment{{"XDG_RUNTIME_DIR", m_folder.Path() + "/runtime"},
-                                          {"XDG_STATE_HOME", m_folder.Path() + "/state"},
-                                          {"XDG_CONFIG_HOME", m_folder.Path() + "/config"},
-                                          {"XDG_DATA_HOME", m_folder.Path() + "/data"},
-                                          {"ORVO_MESSAGE_BOX_ANSWER", "1"}};
+                                                  {"XDG_STATE_HOME", m_folder.Path() + "/state"},
+                                                  {"XDG_CONFIG_HOME", m_folder.Path() + "/config"},
+                                                  {"XDG_DATA_HOME", m_folder.Path() + "/data"},
+                                                  {"ORVO_MESSAGE_BOX_ANSWER", "1"}};
     ::Orvo::Test::X11Client m_x11;
 };
 
@@ -99,7 +104,8 @@ TEST_F(ControlPanelProcessTest, SecondStartHandsOverItsCommandLineAndEnds)
 
     auto second = Start("second.txt", {"-renderer_gdi", "hello"});
     EXPECT_EQ(second->WaitForExit(10000ms), 255) << ReadTrace("second.txt");
-    EXPECT_TRUE(WaitForTrace("first.txt", "Forwarded command line: -renderer_gdi hello")) << ReadTrace("first.txt");
+    EXPECT_TRUE(WaitForTrace("first.txt", "Forwarded command line: -renderer_gdi hello"))
+        << ReadTrace("first.txt");
 
     // A second start without arguments still ends at once, and hands over nothing.
     auto third = Start("third.txt");

@@ -23,7 +23,8 @@ namespace
 
 const VersionRecord& TestVersion()
 {
-    static const VersionRecord record({{0x0409, 1200,
+    static const VersionRecord record({{0x0409,
+                                        1200,
                                         {{L"CompanyName", L"Maker: A/B"},
                                          {L"ProductName", L"Panel (Test) *1*"},
                                          {L"ProductVersion", L"1.2.3"}}}});
@@ -46,7 +47,9 @@ std::string Narrow(const StringW& text)
 
 bool IsDirectory(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -55,8 +58,8 @@ class LApplicationBaseTest : public ::testing::Test
 protected:
     ::Orvo::Test::TemporaryFolder m_folder;
     ::Orvo::Test::ScopedEnvironment m_environment{{"XDG_CONFIG_HOME", m_folder.Path() + "/config"},
-                                          {"XDG_DATA_HOME", m_folder.Path() + "/data"},
-                                          {"HOME", m_folder.Path()}};
+                                                  {"XDG_DATA_HOME", m_folder.Path() + "/data"},
+                                                  {"HOME", m_folder.Path()}};
     RCPtr<ServicesOnly> m_application{new ServicesOnly()};
 };
 
@@ -95,9 +98,10 @@ TEST_F(LApplicationBaseTest, UnknownFolderIdRaisesOutOfRange)
         }
         catch (const std::out_of_range& error)
         {
-            EXPECT_EQ(std::string(error.what()),
-                      "Out of Range : Unknown Path ID. : Orvo::MFCFrameworkApp<class LApplication>::GetFolder : "
-                      "include\\../Application/ApplicationBaseWin : Line 572");
+            EXPECT_EQ(
+                std::string(error.what()),
+                "Out of Range : Unknown Path ID. : Orvo::MFCFrameworkApp<class LApplication>::GetFolder : "
+                "include\\../Application/ApplicationBaseWin : Line 572");
         }
     }
 }

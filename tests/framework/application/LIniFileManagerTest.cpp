@@ -18,9 +18,15 @@ namespace
 const StringW kVersion(L"1_0_0");
 const StringW kProduct(L"Control Panel");
 
-StringW Wide(const std::string& text) { return StringW(text.c_str()); }
+StringW Wide(const std::string& text)
+{
+    return StringW(text.c_str());
+}
 
-std::string Narrow(const StringW& text) { return StringU8(text).GetData(); }
+std::string Narrow(const StringW& text)
+{
+    return StringU8(text).GetData();
+}
 
 class LIniFileManagerTest : public ::testing::Test
 {

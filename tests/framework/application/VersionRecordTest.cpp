@@ -17,7 +17,8 @@ VersionRecord::Translation Translation(std::uint16_t language, const wchar_t* pr
 
 TEST(VersionRecordTest, TranslationFollowsUserThenSystemThenEnglishThenFirst)
 {
-    const VersionRecord record({Translation(0x0407, L"de"), Translation(0x0809, L"en-GB"), Translation(0x040C, L"fr")});
+    const VersionRecord record(
+        {Translation(0x0407, L"de"), Translation(0x0809, L"en-GB"), Translation(0x040C, L"fr")});
     struct Case
     {
         std::uint16_t user;

@@ -156,8 +156,8 @@ TEST_F(RCPtrTest, SetUnshareableOnlyWhileSingleHeld)
     }
     catch (const Exception<std::runtime_error>& error)
     {
-        EXPECT_STREQ(error.what(),
-                     "Runtime Error : Orvo::LRefCountedObject::SetUnshareable : ObjectBase\\RefCountedObject : Line 28");
+        EXPECT_STREQ(error.what(), "Runtime Error : Orvo::LRefCountedObject::SetUnshareable : "
+                                   "ObjectBase\\RefCountedObject : Line 28");
     }
     EXPECT_TRUE(first->IsShareable());
 }
@@ -193,8 +193,9 @@ TEST_F(RCPtrTest, UnshareableWithoutCreateCopyThrowsAndLeavesNull)
     }
     catch (const ExceptionBase& error)
     {
-        EXPECT_STREQ(error.GetMessage(), "Logic Error : CreateCopy() not implemented for RefCountedObject : "
-                                         "Orvo::LRefCountedObject::CreateCopy : objectbase\\RefCountedObject : Line 225");
+        EXPECT_STREQ(error.GetMessage(),
+                     "Logic Error : CreateCopy() not implemented for RefCountedObject : "
+                     "Orvo::LRefCountedObject::CreateCopy : objectbase\\RefCountedObject : Line 225");
     }
     EXPECT_TRUE(other.IsNull());
     EXPECT_EQ(owner->GetRefCount(), 1);

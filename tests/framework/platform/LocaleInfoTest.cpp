@@ -18,10 +18,10 @@ TEST(LocaleInfoTest, MapsLocaleNamesToWindowsIdentifiers)
         const char* name;
         std::uint32_t lcid;
     } cases[] = {
-        {"de_DE.UTF-8", 0x0407}, {"de_AT", 0x0C07},    {"de_XX.UTF-8@euro", 0x0407},
-        {"en_GB.UTF-8", 0x0809}, {"fr_CA", 0x0C0C},    {"ja_JP.eucJP", 0x0411},
-        {"zh_TW.UTF-8", 0x0404}, {"pt_BR", 0x0416},    {"nb_NO", 0x0414},
-        {"C", 0x0409},           {"POSIX", 0x0409},    {"C.UTF-8", 0x0409},
+        {"de_DE.UTF-8", 0x0407}, {"de_AT", 0x0C07}, {"de_XX.UTF-8@euro", 0x0407},
+        {"en_GB.UTF-8", 0x0809}, {"fr_CA", 0x0C0C}, {"ja_JP.eucJP", 0x0411},
+        {"zh_TW.UTF-8", 0x0404}, {"pt_BR", 0x0416}, {"nb_NO", 0x0414},
+        {"C", 0x0409},           {"POSIX", 0x0409}, {"C.UTF-8", 0x0409},
         {"xx_YY", 0x0409},       {"", 0x0409},
     };
     for (const auto& c : cases)
@@ -30,7 +30,8 @@ TEST(LocaleInfoTest, MapsLocaleNamesToWindowsIdentifiers)
 
 TEST(LocaleInfoTest, MessagesLocaleWinsOverLangAndEmptyValuesAreSkipped)
 {
-    Orvo::Test::ScopedEnvironment environment{{"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", "fr_FR.UTF-8"}};
+    Orvo::Test::ScopedEnvironment environment{
+        {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", "fr_FR.UTF-8"}};
     EXPECT_EQ(LocaleInfo::UserDefaultLcid(), 0x040Cu);
     environment.Set("LC_MESSAGES", "de_DE.UTF-8");
     EXPECT_EQ(LocaleInfo::UserDefaultLcid(), 0x0407u);
@@ -42,7 +43,8 @@ TEST(LocaleInfoTest, MessagesLocaleWinsOverLangAndEmptyValuesAreSkipped)
 
 TEST(LocaleInfoTest, NoLocaleMeansEnglishUnitedStates)
 {
-    Orvo::Test::ScopedEnvironment environment{{"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", std::nullopt}};
+    Orvo::Test::ScopedEnvironment environment{
+        {"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", std::nullopt}};
     EXPECT_EQ(LocaleInfo::UserDefaultLcid(), LocaleInfo::EnglishUnitedStates);
 }
 

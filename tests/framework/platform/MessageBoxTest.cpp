@@ -59,16 +59,18 @@ TEST(MessageBoxTest, ThePresenterStandsInForTheRealBoxUntilItsGuardEnds)
 {
     std::vector<MessageBox::Request> shown;
     {
-        MessageBox::ScopedPresenter outer([&](const MessageBox::Request& request) {
-            shown.push_back(request);
-            return static_cast<int>(MessageBox::Yes);
-        });
+        MessageBox::ScopedPresenter outer(
+            [&](const MessageBox::Request& request)
+            {
+                shown.push_back(request);
+                return static_cast<int>(MessageBox::Yes);
+            });
         {
             MessageBox::ScopedPresenter inner([](const MessageBox::Request&) { return 0; });
             EXPECT_EQ(MessageBox::Show({"inner", "c", 0, nullptr}), 0);
         }
-        EXPECT_EQ(MessageBox::Show({"The application encountered problems during startup and will now close.", "Error",
-                                    0x10, nullptr}),
+        EXPECT_EQ(MessageBox::Show({"The application encountered problems during startup and will now close.",
+                                    "Error", 0x10, nullptr}),
                   MessageBox::Yes);
     }
     ASSERT_EQ(shown.size(), 1u);

@@ -31,7 +31,8 @@ class Inbox
 public:
     SingleInstanceGuard::ActivationHandler Handler()
     {
-        return [this](const std::string& text) {
+        return [this](const std::string& text)
+        {
             std::lock_guard lock(m_mutex);
             m_received.push_back(text);
             m_changed.notify_all();
@@ -53,7 +54,9 @@ private:
 
 mode_t ModeOf(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     lstat(path.c_str(), &info);
     return info.st_mode & 0777;
 }
@@ -86,7 +89,8 @@ TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInst
     ASSERT_TRUE(first.Listen(inbox.Handler()));
     EXPECT_EQ(ModeOf(first.SocketPath()), 0600u);
 
-    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("/renderer_gdi \"C:\\x y\""), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("/renderer_gdi \"C:\\x y\""),
+              Outcome::Forwarded);
     EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim(""), Outcome::Forwarded);
     const std::vector<std::string> expected = {"/renderer_gdi \"C:\\x y\"", ""};
     EXPECT_EQ(inbox.WaitFor(2), expected);
@@ -186,7 +190,8 @@ TEST_F(SingleInstanceGuardTest, RuntimeFolderIsPrivateOrAFallbackNamedWithTheUse
 {
     const std::string privateFolder = m_folder.Path() + "/run";
     mkdir(privateFolder.c_str(), 0700);
-    Orvo::Test::ScopedEnvironment environment{{"XDG_RUNTIME_DIR", privateFolder}, {"TMPDIR", m_folder.Path()}};
+    Orvo::Test::ScopedEnvironment environment{{"XDG_RUNTIME_DIR", privateFolder},
+                                              {"TMPDIR", m_folder.Path()}};
     EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), privateFolder);
 
     chmod(privateFolder.c_str(), 0755);

@@ -11,9 +11,11 @@ TEST(SystemTimeTest, SplitsATimePointIntoUtcFields)
 {
     using namespace std::chrono;
     // 2024-02-29 23:59:58.250 UTC, a Thursday.
-    const auto when = sys_days(year(2024) / February / 29) + hours(23) + minutes(59) + seconds(58) + milliseconds(250);
+    const auto when =
+        sys_days(year(2024) / February / 29) + hours(23) + minutes(59) + seconds(58) + milliseconds(250);
     EXPECT_EQ(SystemTime::FromTimePoint(when), (SystemTime::Fields{2024, 2, 4, 29, 23, 59, 58, 250}));
-    EXPECT_EQ(SystemTime::FromTimePoint(sys_days(year(1970) / January / 1)), (SystemTime::Fields{1970, 1, 4, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(SystemTime::FromTimePoint(sys_days(year(1970) / January / 1)),
+              (SystemTime::Fields{1970, 1, 4, 1, 0, 0, 0, 0}));
 }
 
 TEST(SystemTimeTest, NowIsAPlausibleDate)

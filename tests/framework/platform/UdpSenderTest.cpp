@@ -63,8 +63,8 @@ TEST(UdpSenderTest, FirstSendAnnouncesTheLaunchThenSendsEachText)
     sender.Send("");
     sender.Send("second");
     EXPECT_EQ(sender.AddressText(), "127.0.0.1");
-    const std::vector<std::string> expected = {"*** APPLICATION Launched on ", "127.0.0.1", "***\n", "first message\n",
-                                               "second"};
+    const std::vector<std::string> expected = {"*** APPLICATION Launched on ", "127.0.0.1", "***\n",
+                                               "first message\n", "second"};
     EXPECT_EQ(listener.Receive(expected.size()), expected);
 }
 

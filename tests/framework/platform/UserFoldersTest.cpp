@@ -26,9 +26,9 @@ class UserFoldersTest : public ::testing::Test
 protected:
     Orvo::Test::TemporaryFolder m_home;
     Orvo::Test::ScopedEnvironment m_environment{{"HOME", m_home.Path()},
-                                          {"XDG_CONFIG_HOME", std::nullopt},
-                                          {"XDG_DATA_HOME", std::nullopt},
-                                          {"XDG_STATE_HOME", std::nullopt}};
+                                                {"XDG_CONFIG_HOME", std::nullopt},
+                                                {"XDG_DATA_HOME", std::nullopt},
+                                                {"XDG_STATE_HOME", std::nullopt}};
 };
 
 TEST_F(UserFoldersTest, FixedIdsAndUnknownIds)
@@ -75,7 +75,8 @@ TEST_F(UserFoldersTest, DocumentsFollowUserDirsThenDocumentsThenHome)
 
 TEST_F(UserFoldersTest, MakeFileSafeReplacesEveryUnsafeCharacter)
 {
-    EXPECT_EQ(UserFolders::MakeFileSafe("a\\b/c:d*e?f\"g<h>i|j&k;l,m^n(o)p"), "a_b_c_d_e_f_g_h_i_j_k_l_m_n_o_p");
+    EXPECT_EQ(UserFolders::MakeFileSafe("a\\b/c:d*e?f\"g<h>i|j&k;l,m^n(o)p"),
+              "a_b_c_d_e_f_g_h_i_j_k_l_m_n_o_p");
     EXPECT_EQ(UserFolders::MakeFileSafe("{0E1F-22}_ControlPanel"), "{0E1F-22}_ControlPanel");
     EXPECT_EQ(UserFolders::MakeFileSafe(".."), "__");
     EXPECT_EQ(UserFolders::MakeFileSafe("."), "_");
@@ -94,7 +95,9 @@ TEST_F(UserFoldersTest, CreateIfMissingNeverReplacesAPlainFile)
     EXPECT_TRUE(UserFolders::CreateIfMissing(nested));
     EXPECT_TRUE(IsDirectory(nested));
     EXPECT_TRUE(UserFolders::CreateIfMissing(nested));
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(nested.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }

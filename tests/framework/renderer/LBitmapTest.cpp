@@ -23,7 +23,10 @@ std::string ThrownMessage(const std::function<void()>& action)
     return "nothing thrown";
 }
 
-RCPtr<LBitmap> TwoPixels() { return LBitmap::CreateFromPixels(2, 1, {0xFF102030u, 0x80FFFFFFu}); }
+RCPtr<LBitmap> TwoPixels()
+{
+    return LBitmap::CreateFromPixels(2, 1, {0xFF102030u, 0x80FFFFFFu});
+}
 
 TEST(LBitmapTest, LoadsTheEmbeddedPictureOncePerUpperCaseName)
 {
@@ -76,7 +79,8 @@ TEST(LBitmapTest, PixelsDuplicatesAndLocks)
     EXPECT_EQ(data->GetWidth(), 2);
     EXPECT_EQ(data->GetStride(), 8);
     const std::uint8_t* second = data->GetPixelAddress(1, 0);
-    EXPECT_EQ((std::array<int, 4>{second[0], second[1], second[2], second[3]}), (std::array<int, 4>{0xFF, 0xFF, 0xFF, 0x80}));
+    EXPECT_EQ((std::array<int, 4>{second[0], second[1], second[2], second[3]}),
+              (std::array<int, 4>{0xFF, 0xFF, 0xFF, 0x80}));
 }
 
 TEST(LBitmapTest, FilledBitmapsAndTheirErrors)
@@ -85,12 +89,14 @@ TEST(LBitmapTest, FilledBitmapsAndTheirErrors)
     EXPECT_EQ(clear->GetPixelARGB(63, 63), 0x00FFFFFFu);
     EXPECT_EQ(ThrownMessage([] { LBitmap::CreateFilledBitmap(0, 5, {}); }),
               "Runtime Error : Orvo::LBitmap::CreateFilledBitmap : Utilities\\Graphics\\Bitmap : Line 320");
-    EXPECT_EQ(ThrownMessage([] { LBitmap::CreateColorizedBitmap({}, 1.0f, 5, -1); }),
-              "Runtime Error : Orvo::LBitmap::CreateColorizedBitmap : Utilities\\Graphics\\Bitmap : Line 291");
+    EXPECT_EQ(
+        ThrownMessage([] { LBitmap::CreateColorizedBitmap({}, 1.0f, 5, -1); }),
+        "Runtime Error : Orvo::LBitmap::CreateColorizedBitmap : Utilities\\Graphics\\Bitmap : Line 291");
     EXPECT_EQ(ThrownMessage([] { LBitmap::ApplyColorizer(nullptr, nullptr, 1.0f); }),
               "Runtime Error : Orvo::LBitmap::ApplyColorizer : Utilities\\Graphics\\Bitmap : Line 367");
-    EXPECT_EQ(ThrownMessage([] { LBitmap::CreateGradientFilledBitmap(4, 4, {}); }),
-              "Domain Error : Orvo::LBitmap::CreateGradientFilledBitmap : Utilities\\Graphics\\Bitmap : Line 355");
+    EXPECT_EQ(
+        ThrownMessage([] { LBitmap::CreateGradientFilledBitmap(4, 4, {}); }),
+        "Domain Error : Orvo::LBitmap::CreateGradientFilledBitmap : Utilities\\Graphics\\Bitmap : Line 355");
     const RCPtr<LBitmap> image = TwoPixels();
     EXPECT_EQ(ThrownMessage([&] { LBitmap::CreateColorizedPartBitmap(image, image, {}, 1.0f, 2, 1); }),
               "Domain Error : Orvo::LBitmap::ApplyColorizer : Utilities\\Graphics\\Bitmap : Line 433");
@@ -105,7 +111,8 @@ TEST(LBitmapTest, ColorizingTintsAndKeepsAlpha)
         float alphaModifier;
         std::uint32_t first;
         std::uint32_t second;
-    } cases[] = {{1.0f, 0xFFFF0000u, 0x80FF0000u}, {0.0f, 0xFF102030u, 0x80FFFFFFu}, {0.5f, 0xFF881018u, 0x80FF8080u}};
+    } cases[] = {
+        {1.0f, 0xFFFF0000u, 0x80FF0000u}, {0.0f, 0xFF102030u, 0x80FFFFFFu}, {0.5f, 0xFF881018u, 0x80FF8080u}};
     for (const auto& c : cases)
     {
         const RCPtr<LBitmap> copy = TwoPixels();

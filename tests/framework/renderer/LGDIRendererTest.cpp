@@ -42,15 +42,16 @@ class GDIRendererTest : public ::testing::Test
 {
 protected:
     // One frame over the whole window on a white background.
-    RCPtr<LBitmap> Render(std::int32_t width, std::int32_t height, const std::function<void(LRenderer&)>& draw)
+    RCPtr<LBitmap> Render(std::int32_t width, std::int32_t height,
+                          const std::function<void(LRenderer&)>& draw)
     {
         if (!info)
             renderer->InitRenderContextInfo({0, 0, width, height}, nullptr, info);
         info->SetTargetRect({0, 0, width, height});
         info->SetUpdateRegion({{0, 0, width, height}});
         EXPECT_EQ(renderer->BeginDraw(info), 0);
-        renderer->PushState({0, 0, 0, 0}, {0, 0, static_cast<double>(width), static_cast<double>(height)}, nullptr,
-                            false);
+        renderer->PushState({0, 0, 0, 0}, {0, 0, static_cast<double>(width), static_cast<double>(height)},
+                            nullptr, false);
         renderer->FillRect({0, 0, width, height}, White);
         draw(*renderer);
         renderer->PopState();
@@ -100,25 +101,27 @@ TEST_F(GDIRendererTest, ReferenceShapes)
 
 TEST_F(GDIRendererTest, ReferenceClipping)
 {
-    const RCPtr<LBitmap> image = Render(120, 80, [](LRenderer& r) {
-        // A child at (10, 10) sized 60 × 40, then a grandchild reaching outside it; clips are
-        // given in the parent's coordinates.
-        r.PushState({10, 10, 60, 40}, {10, 10, 60, 40}, nullptr, true);
-        r.FillRect({-100, -100, 400, 400}, {0.8f, 0.8f, 0.8f, 1});
-        r.PushState({40, 20, 50, 50}, {40, 20, 50, 50}, nullptr, true);
-        r.FillRect({0, 0, 100, 100}, Red);
-        r.PopState();
-        r.PushOffset({5, 5});
-        r.DrawRect({0, 0, 10, 10}, Black, 1.0f);
-        r.PopState();
-        // A clip that misses the current one shows nothing.
-        r.PushState({0, 0, 10, 10}, {500, 500, 10, 10}, nullptr, true);
-        r.FillRect({0, 0, 100, 100}, Blue);
-        r.PopState();
-        r.PopState();
-        // Back at the root: the whole window again.
-        r.FillRect({80, 60, 30, 10}, Green);
-    });
+    const RCPtr<LBitmap> image = Render(120, 80,
+                                        [](LRenderer& r)
+                                        {
+                                            // A child at (10, 10) sized 60 × 40, then a grandchild reaching
+                                            // outside it; clips are given in the parent's coordinates.
+                                            r.PushState({10, 10, 60, 40}, {10, 10, 60, 40}, nullptr, true);
+                                            r.FillRect({-100, -100, 400, 400}, {0.8f, 0.8f, 0.8f, 1});
+                                            r.PushState({40, 20, 50, 50}, {40, 20, 50, 50}, nullptr, true);
+                                            r.FillRect({0, 0, 100, 100}, Red);
+                                            r.PopState();
+                                            r.PushOffset({5, 5});
+                                            r.DrawRect({0, 0, 10, 10}, Black, 1.0f);
+                                            r.PopState();
+                                            // A clip that misses the current one shows nothing.
+                                            r.PushState({0, 0, 10, 10}, {500, 500, 10, 10}, nullptr, true);
+                                            r.FillRect({0, 0, 100, 100}, Blue);
+                                            r.PopState();
+                                            r.PopState();
+                                            // Back at the root: the whole window again.
+                                            r.FillRect({80, 60, 30, 10}, Green);
+                                        });
     EXPECT_TRUE(MatchesReference("clipping", image));
 }
 
@@ -128,19 +131,23 @@ TEST_F(GDIRendererTest, ReferenceBitmaps)
     const RCPtr<LBitmap> narrow = Pattern(10, 20);
     const RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");
     ASSERT_TRUE(picture);
-    const RCPtr<LBitmap> image = Render(260, 120, [&](LRenderer& r) {
-        r.DrawBitmap(tile, {4, 4, 30, 12}, ResizeType::Tile);
-        r.DrawBitmap(narrow, {4, 20, 40, 20}, ResizeType::Tile);
-        r.DrawBitmap(tile, {4, 44, 45, 40}, ResizeType::Tile);
-        r.DrawBitmap(tile, {60, 4, 25, 25}, ResizeType::Center);
-        r.DrawBitmap(tile, {60, 34, 40, 30}, ResizeType::Stretch);
-        r.DrawBitmap(narrow, {110, 4, 5, 8}, ResizeType::Stretch);
-        r.DrawBitmap(tile, {120, 4, 13, 12}, static_cast<ResizeType>(7));
-        r.DrawBitmap(picture->CreateSubBitmap(296, 0, 4, 20), {130, 40, 4, 20}, ResizeType::Tile);
-        r.DrawBitmap(picture->CreateSubBitmap(300, 0, 10, 20), {134, 40, 93, 20}, ResizeType::Tile);
-        r.DrawBitmap(picture->CreateSubBitmap(310, 0, 13, 20), {227, 40, 13, 20}, ResizeType::Tile);
-        r.DrawBitmap(picture->CreateSubBitmap(358, 200, 154, 40), {100, 70, 154, 40}, ResizeType::Stretch);
-    });
+    const RCPtr<LBitmap> image = Render(
+        260, 120,
+        [&](LRenderer& r)
+        {
+            r.DrawBitmap(tile, {4, 4, 30, 12}, ResizeType::Tile);
+            r.DrawBitmap(narrow, {4, 20, 40, 20}, ResizeType::Tile);
+            r.DrawBitmap(tile, {4, 44, 45, 40}, ResizeType::Tile);
+            r.DrawBitmap(tile, {60, 4, 25, 25}, ResizeType::Center);
+            r.DrawBitmap(tile, {60, 34, 40, 30}, ResizeType::Stretch);
+            r.DrawBitmap(narrow, {110, 4, 5, 8}, ResizeType::Stretch);
+            r.DrawBitmap(tile, {120, 4, 13, 12}, static_cast<ResizeType>(7));
+            r.DrawBitmap(picture->CreateSubBitmap(296, 0, 4, 20), {130, 40, 4, 20}, ResizeType::Tile);
+            r.DrawBitmap(picture->CreateSubBitmap(300, 0, 10, 20), {134, 40, 93, 20}, ResizeType::Tile);
+            r.DrawBitmap(picture->CreateSubBitmap(310, 0, 13, 20), {227, 40, 13, 20}, ResizeType::Tile);
+            r.DrawBitmap(picture->CreateSubBitmap(358, 200, 154, 40), {100, 70, 154, 40},
+                         ResizeType::Stretch);
+        });
     EXPECT_TRUE(MatchesReference("bitmaps", image));
 
     // Three tiles across 30 pixels: the third is cut at x = 30.
@@ -166,18 +173,21 @@ TEST_F(GDIRendererTest, ReferenceColorized)
     ColorizerValues halfRed;
     halfRed.color = {1, 0, 0, 0.5f};
 
-    const RCPtr<LBitmap> image = Render(200, 64, [&](LRenderer& r) {
-        const float modifiers[] = {1.0f, 0.5f, 0.01f};
-        for (int i = 0; i < 3; ++i)
+    const RCPtr<LBitmap> image = Render(
+        200, 64,
+        [&](LRenderer& r)
         {
-            r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(tile, nullptr, blue, modifiers[i], 24, 24),
-                         {4 + 30 * i, 4, 24, 24}, ResizeType::Stretch);
-            r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(nullptr, mask, halfRed, modifiers[i], 24, 24),
-                         {4 + 30 * i, 34, 24, 24}, ResizeType::Stretch);
-        }
-        r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(nullptr, nullptr, halfRed, 1.0f, 64, 64), {100, 4, 90, 54},
-                     ResizeType::Tile);
-    });
+            const float modifiers[] = {1.0f, 0.5f, 0.01f};
+            for (int i = 0; i < 3; ++i)
+            {
+                r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(tile, nullptr, blue, modifiers[i], 24, 24),
+                             {4 + 30 * i, 4, 24, 24}, ResizeType::Stretch);
+                r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(nullptr, mask, halfRed, modifiers[i], 24, 24),
+                             {4 + 30 * i, 34, 24, 24}, ResizeType::Stretch);
+            }
+            r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(nullptr, nullptr, halfRed, 1.0f, 64, 64),
+                         {100, 4, 90, 54}, ResizeType::Tile);
+        });
     EXPECT_TRUE(MatchesReference("colorized", image));
 }
 
@@ -200,35 +210,47 @@ TEST_F(GDIRendererTest, ReferenceGradients)
     radial.color = {1, 1, 1, 1};
     radial.endColor = {0, 0.5f, 0, 1};
 
-    const RCPtr<LBitmap> image = Render(200, 60, [&](LRenderer& r) {
-        r.FillRect({60, 0, 10, 60}, Black);
-        r.DrawBitmap(LBitmap::CreateColorizedBitmap(linear, 1.0f, 50, 50), {4, 4, 50, 50}, ResizeType::Stretch);
-        r.DrawBitmap(LBitmap::CreateColorizedBitmap(vertical, 1.0f, 50, 50), {40, 4, 50, 50}, ResizeType::Stretch);
-        r.DrawBitmap(LBitmap::CreateColorizedBitmap(radial, 1.0f, 50, 50), {96, 4, 50, 50}, ResizeType::Stretch);
-        r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(Pattern(40, 40), nullptr, linear, 0.8f, 40, 40),
-                     {152, 8, 40, 40}, ResizeType::Stretch);
-    });
+    const RCPtr<LBitmap> image = Render(
+        200, 60,
+        [&](LRenderer& r)
+        {
+            r.FillRect({60, 0, 10, 60}, Black);
+            r.DrawBitmap(LBitmap::CreateColorizedBitmap(linear, 1.0f, 50, 50), {4, 4, 50, 50},
+                         ResizeType::Stretch);
+            r.DrawBitmap(LBitmap::CreateColorizedBitmap(vertical, 1.0f, 50, 50), {40, 4, 50, 50},
+                         ResizeType::Stretch);
+            r.DrawBitmap(LBitmap::CreateColorizedBitmap(radial, 1.0f, 50, 50), {96, 4, 50, 50},
+                         ResizeType::Stretch);
+            r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(Pattern(40, 40), nullptr, linear, 0.8f, 40, 40),
+                         {152, 8, 40, 40}, ResizeType::Stretch);
+        });
     EXPECT_TRUE(MatchesReference("gradients", image));
 }
 
 TEST_F(GDIRendererTest, ReferenceText)
 {
-    const ConstRCPtr<LFont> fonts[] = {LFont::GetFont(L"Arial", 9.0f, 0), LFont::GetFont(L"Arial", 9.0f, LFont::Bold),
+    const ConstRCPtr<LFont> fonts[] = {LFont::GetFont(L"Arial", 9.0f, 0),
+                                       LFont::GetFont(L"Arial", 9.0f, LFont::Bold),
                                        LFont::GetFont(L"Arial", 12.0f, LFont::Italic | LFont::Underline)};
-    const RCPtr<LBitmap> image = Render(240, 100, [&](LRenderer& r) {
-        const float alignments[] = {0.0f, 0.5f, 1.0f};
-        for (int row = 0; row < 3; ++row)
-        {
-            const RectL box{4, 4 + 32 * row, 232, 28};
-            r.DrawRect(box, {0.7f, 0.7f, 0.7f, 1}, 1.0f);
-            const StringW text(row == 0 ? L"44.1 kHz" : row == 1 ? L"Buffer size 256" : L"Tavik: attached");
-            RectF extent;
-            r.MeasureText(extent, text, fonts[row]);
-            const float x = box.x + (box.width - extent.width) * alignments[row];
-            const float y = box.y + (box.height - extent.height) * 0.5f;
-            r.DrawText(text, fonts[row], {RoundToInt(x), RoundToInt(y)}, row == 1 ? Blue : Black);
-        }
-    });
+    const RCPtr<LBitmap> image =
+        Render(240, 100,
+               [&](LRenderer& r)
+               {
+                   const float alignments[] = {0.0f, 0.5f, 1.0f};
+                   for (int row = 0; row < 3; ++row)
+                   {
+                       const RectL box{4, 4 + 32 * row, 232, 28};
+                       r.DrawRect(box, {0.7f, 0.7f, 0.7f, 1}, 1.0f);
+                       const StringW text(row == 0   ? L"44.1 kHz"
+                                          : row == 1 ? L"Buffer size 256"
+                                                     : L"Tavik: attached");
+                       RectF extent;
+                       r.MeasureText(extent, text, fonts[row]);
+                       const float x = box.x + (box.width - extent.width) * alignments[row];
+                       const float y = box.y + (box.height - extent.height) * 0.5f;
+                       r.DrawText(text, fonts[row], {RoundToInt(x), RoundToInt(y)}, row == 1 ? Blue : Black);
+                   }
+               });
     EXPECT_TRUE(MatchesReference("text", image, TextTolerance));
 }
 
@@ -255,12 +277,15 @@ TEST_F(GDIRendererTest, ArialResolvesToItsMetricCompatibleStandIn)
 
 TEST_F(GDIRendererTest, ExactPixelsOfSegmentsAndOutlines)
 {
-    const RCPtr<LBitmap> image = Render(60, 40, [](LRenderer& r) {
-        // Five points: segments 0-1 and 2-3; the fifth point is ignored.
-        PolylineF segments({{0, 0}, {10, 0}, {0, 10}, {10, 10}, {0, 30}}, 1.0f);
-        r.DrawLineSegments(segments, Black, {5, 5}, {1, 1}, false);
-        r.DrawFilledRect({30, 5, 10, 10}, {1, 0, 0, 0}, Black, 1.0f);
-    });
+    const RCPtr<LBitmap> image =
+        Render(60, 40,
+               [](LRenderer& r)
+               {
+                   // Five points: segments 0-1 and 2-3; the fifth point is ignored.
+                   PolylineF segments({{0, 0}, {10, 0}, {0, 10}, {10, 10}, {0, 30}}, 1.0f);
+                   r.DrawLineSegments(segments, Black, {5, 5}, {1, 1}, false);
+                   r.DrawFilledRect({30, 5, 10, 10}, {1, 0, 0, 0}, Black, 1.0f);
+               });
     EXPECT_EQ(image->GetPixelARGB(10, 5), 0xFF000000u);
     EXPECT_EQ(image->GetPixelARGB(10, 15), 0xFF000000u);
     EXPECT_EQ(image->GetPixelARGB(7, 25), 0xFFFFFFFFu) << "no segment from the fourth to the fifth point";
@@ -274,7 +299,8 @@ TEST_F(GDIRendererTest, SecondFrameBuildsNothingNew)
 {
     const RCPtr<LBitmap> tile = Pattern(13, 12);
     PolylineF star({{15, 0}, {24, 28}, {0, 10}, {30, 10}, {6, 28}}, 1.0f);
-    const auto draw = [&](LRenderer& r) {
+    const auto draw = [&](LRenderer& r)
+    {
         r.DrawBitmap(tile, {0, 0, 40, 12}, ResizeType::Tile);
         r.DrawBitmap(tile, {0, 20, 40, 12}, ResizeType::Tile);
         r.FillPolygon(star, Red, {50, 0}, {1, 1}, true);
@@ -300,10 +326,12 @@ TEST_F(GDIRendererTest, SecondFrameBuildsNothingNew)
 TEST_F(GDIRendererTest, CachesStayWithinCapacity)
 {
     const RCPtr<LBitmap> tile = Pattern(4, 4);
-    Render(300, 20, [&](LRenderer& r) {
-        for (int width = 1; width <= 300; ++width)
-            r.DrawBitmap(tile, {0, 0, width, 4}, ResizeType::Stretch);
-    });
+    Render(300, 20,
+           [&](LRenderer& r)
+           {
+               for (int width = 1; width <= 300; ++width)
+                   r.DrawBitmap(tile, {0, 0, width, 4}, ResizeType::Stretch);
+           });
     const LGDIRenderer::CacheStatistics statistics = renderer->GetCacheStatistics();
     EXPECT_EQ(statistics.bitmapsBuilt, 300);
     EXPECT_EQ(statistics.cachedBitmaps, LGDIRenderer::CacheCapacity);
@@ -318,10 +346,12 @@ TEST_F(GDIRendererTest, PresentsOnlyTheUpdateRegionLastToFirst)
 {
     Render(50, 50, [](LRenderer&) {});
     std::vector<RectL> presented;
-    GetInfo().SetPresenter([&](const BackBufferView& view, const RectL& rect) {
-        EXPECT_EQ(view.width, 50);
-        presented.push_back(rect);
-    });
+    GetInfo().SetPresenter(
+        [&](const BackBufferView& view, const RectL& rect)
+        {
+            EXPECT_EQ(view.width, 50);
+            presented.push_back(rect);
+        });
     info->SetUpdateRegion({{0, 0, 10, 10}, {40, 40, 60, 60}, {20, 20, 20, 30}});
     renderer->BeginDraw(info);
     renderer->FillRect({0, 0, 50, 50}, Red);
@@ -355,7 +385,9 @@ TEST_F(GDIRendererTest, OutsideAFrame)
     }
     catch (const std::runtime_error& error)
     {
-        EXPECT_STREQ(error.what(), "Runtime Error : Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 604");
+        EXPECT_STREQ(
+            error.what(),
+            "Runtime Error : Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 604");
     }
 }
 
@@ -363,7 +395,10 @@ TEST_F(GDIRendererTest, UnknownResizeTypeIsRefusedWhenScaling)
 {
     try
     {
-        Render(20, 20, [](LRenderer& r) { r.DrawBitmap(Pattern(2, 2), {0, 0, 4, 4}, static_cast<ResizeType>(7)); });
+        Render(20, 20,
+               [](LRenderer& r) {
+                   r.DrawBitmap(Pattern(2, 2), {0, 0, 4, 4}, static_cast<ResizeType>(7));
+               });
         FAIL() << "no exception";
     }
     catch (const std::invalid_argument& error)

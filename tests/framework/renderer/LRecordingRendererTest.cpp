@@ -1,6 +1,6 @@
+#include "framework/renderer/LRecordingRenderer.h"
 #include "framework/renderer/LBitmap.h"
 #include "framework/renderer/LFont.h"
-#include "framework/renderer/LRecordingRenderer.h"
 
 #include <gtest/gtest.h>
 

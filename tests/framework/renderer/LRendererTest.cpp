@@ -1,5 +1,5 @@
-#include "framework/renderer/LD3D9Renderer.h"
 #include "framework/renderer/LRenderer.h"
+#include "framework/renderer/LD3D9Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,8 @@ TEST(RendererFactoryTest, CreatesByKind)
 TEST_F(RendererStateTest, FreshRendererIsUnclipped)
 {
     EXPECT_EQ(renderer->GetOrigin(), (PointD{0.0, 0.0}));
-    EXPECT_EQ(renderer->GetClipRect(), (RectD{-999999986991104.0, -999999986991104.0, 999999986991104.0,
-                                              999999986991104.0}));
+    EXPECT_EQ(renderer->GetClipRect(),
+              (RectD{-999999986991104.0, -999999986991104.0, 999999986991104.0, 999999986991104.0}));
     EXPECT_EQ(renderer->GetOpacity(), 1.0f);
 }
 

@@ -14,8 +14,10 @@ TEST(PixelFormatTest, PremultipliedPixelsSurviveTheRoundTripExactly)
     for (std::uint32_t alpha = 0; alpha < 256; ++alpha)
         for (std::uint32_t channel = 0; channel <= alpha; ++channel)
         {
-            const std::uint32_t premultiplied = alpha << 24 | channel << 16 | (alpha - channel) << 8 | channel / 2;
-            ASSERT_EQ(PremultiplyPixel(UnpremultiplyPixel(premultiplied)), premultiplied) << std::hex << premultiplied;
+            const std::uint32_t premultiplied =
+                alpha << 24 | channel << 16 | (alpha - channel) << 8 | channel / 2;
+            ASSERT_EQ(PremultiplyPixel(UnpremultiplyPixel(premultiplied)), premultiplied)
+                << std::hex << premultiplied;
         }
 }
 

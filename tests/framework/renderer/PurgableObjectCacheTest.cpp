@@ -13,7 +13,10 @@ struct Payload : public virtual LRefCountedObject
     int value;
 };
 
-std::size_t Bucket(const std::int32_t& key) { return GetBits<8, 4>(key); }
+std::size_t Bucket(const std::int32_t& key)
+{
+    return GetBits<8, 4>(key);
+}
 
 using Cache = PurgableObjectCache<Payload, std::int32_t, &Bucket>;
 

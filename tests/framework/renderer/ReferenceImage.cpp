@@ -16,7 +16,8 @@ int ChannelDifference(std::uint32_t a, std::uint32_t b)
 {
     int largest = 0;
     for (int shift = 0; shift < 32; shift += 8)
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        largest = std::max(
+            largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return largest;
 }
 
@@ -32,7 +33,9 @@ void SaveDiff(const std::string& name, const RCPtr<LBitmap>& actual, const RCPtr
         for (std::int32_t x = 0; x < actual->GetWidth(); ++x)
         {
             const int delta = ChannelDifference(actual->GetPixelARGB(x, y), expected->GetPixelARGB(x, y));
-            diff.push_back(delta == 0 ? 0xFF000000u : 0xFF000000u | static_cast<std::uint32_t>(std::min(255, 64 + delta)) << 16);
+            diff.push_back(delta == 0
+                               ? 0xFF000000u
+                               : 0xFF000000u | static_cast<std::uint32_t>(std::min(255, 64 + delta)) << 16);
         }
     LBitmap::CreateFromPixels(actual->GetWidth(), actual->GetHeight(), std::move(diff))
         ->SavePng(StringW((base + "-diff.png").c_str()));
@@ -54,7 +57,8 @@ void SaveDiff(const std::string& name, const RCPtr<LBitmap>& actual, const RCPtr
         return ::testing::AssertionSuccess() << "rewrote " << path;
     }
     const RCPtr<LBitmap> expected = LBitmap::Load(StringW(path.c_str()));
-    if (!expected || expected->GetWidth() != actual->GetWidth() || expected->GetHeight() != actual->GetHeight())
+    if (!expected || expected->GetWidth() != actual->GetWidth() ||
+        expected->GetHeight() != actual->GetHeight())
     {
         SaveDiff(name, actual, nullptr);
         return ::testing::AssertionFailure() << "reference " << path << " is missing or of another size";
@@ -72,8 +76,9 @@ void SaveDiff(const std::string& name, const RCPtr<LBitmap>& actual, const RCPtr
     if (static_cast<double>(stray) <= allowed)
         return ::testing::AssertionSuccess();
     SaveDiff(name, actual, expected);
-    return ::testing::AssertionFailure() << name << ": " << stray << " pixels differ by more than " << tolerance.channel
-                                         << " (worst " << worst << "); see " << ORVO_RENDER_DIFF_DIR;
+    return ::testing::AssertionFailure()
+           << name << ": " << stray << " pixels differ by more than " << tolerance.channel << " (worst "
+           << worst << "); see " << ORVO_RENDER_DIFF_DIR;
 }
 
 } // namespace Orvo::Testing

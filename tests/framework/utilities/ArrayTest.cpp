@@ -12,7 +12,10 @@ namespace Orvo
 namespace
 {
 
-template <class T> std::vector<T> Contents(const IArray<T>& array) { return std::vector<T>(array.begin(), array.end()); }
+template <class T> std::vector<T> Contents(const IArray<T>& array)
+{
+    return std::vector<T>(array.begin(), array.end());
+}
 
 // The contract of IArray, run against both implementations.
 template <class ArrayType> class IArrayContractTest : public ::testing::Test
@@ -151,7 +154,8 @@ TEST(ArrayUtilsTest, SortOrdersTheRangeOnly)
     }
     catch (const std::out_of_range& error)
     {
-        EXPECT_STREQ(error.what(), "Out of Range : Orvo::ArrayUtils::Sort : utilities\\Storage/ArrayUtils : Line 254");
+        EXPECT_STREQ(error.what(),
+                     "Out of Range : Orvo::ArrayUtils::Sort : utilities\\Storage/ArrayUtils : Line 254");
     }
 }
 
@@ -170,8 +174,9 @@ TEST(ArrayUtilsTest, SortIndeciesLeavesTheSourceAlone)
     }
     catch (const ExceptionBase& error)
     {
-        EXPECT_STREQ(error.GetMessage(),
-                     "Out of Range : Orvo::ArrayUtils::SortIndecies : utilities\\Storage/ArrayUtils : Line 266");
+        EXPECT_STREQ(
+            error.GetMessage(),
+            "Out of Range : Orvo::ArrayUtils::SortIndecies : utilities\\Storage/ArrayUtils : Line 266");
     }
 }
 

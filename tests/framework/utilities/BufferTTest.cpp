@@ -1,5 +1,5 @@
-#include "framework/objectbase/RCPtr.h"
 #include "framework/utilities/BufferT.h"
+#include "framework/objectbase/RCPtr.h"
 #include "framework/utilities/LBufferT.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,10 @@ namespace
 class LimitedAllocator final : public IAllocator
 {
 public:
-    void* Allocate(std::size_t size) override { return size > limit ? nullptr : GetSystemAllocator().Allocate(size); }
+    void* Allocate(std::size_t size) override
+    {
+        return size > limit ? nullptr : GetSystemAllocator().Allocate(size);
+    }
     void* AllocateZeroed(std::size_t count, std::size_t size) override
     {
         return count * size > limit ? nullptr : GetSystemAllocator().AllocateZeroed(count, size);
@@ -33,7 +36,10 @@ LimitedAllocator& GetLimited()
     static LimitedAllocator allocator;
     return allocator;
 }
-IAllocator& GetLimitedAllocator() { return GetLimited(); }
+IAllocator& GetLimitedAllocator()
+{
+    return GetLimited();
+}
 
 template <class Buffer> std::size_t CapacityAfter(std::size_t first, std::size_t second)
 {
@@ -59,10 +65,12 @@ TEST(BufferTTest, GrowthAndSlackDecideWhenTheBlockChanges)
         {"granule 4: a whole free granule is given back", &CapacityAfter<BufferT<4, 0, 8, int*>>, 8, 4, 4},
         {"granule 4: growth rounds up", &CapacityAfter<BufferT<4, 0, 8, int*>>, 4, 9, 12},
         {"granule 1024: growth inside the block", &CapacityAfter<BufferT<1024, 1024, 8, char*>>, 4, 8, 1024},
-        {"granule 1024: shrinking within slack", &CapacityAfter<BufferT<1024, 1024, 8, char*>>, 2000, 1500, 2048},
+        {"granule 1024: shrinking within slack", &CapacityAfter<BufferT<1024, 1024, 8, char*>>, 2000, 1500,
+         2048},
         {"granule 1024: shrinking past slack", &CapacityAfter<BufferT<1024, 1024, 8, char*>>, 2000, 1, 1024},
         {"granule 1, slack 128: small shrink kept", &CapacityAfter<BufferT<1, 128, 8, char*>>, 200, 72, 200},
-        {"granule 1, slack 128: large shrink given back", &CapacityAfter<BufferT<1, 128, 8, char*>>, 200, 71, 71},
+        {"granule 1, slack 128: large shrink given back", &CapacityAfter<BufferT<1, 128, 8, char*>>, 200, 71,
+         71},
         {"granule 1, slack 0: every change", &CapacityAfter<BufferT<1, 0, 8, char*>>, 10, 9, 9},
         {"resize to zero frees", &CapacityAfter<BufferT<4, 0, 8, int*>>, 8, 0, 0},
         {"resize of an empty buffer allocates", &CapacityAfter<BufferT<16, 6400, 8, int*>>, 0, 5, 16},
@@ -169,8 +177,9 @@ TEST(BufferTTest, CopyOfALockedBufferThatCannotBeMadeLeavesTheHolderNull)
     }
     catch (const std::logic_error& error)
     {
-        EXPECT_STREQ(error.what(), "Logic Error : class Orvo::LIBuffer : Orvo::ConstRCPtr<class Orvo::LIBuffer>::Unshare : "
-                                   "objectbase\\RefCountedObject : Line 363");
+        EXPECT_STREQ(error.what(),
+                     "Logic Error : class Orvo::LIBuffer : Orvo::ConstRCPtr<class Orvo::LIBuffer>::Unshare : "
+                     "objectbase\\RefCountedObject : Line 363");
     }
     EXPECT_TRUE(other.IsNull());
     EXPECT_EQ(owner->GetRefCount(), 1);

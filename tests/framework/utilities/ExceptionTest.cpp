@@ -45,7 +45,8 @@ struct MessageCase
 };
 
 const MessageCase MessageCases[] = {
-    {"kind only", [] { Throw<std::out_of_range>(Site); }, "Out of Range : Orvo::LThing::Run : utilities\\Thing : Line 42"},
+    {"kind only", [] { Throw<std::out_of_range>(Site); },
+     "Out of Range : Orvo::LThing::Run : utilities\\Thing : Line 42"},
     {"detail", [] { Throw<std::logic_error>("not ready", Site); },
      "Logic Error : not ready : Orvo::LThing::Run : utilities\\Thing : Line 42"},
     {"empty detail keeps both separators", [] { ThrowNullPointer<std::runtime_error>("", Site); },
@@ -53,17 +54,23 @@ const MessageCase MessageCases[] = {
     {"null pointer with detail",
      []
      {
-         ThrowNullPointer<std::runtime_error>("LDeviceView couldn't find labelProductName",
-                                              ThrowSite{"Orvo::LDeviceView::Initialize", "UI\\DeviceView", 43});
+         ThrowNullPointer<std::runtime_error>(
+             "LDeviceView couldn't find labelProductName",
+             ThrowSite{"Orvo::LDeviceView::Initialize", "UI\\DeviceView", 43});
      },
-     "Runtime Error : Null Pointer : LDeviceView couldn't find labelProductName : Orvo::LDeviceView::Initialize : "
+     "Runtime Error : Null Pointer : LDeviceView couldn't find labelProductName : "
+     "Orvo::LDeviceView::Initialize : "
      "UI\\DeviceView : Line 43"},
-    {"domain", [] { Throw<std::domain_error>(Site); }, "Domain Error : Orvo::LThing::Run : utilities\\Thing : Line 42"},
+    {"domain", [] { Throw<std::domain_error>(Site); },
+     "Domain Error : Orvo::LThing::Run : utilities\\Thing : Line 42"},
     {"invalid argument", [] { Throw<std::invalid_argument>("x", Site); },
      "Invalid Argument : x : Orvo::LThing::Run : utilities\\Thing : Line 42"},
     {"failed result",
-     [] { CheckResult(E_FAIL, ThrowSite{"LRootModuleEngine::Initialize", "Engine\\RootModuleEngine", 38}); },
-     "Failed Result : ORVORESULT = 80004005 : LRootModuleEngine::Initialize : Engine\\RootModuleEngine : Line 38"},
+     [] {
+         CheckResult(E_FAIL, ThrowSite{"LRootModuleEngine::Initialize", "Engine\\RootModuleEngine", 38});
+     },
+     "Failed Result : ORVORESULT = 80004005 : LRootModuleEngine::Initialize : Engine\\RootModuleEngine : "
+     "Line 38"},
     {"failed result, invalid argument", [] { CheckResult(E_INVALIDARG, Site); },
      "Failed Result : ORVORESULT = 80070057 : Orvo::LThing::Run : utilities\\Thing : Line 42"},
 };

@@ -1,6 +1,6 @@
+#include "framework/utilities/RCPtrArray.h"
 #include "framework/utilities/ArrayUtils.h"
 #include "framework/utilities/LRCPtrArray.h"
-#include "framework/utilities/RCPtrArray.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,10 @@ public:
     explicit LArrayItem(int value) : value(value) { ++live; }
     LArrayItem(const LArrayItem& other) : LRefCountedObject(other), value(other.value) { ++live; }
     ~LArrayItem() override { --live; }
-    RCPtr<LRefCountedObject> CreateCopy() const override { return RCPtr<LRefCountedObject>(new LArrayItem(*this)); }
+    RCPtr<LRefCountedObject> CreateCopy() const override
+    {
+        return RCPtr<LRefCountedObject>(new LArrayItem(*this));
+    }
     int value;
     static inline int live = 0;
 };
@@ -90,8 +93,9 @@ TEST_F(RCPtrArrayTest, RemoveItemOutOfRangeThrowsAndChangesNothing)
     }
     catch (const std::out_of_range& error)
     {
-        EXPECT_STREQ(error.what(), "Out of Range : Orvo::RCPtrArray<class Orvo::LArrayItem,1,0>::RemoveItem : "
-                                   "utilities\\Storage/RCPtrArray : Line 177");
+        EXPECT_STREQ(error.what(),
+                     "Out of Range : Orvo::RCPtrArray<class Orvo::LArrayItem,1,0>::RemoveItem : "
+                     "utilities\\Storage/RCPtrArray : Line 177");
     }
     ConstRCPtr<LArrayItem> constOut;
     ConstRCPtrArray<LArrayItem, 256, 256> queue;
@@ -102,8 +106,9 @@ TEST_F(RCPtrArrayTest, RemoveItemOutOfRangeThrowsAndChangesNothing)
     }
     catch (const ExceptionBase& error)
     {
-        EXPECT_STREQ(error.GetMessage(), "Out of Range : Orvo::ConstRCPtrArray<class Orvo::LArrayItem,256,256>::"
-                                         "RemoveItem : utilities\\Storage/ConstRCPtrArray : Line 218");
+        EXPECT_STREQ(error.GetMessage(),
+                     "Out of Range : Orvo::ConstRCPtrArray<class Orvo::LArrayItem,256,256>::"
+                     "RemoveItem : utilities\\Storage/ConstRCPtrArray : Line 218");
     }
     EXPECT_EQ(Values(items), (std::vector<int>{1}));
     EXPECT_TRUE(out.IsNull());
@@ -128,9 +133,10 @@ TEST_F(RCPtrArrayTest, RangeEditsReleaseAndZeroFill)
         const char* name;
         HRESULT result;
     };
-    for (const Case& c : {Case{"insert past end", items.InsertSpace(3, 1)}, Case{"remove past end", items.RemoveRange(1, 2)},
-                          Case{"swap past end", items.Swap(0, 2)}, Case{"set past end", items.SetAt(2, nullptr)},
-                          Case{"insert item past end", items.InsertAt(3, new LArrayItem(7))}})
+    for (const Case& c :
+         {Case{"insert past end", items.InsertSpace(3, 1)}, Case{"remove past end", items.RemoveRange(1, 2)},
+          Case{"swap past end", items.Swap(0, 2)}, Case{"set past end", items.SetAt(2, nullptr)},
+          Case{"insert item past end", items.InsertAt(3, new LArrayItem(7))}})
         EXPECT_EQ(c.result, E_INVALIDARG) << c.name;
     EXPECT_EQ(Values(items), (std::vector<int>{-1, 0}));
 }
@@ -192,7 +198,8 @@ TEST_F(RCPtrArrayTest, SortsByPointee)
     Items items;
     for (int v : {3, 1, 2})
         items.Add(new LArrayItem(v));
-    ArrayUtils::Sort(items, 0, 3, [](const LArrayItem* a, const LArrayItem* b) { return a->value < b->value; });
+    ArrayUtils::Sort(items, 0, 3,
+                     [](const LArrayItem* a, const LArrayItem* b) { return a->value < b->value; });
     EXPECT_EQ(Values(items), (std::vector<int>{1, 2, 3}));
 }
 

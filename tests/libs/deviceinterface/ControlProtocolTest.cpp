@@ -29,10 +29,11 @@ TEST(ControlProtocolTest, StateListsEverything)
 {
     SimulatedDevice device;
     const std::string reply = ControlProtocol::Execute("state", device);
-    for (const char* line : {"attached: yes\n", "streaming: no\n", "sample rate: 48000 Hz\n", "pinned rate: none\n",
-                             "buffer size: 256\n", "buffer sizes: 32 to 2048 as powers of two\n",
-                             "clock source: 0 Internal\n", "external clock: absent at 48000 Hz\n",
-                             "clock status: 1\n", "input latency: 5.73 ms\n", "output latency: 5.93 ms\n"})
+    for (const char* line :
+         {"attached: yes\n", "streaming: no\n", "sample rate: 48000 Hz\n", "pinned rate: none\n",
+          "buffer size: 256\n", "buffer sizes: 32 to 2048 as powers of two\n", "clock source: 0 Internal\n",
+          "external clock: absent at 48000 Hz\n", "clock status: 1\n", "input latency: 5.73 ms\n",
+          "output latency: 5.93 ms\n"})
         EXPECT_NE(reply.find(line), std::string::npos) << line;
     EXPECT_TRUE(reply.ends_with("\nok\n"));
 }
@@ -54,9 +55,12 @@ TEST(ControlProtocolTest, BadInputGetsAClearErrorAndChangesNothing)
         {"external rate inf", "error: not a rate: 'inf'\n"},
         {"external rate 5", "error: an external clock runs at 8000 to 768000 Hz\n"},
         {"buffers triangular", "error: bad arguments for 'buffers' (try 'help')\n"},
-        {"st\x01" "ate", "error: the command holds control characters\n"},
+        {"st\x01"
+         "ate",
+         "error: the command holds control characters\n"},
         {std::string(300, 'a'), "error: line too long (at most 256 characters)\n"},
-        {"\xff\xfe" + std::string(60, 'z'), "error: unknown command '??" + std::string(38, 'z') + "...' (try 'help')\n"},
+        {"\xff\xfe" + std::string(60, 'z'),
+         "error: unknown command '??" + std::string(38, 'z') + "...' (try 'help')\n"},
     };
     for (const Case& c : cases)
     {

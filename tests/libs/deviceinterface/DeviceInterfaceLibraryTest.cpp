@@ -32,11 +32,11 @@ TEST(DeviceInterfaceLibraryTest, ExportsOnlyTheEightEntryPoints)
     const SimulatorFolder folder;
     SimulatorLibrary library;
     ASSERT_TRUE(library.Loaded());
-    for (auto entry : {reinterpret_cast<void*>(library.findDevices), reinterpret_cast<void*>(library.connectDevice),
-                       reinterpret_cast<void*>(library.isDeviceConnected),
-                       reinterpret_cast<void*>(library.getParamValue), reinterpret_cast<void*>(library.setParamValue),
-                       reinterpret_cast<void*>(library.disconnectDevice), reinterpret_cast<void*>(library.releaseAll),
-                       reinterpret_cast<void*>(library.requestParamValues)})
+    for (auto entry :
+         {reinterpret_cast<void*>(library.findDevices), reinterpret_cast<void*>(library.connectDevice),
+          reinterpret_cast<void*>(library.isDeviceConnected), reinterpret_cast<void*>(library.getParamValue),
+          reinterpret_cast<void*>(library.setParamValue), reinterpret_cast<void*>(library.disconnectDevice),
+          reinterpret_cast<void*>(library.releaseAll), reinterpret_cast<void*>(library.requestParamValues)})
         EXPECT_NE(entry, nullptr);
 }
 
@@ -232,7 +232,8 @@ TEST(DeviceInterfaceLibraryTest, CallbackMayCallBackIntoTheLibraryButNotReleaseI
     ASSERT_EQ(library.connectDevice(&desc, &ReentrantLog::Callback, &reentrant), QUOR_S_OK);
     ASSERT_EQ(library.Set(desc, QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(64)), QUOR_S_OK);
     std::unique_lock lock(reentrant.mutex);
-    ASSERT_TRUE(reentrant.done.wait_for(lock, SimulatorTest::kWaitTimeout, [&] { return reentrant.finished; }));
+    ASSERT_TRUE(
+        reentrant.done.wait_for(lock, SimulatorTest::kWaitTimeout, [&] { return reentrant.finished; }));
     EXPECT_EQ(reentrant.readResult, QUOR_S_OK);
     EXPECT_EQ(reentrant.releaseResult, QUOR_E_FAIL);
     EXPECT_EQ(library.isDeviceConnected(&desc), QUOR_S_FALSE);
@@ -247,11 +248,14 @@ TEST(DeviceInterfaceLibraryTest, HostWritesWhileTheDeviceReportsAtFullSpeed)
     const QUOR_DeviceDescription desc = library.Open(log);
 
     std::atomic<bool> stop{false};
-    std::thread device([&] {
-        // The device side: changes made at the hardware through the control socket.
-        for (int i = 0; !stop && i < 200; ++i)
-            SimulatorTest::SendRaw(folder.SocketFile(), i % 2 ? "external present\nstart\n" : "external absent\nstop\n");
-    });
+    std::thread device(
+        [&]
+        {
+            // The device side: changes made at the hardware through the control socket.
+            for (int i = 0; !stop && i < 200; ++i)
+                SimulatorTest::SendRaw(folder.SocketFile(),
+                                       i % 2 ? "external present\nstart\n" : "external absent\nstop\n");
+        });
     for (int i = 0; i < 2000; ++i)
     {
         library.Set(desc, QUOR_PARAM_SAMPLE_RATE, DeviceValue::Double(i % 2 ? 44100 : 96000));

@@ -38,7 +38,8 @@ TEST_F(DeviceSimToolTest, PrintsTheWholeState)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("attached: yes\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("sample rate: 48000 Hz\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("clock sources: 0 Internal, 1 S/PDIF Coax, 2 ADAT, 3 Word Clock\n"), std::string::npos)
+    EXPECT_NE(result.out.find("clock sources: 0 Internal, 1 S/PDIF Coax, 2 ADAT, 3 Word Clock\n"),
+              std::string::npos)
         << result.out;
     EXPECT_EQ(result.out.find("ok"), std::string::npos);
 }
@@ -77,9 +78,9 @@ TEST_F(DeviceSimToolTest, DeviceSideChangesAreReported)
     EXPECT_EQ(m_library.Set(m_desc, QUOR_PARAM_SAMPLE_RATE, DeviceValue::Double(48000)), QUOR_E_FAIL);
 
     ASSERT_EQ(RunTool({"buffers", "linear"}).exitCode, 0);
-    EXPECT_TRUE(m_log.WaitFor(QUOR_PARAM_BUFFER_SIZE_RANGE,
-                              DeviceValue::MakeList({DeviceValue::Int32(32), DeviceValue::Int32(2048),
-                                                     DeviceValue::Int32(32)})));
+    EXPECT_TRUE(m_log.WaitFor(
+        QUOR_PARAM_BUFFER_SIZE_RANGE,
+        DeviceValue::MakeList({DeviceValue::Int32(32), DeviceValue::Int32(2048), DeviceValue::Int32(32)})));
 }
 
 TEST_F(DeviceSimToolTest, BadCommandsExplainThemselvesAndFail)
@@ -114,7 +115,9 @@ TEST_F(DeviceSimToolTest, BadCommandsExplainThemselvesAndFail)
 
 TEST_F(DeviceSimToolTest, SocketIsPrivateAndSurvivesGarbage)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(lstat(m_folder.SocketFile().c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -125,8 +128,10 @@ TEST_F(DeviceSimToolTest, SocketIsPrivateAndSurvivesGarbage)
         c = static_cast<char>(random());
     SimulatorTest::SendRaw(m_folder.SocketFile(), garbage);
 
-    const std::string overlong = SimulatorTest::SendRaw(m_folder.SocketFile(), std::string(10000, 'a') + "\nstate\n");
-    EXPECT_EQ(overlong.rfind("error: line too long (at most 256 characters)\n", 0), 0u) << overlong.substr(0, 80);
+    const std::string overlong =
+        SimulatorTest::SendRaw(m_folder.SocketFile(), std::string(10000, 'a') + "\nstate\n");
+    EXPECT_EQ(overlong.rfind("error: line too long (at most 256 characters)\n", 0), 0u)
+        << overlong.substr(0, 80);
     EXPECT_NE(overlong.find("attached: yes\n"), std::string::npos);
 
     // Carriage returns from a terminal program are tolerated; replies come one per line.
@@ -140,5 +145,6 @@ TEST(DeviceSimToolAloneTest, SaysSoWhenNoSimulatorRuns)
     const SimulatorFolder folder;
     const SimulatorTest::ToolResult result = RunTool({"state"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err, "tavik-devicesim: no simulator is running (nothing listens on " + folder.SocketFile() + ")\n");
+    EXPECT_EQ(result.err,
+              "tavik-devicesim: no simulator is running (nothing listens on " + folder.SocketFile() + ")\n");
 }

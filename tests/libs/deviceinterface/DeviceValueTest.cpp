@@ -80,7 +80,8 @@ TEST(DeviceValueTest, MalformedElementsReadAsEmpty)
         {"integer without payload", Record(12, 0, QUOR_KIND_INT32), DeviceValue()},
         {"empty kind with payload", Record(16, 0, QUOR_KIND_EMPTY, four), DeviceValue()},
         {"header-only list", Record(12, 0, QUOR_KIND_LIST), DeviceValue::MakeList({})},
-        {"referenced bytes become owned", Record(16, 0, QUOR_KIND_BYTES_REF, four), DeviceValue::OwnedBytes(four)},
+        {"referenced bytes become owned", Record(16, 0, QUOR_KIND_BYTES_REF, four),
+         DeviceValue::OwnedBytes(four)},
         {"well-formed integer", Record(16, 0, QUOR_KIND_INT32, four), DeviceValue::Int32(4)},
     };
     for (const Case& c : cases)

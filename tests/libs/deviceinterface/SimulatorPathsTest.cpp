@@ -48,7 +48,9 @@ private:
 
 mode_t ModeOf(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     lstat(path.c_str(), &info);
     return info.st_mode & 07777;
 }

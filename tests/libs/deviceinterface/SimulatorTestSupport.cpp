@@ -43,7 +43,8 @@ SimulatorLibrary::SimulatorLibrary()
     setParamValue = reinterpret_cast<QUOR_SetParamValueFn>(dlsym(m_handle, "QUOR_SetParamValue"));
     disconnectDevice = reinterpret_cast<QUOR_DisconnectDeviceFn>(dlsym(m_handle, "QUOR_DisconnectDevice"));
     releaseAll = reinterpret_cast<QUOR_ReleaseAllFn>(dlsym(m_handle, "QUOR_ReleaseAll"));
-    requestParamValues = reinterpret_cast<QUOR_RequestParamValuesFn>(dlsym(m_handle, "QUOR_RequestParamValues"));
+    requestParamValues =
+        reinterpret_cast<QUOR_RequestParamValuesFn>(dlsym(m_handle, "QUOR_RequestParamValues"));
 }
 
 SimulatorLibrary::~SimulatorLibrary()
@@ -83,7 +84,8 @@ DeviceSim::DeviceValue SimulatorLibrary::Get(const QUOR_DeviceDescription& desc,
     return value;
 }
 
-int32_t SimulatorLibrary::Set(const QUOR_DeviceDescription& desc, int32_t id, const DeviceSim::DeviceValue& value)
+int32_t SimulatorLibrary::Set(const QUOR_DeviceDescription& desc, int32_t id,
+                              const DeviceSim::DeviceValue& value)
 {
     QUOR_Variant record{};
     value.WriteRecord(record);
@@ -106,12 +108,14 @@ int32_t ReportLog::Callback(void* context, int32_t, int32_t id, const QUOR_Varia
 bool ReportLog::WaitFor(int32_t id, const DeviceSim::DeviceValue& value)
 {
     std::unique_lock lock(m_mutex);
-    return m_arrived.wait_for(lock, kWaitTimeout, [&] {
-        for (const Entry& entry : m_entries)
-            if (entry.id == id && entry.value == value)
-                return true;
-        return false;
-    });
+    return m_arrived.wait_for(lock, kWaitTimeout,
+                              [&]
+                              {
+                                  for (const Entry& entry : m_entries)
+                                      if (entry.id == id && entry.value == value)
+                                          return true;
+                                  return false;
+                              });
 }
 
 std::vector<ReportLog::Entry> ReportLog::Entries() const

@@ -12,7 +12,8 @@ namespace
 TEST(IniDocumentTest, UnchangedDocumentWritesBackByteForByte)
 {
     for (const std::string& text :
-         {std::string(), std::string("\n"), std::string("\xEF\xBB\xBF"), std::string("a=b"), std::string("a=b\r\n\n\r"),
+         {std::string(), std::string("\n"), std::string("\xEF\xBB\xBF"), std::string("a=b"),
+          std::string("a=b\r\n\n\r"),
           std::string("[s]\r\nk = \"v\"\r\n; c\n#d\n\n  [broken\nline without equals\n=no name\n"),
           std::string("\0\0=\0\n\xFF\xFE[\x01]\n", 12), std::string("\r\r\r"), std::string("[]\n[ ]\nx\n")})
     {
@@ -23,8 +24,8 @@ TEST(IniDocumentTest, UnchangedDocumentWritesBackByteForByte)
 TEST(IniDocumentTest, ValuesSurviveEncoding)
 {
     for (const std::string value :
-         {"", "plain", " lead", "trail ", "\t", "\"", "\"both\"", "a\"b", "x\\", "\\n literally", "two\nlines",
-          "cr\r", "\r\n", "\\\"", "= equals", "; semi", "\v\f", "\xC3\xA9t\xC3\xA9"})
+         {"", "plain", " lead", "trail ", "\t", "\"", "\"both\"", "a\"b", "x\\", "\\n literally",
+          "two\nlines", "cr\r", "\r\n", "\\\"", "= equals", "; semi", "\v\f", "\xC3\xA9t\xC3\xA9"})
     {
         const std::string written = IniValueCodec::Encode(value);
         EXPECT_EQ(written.find_first_of("\r\n"), std::string::npos) << value;
@@ -34,8 +35,11 @@ TEST(IniDocumentTest, ValuesSurviveEncoding)
 
 TEST(IniDocumentTest, HandWrittenQuotesAreRead)
 {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"\"C:\\data\"", "C:\\data"}, {"\"a \\\"b\\\"\"", "a \"b\""}, {"\"\"", ""}, {"\"", "\""}, {"\"x", "\"x"}};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"\"C:\\data\"", "C:\\data"},
+                                                                    {"\"a \\\"b\\\"\"", "a \"b\""},
+                                                                    {"\"\"", ""},
+                                                                    {"\"", "\""},
+                                                                    {"\"x", "\"x"}};
     for (const auto& [written, value] : cases)
         EXPECT_EQ(IniValueCodec::Decode(written), value) << written;
 }
@@ -67,11 +71,8 @@ TEST(IniDocumentTest, IntegersParseStrictly)
 TEST(IniDocumentTest, KeyTextsNameSectionAndKey)
 {
     const std::vector<std::tuple<std::string, std::string, std::string>> valid = {
-        {"RendererType", "", "RendererType"},
-        {"Audio/Rate", "Audio", "Rate"},
-        {"A/B/C", "A/B", "C"},
-        {" Audio / Rate ", "Audio", "Rate"},
-        {"List[3]", "", "List[3]"},
+        {"RendererType", "", "RendererType"}, {"Audio/Rate", "Audio", "Rate"}, {"A/B/C", "A/B", "C"},
+        {" Audio / Rate ", "Audio", "Rate"},  {"List[3]", "", "List[3]"},
     };
     for (const auto& [text, section, name] : valid)
     {
@@ -92,10 +93,12 @@ TEST(IniDocumentTest, NewKeysGoBesideTheirSection)
     document.SetValue("B", "z", "3");
     document.SetValue("A", "X", "changed");
     document.SetValue("C", "w", "");
-    EXPECT_EQ(document.Serialize(), "; head\nTop = t\n[A]\nx=changed\ny = 2\n; about B\n[B]\nz = 3\n\n[C]\nw =\n");
+    EXPECT_EQ(document.Serialize(),
+              "; head\nTop = t\n[A]\nx=changed\ny = 2\n; about B\n[B]\nz = 3\n\n[C]\nw =\n");
     document.SetValue("C", "w", "filled");
     document.SetValue("A", "y", "");
-    EXPECT_EQ(document.Serialize(), "; head\nTop = t\n[A]\nx=changed\ny =\n; about B\n[B]\nz = 3\n\n[C]\nw = filled\n");
+    EXPECT_EQ(document.Serialize(),
+              "; head\nTop = t\n[A]\nx=changed\ny =\n; about B\n[B]\nz = 3\n\n[C]\nw = filled\n");
 }
 
 TEST(IniDocumentTest, RepeatedSectionsAndKeysReadTheFirst)
@@ -110,8 +113,8 @@ TEST(IniDocumentTest, RepeatedSectionsAndKeysReadTheFirst)
 
 TEST(IniDocumentTest, ArrayItemsAreTheCanonicalNumberedKeys)
 {
-    const IniDocument document =
-        IniDocument::Parse("L[2]=c\nL[0]=a\nL[01]=not an item\nL[x]=nor this\nL[99999]=too far\nl[0]=shadowed\n");
+    const IniDocument document = IniDocument::Parse(
+        "L[2]=c\nL[0]=a\nL[01]=not an item\nL[x]=nor this\nL[99999]=too far\nl[0]=shadowed\n");
     EXPECT_EQ(document.ArrayCount("", "L"), 3);
     EXPECT_EQ(document.ArrayItems("", "L"), (std::vector<std::string>{"a", "", "c"}));
 }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -43,7 +43,10 @@ protected:
         return handle;
     }
 
-    std::string File(const std::string& name) const { return (std::filesystem::path(folder.Path()) / name).string(); }
+    std::string File(const std::string& name) const
+    {
+        return (std::filesystem::path(folder.Path()) / name).string();
+    }
 
     IniLibrary lib;
     Orvo::Test::TemporaryFolder folder;
@@ -51,15 +54,15 @@ protected:
 
 TEST_F(IniFileManagerTest, ExportsFifteenEntryPoints)
 {
-    for (const void* entry : {reinterpret_cast<const void*>(lib.Open), reinterpret_cast<const void*>(lib.Write),
-                              reinterpret_cast<const void*>(lib.Close), reinterpret_cast<const void*>(lib.NodeExists),
-                              reinterpret_cast<const void*>(lib.GetInt), reinterpret_cast<const void*>(lib.SetInt),
-                              reinterpret_cast<const void*>(lib.GetStr), reinterpret_cast<const void*>(lib.SetStr),
-                              reinterpret_cast<const void*>(lib.KeyCount), reinterpret_cast<const void*>(lib.KeyNameAt),
-                              reinterpret_cast<const void*>(lib.ArrayCount),
-                              reinterpret_cast<const void*>(lib.SetArraySize), reinterpret_cast<const void*>(lib.ItemAt),
-                              reinterpret_cast<const void*>(lib.SetItemAt),
-                              reinterpret_cast<const void*>(lib.RemoveItemAt)})
+    for (const void* entry :
+         {reinterpret_cast<const void*>(lib.Open), reinterpret_cast<const void*>(lib.Write),
+          reinterpret_cast<const void*>(lib.Close), reinterpret_cast<const void*>(lib.NodeExists),
+          reinterpret_cast<const void*>(lib.GetInt), reinterpret_cast<const void*>(lib.SetInt),
+          reinterpret_cast<const void*>(lib.GetStr), reinterpret_cast<const void*>(lib.SetStr),
+          reinterpret_cast<const void*>(lib.KeyCount), reinterpret_cast<const void*>(lib.KeyNameAt),
+          reinterpret_cast<const void*>(lib.ArrayCount), reinterpret_cast<const void*>(lib.SetArraySize),
+          reinterpret_cast<const void*>(lib.ItemAt), reinterpret_cast<const void*>(lib.SetItemAt),
+          reinterpret_cast<const void*>(lib.RemoveItemAt)})
         EXPECT_NE(entry, nullptr);
 }
 
@@ -67,8 +70,8 @@ TEST_F(IniFileManagerTest, EveryKindOfValueSurvivesClosingAndReopening)
 {
     const std::string path = File("UserSettings.ini");
     const std::vector<std::pair<const char*, int32_t>> integers = {
-        {"RendererType", 0}, {"CurrentSkinIndex", 3}, {"Audio/Negative", -17}, {"Audio/Min", INT_MIN},
-        {"Audio/Max", INT_MAX}, {"Deep/Nested/Section/Value", 42}};
+        {"RendererType", 0},    {"CurrentSkinIndex", 3}, {"Audio/Negative", -17},
+        {"Audio/Min", INT_MIN}, {"Audio/Max", INT_MAX},  {"Deep/Nested/Section/Value", 42}};
     const std::vector<std::pair<const char*, std::string>> texts = {
         {"Empty", ""},
         {"Plain", "plain text"},
@@ -77,7 +80,8 @@ TEST_F(IniFileManagerTest, EveryKindOfValueSurvivesClosingAndReopening)
         {"Texts/Quoted", "\"quoted\""},
         {"Texts/Backslash", "C:\\folder\\"},
         {"Texts/CommentLike", "; not a comment # nor this = nor that"},
-        {"Texts/Unicode", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93 \xF0\x9F\x8E\xB5"},
+        {"Texts/Unicode", "Gr\xC3\xBC\xC3\x9F"
+                          "e \xE2\x9C\x93 \xF0\x9F\x8E\xB5"},
         {"Texts/Long", std::string(2000, 'x')},
     };
     const int32_t writer = Open(path);
@@ -104,9 +108,11 @@ TEST_F(IniFileManagerTest, AbsentOrUnreadableValuesGiveTheDefault)
     const std::string path = File("AppSettings.ini");
     WriteAll(path, "Word = seven\nSpaced = \" 12\"\nHex = 0x10\nHuge = 99999999999\n");
     const int32_t handle = Open(path);
-    const std::vector<std::tuple<const char*, int32_t, int32_t>> cases = {
-        {"Missing", INIFILE_S_DEFAULT, 5}, {"Word", INIFILE_S_DEFAULT, 5}, {"Spaced", INIFILE_S_OK, 12},
-        {"Hex", INIFILE_S_OK, 16},         {"Huge", INIFILE_S_DEFAULT, 5}};
+    const std::vector<std::tuple<const char*, int32_t, int32_t>> cases = {{"Missing", INIFILE_S_DEFAULT, 5},
+                                                                          {"Word", INIFILE_S_DEFAULT, 5},
+                                                                          {"Spaced", INIFILE_S_OK, 12},
+                                                                          {"Hex", INIFILE_S_OK, 16},
+                                                                          {"Huge", INIFILE_S_DEFAULT, 5}};
     for (const auto& [key, result, expected] : cases)
     {
         int32_t value = 0;
@@ -174,8 +180,8 @@ TEST_F(IniFileManagerTest, UnknownAndClosedHandlesAreRefused)
 TEST_F(IniFileManagerTest, NullPointersAndKeysThatCannotBeWrittenAreRefused)
 {
     const int32_t handle = Open(File("s.ini"));
-    for (const char* key : {static_cast<const char*>(nullptr), "", "   ", "a=b", "[Section]", "; comment", "# comment",
-                            "line\nbreak", "/Key", "Bad]Section/Key", "Section/"})
+    for (const char* key : {static_cast<const char*>(nullptr), "", "   ", "a=b", "[Section]", "; comment",
+                            "# comment", "line\nbreak", "/Key", "Bad]Section/Key", "Section/"})
     {
         SCOPED_TRACE(key ? key : "(null)");
         EXPECT_EQ(lib.SetInt(handle, key, 1), INIFILE_E_INVALIDARG);
@@ -193,8 +199,8 @@ TEST_F(IniFileManagerTest, NullPointersAndKeysThatCannotBeWrittenAreRefused)
 TEST_F(IniFileManagerTest, OpenChecksThePathAndCreatesNothing)
 {
     std::filesystem::create_directory(File("folder.ini"));
-    for (const std::string& path : {std::string(), File("missing/s.ini"), File("folder.ini"),
-                                    File("trailing/")})
+    for (const std::string& path :
+         {std::string(), File("missing/s.ini"), File("folder.ini"), File("trailing/")})
     {
         int32_t handle = 77;
         EXPECT_LT(lib.Open(path.c_str(), "1_0_0", "P", &handle), 0) << path;
@@ -283,11 +289,13 @@ TEST_F(IniFileManagerTest, RewritingKeepsEverythingItDoesNotChange)
 TEST_F(IniFileManagerTest, NodesAndKeysCanBeListed)
 {
     const std::string path = File("s.ini");
-    WriteAll(path, "Top = 1\n[Audio]\nRate = 48000\nrate = shadowed\nList[0] = a\n[Audio/Inner]\nX = 1\n[Audio]\nClock = 0\n");
+    WriteAll(path, "Top = 1\n[Audio]\nRate = 48000\nrate = shadowed\nList[0] = a\n[Audio/Inner]\nX = "
+                   "1\n[Audio]\nClock = 0\n");
     const int32_t handle = Open(path);
     const std::vector<std::pair<const char*, uint8_t>> nodes = {
-        {"Top", 1}, {"Audio", 1}, {"AUDIO/rate", 1}, {"Audio/List", 1}, {"Audio/Inner", 1}, {"Audio/Inner/X", 1},
-        {"Audio/Clock", 1}, {"Missing", 0}, {"Audio/Missing", 0}, {"", 1}, {nullptr, 0}};
+        {"Top", 1},           {"Audio", 1},       {"AUDIO/rate", 1}, {"Audio/List", 1},    {"Audio/Inner", 1},
+        {"Audio/Inner/X", 1}, {"Audio/Clock", 1}, {"Missing", 0},    {"Audio/Missing", 0}, {"", 1},
+        {nullptr, 0}};
     for (const auto& [key, exists] : nodes)
         EXPECT_EQ(lib.NodeExists(handle, key), exists) << (key ? key : "(null)");
 
@@ -318,7 +326,8 @@ TEST_F(IniFileManagerTest, ArraysGrowShrinkAndCloseGaps)
 
     ASSERT_EQ(lib.SetArraySize(handle, "Skins/List", 3), INIFILE_S_OK);
     for (int32_t i = 0; i < 3; ++i)
-        ASSERT_EQ(lib.SetItemAt(handle, "Skins/List", i, std::string(1, static_cast<char>('a' + i)).c_str()), INIFILE_S_OK);
+        ASSERT_EQ(lib.SetItemAt(handle, "Skins/List", i, std::string(1, static_cast<char>('a' + i)).c_str()),
+                  INIFILE_S_OK);
     EXPECT_EQ(lib.RemoveItemAt(handle, "Skins/List", 1), INIFILE_S_OK);
     EXPECT_EQ(lib.ArrayCount(handle, "Skins/List", &count), INIFILE_S_OK);
     EXPECT_EQ(count, 2);
@@ -429,7 +438,9 @@ TEST_F(IniFileManagerTest, ModeAndLinksOfTheFileAreKept)
     ASSERT_EQ(lib.SetInt(handle, "Key", 2), INIFILE_S_OK);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadAll(target), "Key = 2\n");
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
@@ -476,19 +487,21 @@ TEST_F(IniFileManagerTest, ThreadsShareTheLibrary)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
     {
-        threads.emplace_back([&, t] {
-            int32_t handle = 0;
-            ASSERT_EQ(lib.Open(path.c_str(), "1_0_0", "P", &handle), INIFILE_S_OK);
-            for (int i = 0; i < kWrites; ++i)
+        threads.emplace_back(
+            [&, t]
             {
-                const std::string key = "Thread" + std::to_string(t) + "/Key" + std::to_string(i);
-                EXPECT_EQ(lib.SetInt(handle, key.c_str(), i), INIFILE_S_OK);
-                int32_t value = -1;
-                EXPECT_EQ(lib.GetInt(handle, key.c_str(), -1, &value), INIFILE_S_OK);
-                EXPECT_EQ(value, i);
-            }
-            EXPECT_EQ(lib.Close(handle, 0), INIFILE_S_OK);
-        });
+                int32_t handle = 0;
+                ASSERT_EQ(lib.Open(path.c_str(), "1_0_0", "P", &handle), INIFILE_S_OK);
+                for (int i = 0; i < kWrites; ++i)
+                {
+                    const std::string key = "Thread" + std::to_string(t) + "/Key" + std::to_string(i);
+                    EXPECT_EQ(lib.SetInt(handle, key.c_str(), i), INIFILE_S_OK);
+                    int32_t value = -1;
+                    EXPECT_EQ(lib.GetInt(handle, key.c_str(), -1, &value), INIFILE_S_OK);
+                    EXPECT_EQ(value, i);
+                }
+                EXPECT_EQ(lib.Close(handle, 0), INIFILE_S_OK);
+            });
     }
     for (std::thread& thread : threads)
         thread.join();
@@ -530,15 +543,18 @@ TEST_F(IniFileManagerTest, TwoProcessesDoNotLoseEachOthersWrites)
     std::vector<pid_t> writers;
     for (const char* name : {"First", "Second"})
     {
-        writers.push_back(Fork([&] {
-            int32_t handle = 0;
-            lib.Open(path.c_str(), "1_0_0", name, &handle);
-            for (int i = 0; i < kWrites; ++i)
+        writers.push_back(Fork(
+            [&]
             {
-                if (lib.SetInt(handle, (std::string(name) + "/Key" + std::to_string(i)).c_str(), i) != INIFILE_S_OK)
-                    _exit(1);
-            }
-        }));
+                int32_t handle = 0;
+                lib.Open(path.c_str(), "1_0_0", name, &handle);
+                for (int i = 0; i < kWrites; ++i)
+                {
+                    if (lib.SetInt(handle, (std::string(name) + "/Key" + std::to_string(i)).c_str(), i) !=
+                        INIFILE_S_OK)
+                        _exit(1);
+                }
+            }));
     }
     for (const pid_t writer : writers)
     {
@@ -551,8 +567,9 @@ TEST_F(IniFileManagerTest, TwoProcessesDoNotLoseEachOthersWrites)
         for (int i = 0; i < kWrites; ++i)
         {
             int32_t value = -1;
-            EXPECT_EQ(lib.GetInt(reader, (std::string(name) + "/Key" + std::to_string(i)).c_str(), -1, &value),
-                      INIFILE_S_OK);
+            EXPECT_EQ(
+                lib.GetInt(reader, (std::string(name) + "/Key" + std::to_string(i)).c_str(), -1, &value),
+                INIFILE_S_OK);
             EXPECT_EQ(value, i);
         }
     }
@@ -563,8 +580,8 @@ TEST_F(IniFileManagerTest, TwoProcessesDoNotLoseEachOthersWrites)
 // mixed file cannot pass for a whole one.
 std::string PayloadFor(int round)
 {
-    return std::to_string(round) + ":" + std::string(static_cast<size_t>(20000 + round % 7000),
-                                                      static_cast<char>('a' + round % 26));
+    return std::to_string(round) + ":" +
+           std::string(static_cast<size_t>(20000 + round % 7000), static_cast<char>('a' + round % 26));
 }
 
 TEST_F(IniFileManagerTest, KillingAWriterLeavesTheOldOrTheNewFile)
@@ -576,12 +593,14 @@ TEST_F(IniFileManagerTest, KillingAWriterLeavesTheOldOrTheNewFile)
     int lastSeen = 0;
     for (int attempt = 0; attempt < 25; ++attempt)
     {
-        const pid_t writer = Fork([&] {
-            int32_t handle = 0;
-            lib.Open(path.c_str(), "1_0_0", "Writer", &handle);
-            for (int round = lastSeen + 1;; ++round)
-                lib.SetStr(handle, "State/Payload", PayloadFor(round).c_str());
-        });
+        const pid_t writer = Fork(
+            [&]
+            {
+                int32_t handle = 0;
+                lib.Open(path.c_str(), "1_0_0", "Writer", &handle);
+                for (int round = lastSeen + 1;; ++round)
+                    lib.SetStr(handle, "State/Payload", PayloadFor(round).c_str());
+            });
         usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(random));
         kill(writer, SIGKILL);
         WaitFor(writer);

@@ -58,14 +58,17 @@ struct IniLibrary
     }
     std::string Text(int32_t handle, const char* key, const char* def = "") const
     {
-        return ReadBuffered([&](char* b, int32_t s, int32_t* n) { return GetStr(handle, key, def, b, s, n); });
+        return ReadBuffered([&](char* b, int32_t s, int32_t* n)
+                            { return GetStr(handle, key, def, b, s, n); });
     }
     std::string KeyName(int32_t handle, const char* section, int32_t index) const
     {
-        return ReadBuffered([&](char* b, int32_t s, int32_t* n) { return KeyNameAt(handle, section, index, b, s, n); });
+        return ReadBuffered([&](char* b, int32_t s, int32_t* n)
+                            { return KeyNameAt(handle, section, index, b, s, n); });
     }
     std::string Item(int32_t handle, const char* key, int32_t index) const
     {
-        return ReadBuffered([&](char* b, int32_t s, int32_t* n) { return ItemAt(handle, key, index, b, s, n); });
+        return ReadBuffered([&](char* b, int32_t s, int32_t* n)
+                            { return ItemAt(handle, key, index, b, s, n); });
     }
 };

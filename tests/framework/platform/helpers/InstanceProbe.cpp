@@ -86,13 +86,17 @@ int RunWindow(SingleInstanceGuard& guard, const PlacementStore& store, const Rep
     window->SetListener(&listener);
     window->Show();
     window->StartTimer(33);
-    guard.Listen([&](const std::string& commandLine) {
-        loop.Post([&, commandLine] {
-            window->Restore();
-            window->Raise();
-            report.Line("received [" + commandLine + "]");
+    guard.Listen(
+        [&](const std::string& commandLine)
+        {
+            loop.Post(
+                [&, commandLine]
+                {
+                    window->Restore();
+                    window->Raise();
+                    report.Line("received [" + commandLine + "]");
+                });
         });
-    });
     // Once the window system has placed the window, tell the test where it is.
     loop.Post([&] { report.Line("listening " + Describe(window->ClientRect())); });
     const int exitCode = loop.Run([](bool) { return false; });

@@ -24,13 +24,15 @@ class Watchdog
 {
 public:
     explicit Watchdog(EventLoop& loop)
-        : m_thread([&loop, this] {
-              const auto deadline = std::chrono::steady_clock::now() + 10s;
-              while (!m_done && std::chrono::steady_clock::now() < deadline)
-                  std::this_thread::sleep_for(5ms);
-              if (!m_done)
-                  loop.Quit(kWatchdogExit);
-          })
+        : m_thread(
+              [&loop, this]
+              {
+                  const auto deadline = std::chrono::steady_clock::now() + 10s;
+                  while (!m_done && std::chrono::steady_clock::now() < deadline)
+                      std::this_thread::sleep_for(5ms);
+                  if (!m_done)
+                      loop.Quit(kWatchdogExit);
+              })
     {
     }
     ~Watchdog()
@@ -63,16 +65,20 @@ TEST_F(EventLoopTest, IdleRunsAtMostThreeTimesPerPeriodAndOnlyTheFirstIsFirst)
 {
     EventLoop loop;
     std::vector<bool> calls;
-    std::thread other([&] {
-        std::this_thread::sleep_for(200ms);
-        loop.Wake();
-        std::this_thread::sleep_for(200ms);
-        loop.Quit(5);
-    });
-    const int exitCode = loop.Run([&](bool first) {
-        calls.push_back(first);
-        return true;
-    });
+    std::thread other(
+        [&]
+        {
+            std::this_thread::sleep_for(200ms);
+            loop.Wake();
+            std::this_thread::sleep_for(200ms);
+            loop.Quit(5);
+        });
+    const int exitCode = loop.Run(
+        [&](bool first)
+        {
+            calls.push_back(first);
+            return true;
+        });
     other.join();
     EXPECT_EQ(exitCode, 5);
     const auto periods = Periods(calls);
@@ -87,16 +93,20 @@ TEST_F(EventLoopTest, AnIdleHandlerWithNothingMoreToDoIsAskedOncePerPeriod)
 {
     EventLoop loop;
     std::vector<bool> calls;
-    std::thread other([&] {
-        std::this_thread::sleep_for(100ms);
-        loop.Wake();
-        std::this_thread::sleep_for(100ms);
-        loop.Quit(0);
-    });
-    loop.Run([&](bool first) {
-        calls.push_back(first);
-        return false;
-    });
+    std::thread other(
+        [&]
+        {
+            std::this_thread::sleep_for(100ms);
+            loop.Wake();
+            std::this_thread::sleep_for(100ms);
+            loop.Quit(0);
+        });
+    loop.Run(
+        [&](bool first)
+        {
+            calls.push_back(first);
+            return false;
+        });
     other.join();
     ASSERT_GE(calls.size(), 2u);
     for (const bool first : calls)
@@ -108,19 +118,25 @@ TEST_F(EventLoopTest, WorkPostedFromOtherThreadsRunsInOrderBeforeALaterQuit)
     EventLoop loop;
     Watchdog watchdog(loop);
     std::vector<int> done; // touched only on the loop's thread
-    std::thread producer([&] {
-        std::thread a([&] {
-            for (int i = 0; i < 500; ++i)
-                loop.Post([&done, i] { done.push_back(i); });
+    std::thread producer(
+        [&]
+        {
+            std::thread a(
+                [&]
+                {
+                    for (int i = 0; i < 500; ++i)
+                        loop.Post([&done, i] { done.push_back(i); });
+                });
+            std::thread b(
+                [&]
+                {
+                    for (int i = 0; i < 500; ++i)
+                        loop.Post([&done, i] { done.push_back(1000 + i); });
+                });
+            a.join();
+            b.join();
+            loop.Quit(3);
         });
-        std::thread b([&] {
-            for (int i = 0; i < 500; ++i)
-                loop.Post([&done, i] { done.push_back(1000 + i); });
-        });
-        a.join();
-        b.join();
-        loop.Quit(3);
-    });
     const int exitCode = loop.Run(nullptr);
     producer.join();
     EXPECT_EQ(exitCode, 3);
@@ -140,12 +156,14 @@ TEST_F(EventLoopTest, AnInnerRunEndsOnItsOwnOrPassesAQuitOutwards)
     EventLoop loop;
     Watchdog watchdog(loop);
     std::vector<int> innerResults;
-    loop.Post([&] {
-        loop.Post([&] { loop.EndInnermost(7); });
-        innerResults.push_back(loop.Run(nullptr));
-        loop.Post([&] { loop.Quit(3); });
-        innerResults.push_back(loop.Run(nullptr));
-    });
+    loop.Post(
+        [&]
+        {
+            loop.Post([&] { loop.EndInnermost(7); });
+            innerResults.push_back(loop.Run(nullptr));
+            loop.Post([&] { loop.Quit(3); });
+            innerResults.push_back(loop.Run(nullptr));
+        });
     EXPECT_EQ(loop.Run(nullptr), 3);
     EXPECT_EQ(innerResults, (std::vector<int>{7, -1}));
 }
@@ -175,10 +193,12 @@ TEST_F(EventLoopTest, TheWindowTimerKeepsTheLoopPassingThroughIdle)
     ASSERT_TRUE(window->StartTimer(33));
     Watchdog watchdog(loop);
     int idlePeriods = 0;
-    const int exitCode = loop.Run([&](bool first) {
-        idlePeriods += first ? 1 : 0;
-        return false;
-    });
+    const int exitCode = loop.Run(
+        [&](bool first)
+        {
+            idlePeriods += first ? 1 : 0;
+            return false;
+        });
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(counter.ticks, 5);
     EXPECT_GE(idlePeriods, 5);

@@ -39,7 +39,10 @@ protected:
         return process;
     }
 
-    std::string ReportPath(const std::string& report) const { return m_runtime.Path() + "/" + report + ".report"; }
+    std::string ReportPath(const std::string& report) const
+    {
+        return m_runtime.Path() + "/" + report + ".report";
+    }
 
     std::vector<std::string> Lines(const std::string& report) const
     {
@@ -160,7 +163,8 @@ TEST_F(InstanceProcessTest, PlacementIsSavedOnCloseAndRestoredInsideTheDesktop)
     EXPECT_EQ(saved.str(), "orvo-window-placement 1\n100 100 324 200\n0 0\n");
 
     // As if saved on a monitor that is gone: far right of and above the 1280 x 1024 screen.
-    std::ofstream(m_state.Path() + "/WP", std::ios::trunc) << "orvo-window-placement 1\n5000 -3000 324 200\n0 0\n";
+    std::ofstream(m_state.Path() + "/WP", std::ios::trunc)
+        << "orvo-window-placement 1\n5000 -3000 324 200\n0 0\n";
     auto second = Start("second", "window");
     EXPECT_EQ(WaitForLine("second", "listening"), "listening 956 0 324 200");
     Orvo::Test::X11Client x11;

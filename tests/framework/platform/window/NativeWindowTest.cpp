@@ -1,5 +1,5 @@
-#include "framework/platform/EventLoop.h"
 #include "framework/platform/NativeWindow.h"
+#include "framework/platform/EventLoop.h"
 
 #include "tests/support/X11Client.h"
 #include "tests/support/XvfbTest.h"
@@ -59,11 +59,13 @@ TEST_F(NativeWindowTest, TheCloseButtonAsksOnceAndLeavesClosingToTheOwner)
     CloseCounter counter(m_loop);
     window->SetListener(&counter);
     window->Show();
-    std::thread user([] {
-        Orvo::Test::X11Client x11;
-        if (const auto found = x11.FindWindow("close me", 10s))
-            x11.RequestClose(*found);
-    });
+    std::thread user(
+        []
+        {
+            Orvo::Test::X11Client x11;
+            if (const auto found = x11.FindWindow("close me", 10s))
+                x11.RequestClose(*found);
+        });
     const int exitCode = m_loop.Run(nullptr);
     user.join();
     EXPECT_EQ(exitCode, 1);
@@ -93,7 +95,8 @@ TEST_F(NativeWindowTest, PlacementsArePulledIntoTheWorkArea)
     for (const auto& c : cases)
     {
         window->SetPlacement({c.saved, false, false});
-        EXPECT_EQ(window->ClientRect(), c.expected) << window->ClientRect().x << "," << window->ClientRect().y;
+        EXPECT_EQ(window->ClientRect(), c.expected)
+            << window->ClientRect().x << "," << window->ClientRect().y;
         EXPECT_EQ(window->Placement(), (WindowPlacement{c.expected, false, false}));
     }
 }
@@ -107,13 +110,15 @@ TEST_F(NativeWindowTest, ShowAndHideReachTheWindowSystem)
     EXPECT_TRUE(window->IsVisible());
     bool found = false;
     std::string seen;
-    std::thread user([&] {
-        Orvo::Test::X11Client x11;
-        found = x11.FindWindow("visibility", 10s).has_value();
-        for (const auto& window : x11.TopLevels())
-            seen += "[" + window.title + (window.mapped ? " mapped] " : "] ");
-        m_loop.Quit(0);
-    });
+    std::thread user(
+        [&]
+        {
+            Orvo::Test::X11Client x11;
+            found = x11.FindWindow("visibility", 10s).has_value();
+            for (const auto& window : x11.TopLevels())
+                seen += "[" + window.title + (window.mapped ? " mapped] " : "] ");
+            m_loop.Quit(0);
+        });
     m_loop.Run(nullptr);
     user.join();
     EXPECT_TRUE(found) << "top-level windows: " << seen << " DISPLAY=" << std::getenv("DISPLAY");
