@@ -91,7 +91,7 @@ void BM_DeviceChangeToDeliveredNotification(benchmark::State& state)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_DeviceChangeToDeliveredNotification)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeviceChangeToDeliveredNotification)->UseManualTime()->Unit(benchmark::Microsecond);
 
 void BM_SetParamValueRel(benchmark::State& state)
 {
@@ -113,7 +113,7 @@ void BM_SetParamValueRel(benchmark::State& state)
     }
     state.SetItemsProcessed(writes);
 }
-BENCHMARK(BM_SetParamValueRel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetParamValueRel)->Unit(benchmark::Microsecond);
 
 } // namespace
 

@@ -40,7 +40,7 @@ void BM_SetInt(benchmark::State& state)
             state.SkipWithError("set failed");
     }
 }
-BENCHMARK(BM_SetInt)->Arg(2)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetInt)->Arg(2)->Arg(2000)->Unit(benchmark::Microsecond);
 
 void BM_GetInt(benchmark::State& state)
 {
@@ -55,7 +55,7 @@ void BM_GetInt(benchmark::State& state)
         benchmark::DoNotOptimize(value);
     }
 }
-BENCHMARK(BM_GetInt)->Arg(2)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetInt)->Arg(2)->Arg(2000)->Unit(benchmark::Microsecond);
 
 } // namespace
 

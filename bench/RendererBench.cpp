@@ -251,7 +251,7 @@ void FullFrameColdCaches(benchmark::State& state)
         frame.Draw(FullFrame);
     }
 }
-BENCHMARK(FullFrameColdCaches)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullFrameColdCaches)->Unit(benchmark::Millisecond);
 
 void FullFrameSteady(benchmark::State& state)
 {
@@ -260,7 +260,7 @@ void FullFrameSteady(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(FullFrame);
 }
-BENCHMARK(FullFrameSteady)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullFrameSteady)->Unit(benchmark::Microsecond);
 
 void FullFrameDirectCairo(benchmark::State& state)
 {
@@ -269,7 +269,7 @@ void FullFrameDirectCairo(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(FullFrame);
 }
-BENCHMARK(FullFrameDirectCairo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullFrameDirectCairo)->Unit(benchmark::Microsecond);
 
 void SmallRectUpdate(benchmark::State& state)
 {
@@ -278,7 +278,7 @@ void SmallRectUpdate(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(ComboRect);
 }
-BENCHMARK(SmallRectUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SmallRectUpdate)->Unit(benchmark::Microsecond);
 
 void SmallRectUpdateDirectCairo(benchmark::State& state)
 {
@@ -287,7 +287,7 @@ void SmallRectUpdateDirectCairo(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(ComboRect);
 }
-BENCHMARK(SmallRectUpdateDirectCairo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SmallRectUpdateDirectCairo)->Unit(benchmark::Microsecond);
 
 } // namespace
 

@@ -20,7 +20,7 @@ void BM_LoadEmbeddedDocuments(benchmark::State& state)
         benchmark::DoNotOptimize(factory.Get());
     }
 }
-BENCHMARK(BM_LoadEmbeddedDocuments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadEmbeddedDocuments)->Unit(benchmark::Millisecond);
 
 // The parts of the start: the skin alone, then the two string-table documents with the
 // fallback a German user goes through (application document three times, framework twice).
@@ -33,7 +33,7 @@ void BM_LoadSkinDocument(benchmark::State& state)
         benchmark::DoNotOptimize(factory.Get());
     }
 }
-BENCHMARK(BM_LoadSkinDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSkinDocument)->Unit(benchmark::Millisecond);
 
 void BM_LoadStringTables(benchmark::State& state)
 {
@@ -46,7 +46,7 @@ void BM_LoadStringTables(benchmark::State& state)
         benchmark::DoNotOptimize(factory.Get());
     }
 }
-BENCHMARK(BM_LoadStringTables)->Arg(0x0409)->Arg(0x0407)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadStringTables)->Arg(0x0409)->Arg(0x0407)->Unit(benchmark::Millisecond);
 
 } // namespace
 

@@ -19,7 +19,7 @@ std::string MixedUtf8()
 {
     std::string text;
     while (text.size() < 1024)
-        text += "Abtastrate \xC3\xA4ndern: 48 kHz \xE2\x86\x92 96 kHz, Puffergr\xC3\xB6\xC3\x9F"
+        text += "Abtastrate \xC3\xA4ndern: 48 Hz \xE2\x86\x92 96 Hz, Puffergr\xC3\xB6\xC3\x9F"
                 "e 256 \xE2\x82\xAC; ";
     return text;
 }

@@ -6,8 +6,8 @@ namespace Orvo
 {
 
 // Defined in the source file that the resource embedder writes at build time.
-extern const EmbeddedResource kEmbeddedResources[];
-extern const std::size_t kEmbeddedResourceCount;
+extern const EmbeddedResource EmbeddedResourceTable[];
+extern const std::size_t EmbeddedResourceCount;
 
 namespace
 {
@@ -23,7 +23,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
 
 std::span<const EmbeddedResource> EmbeddedResources()
 {
-    return {kEmbeddedResources, kEmbeddedResourceCount};
+    return {EmbeddedResourceTable, EmbeddedResourceCount};
 }
 
 const EmbeddedResource* FindEmbeddedResource(std::string_view type, std::string_view name)

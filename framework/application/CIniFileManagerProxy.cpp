@@ -23,7 +23,7 @@ HRESULT CIniFileManagerProxy::Load(const StringW& folder)
     StringW path(folder);
     if (!folder.IsEmpty() && folder.GetData()[folder.GetLength() - 1] != L'/')
         path += L"/";
-    path += StringW(kLibraryFileName);
+    path += StringW(LibraryFileName);
     if (!m_library.Open(StringU8(path).GetData()))
         return E_FAIL;
     m_openIniFile = m_library.FunctionNamed<decltype(::OpenIniFile)>("OpenIniFile");
@@ -78,21 +78,21 @@ void CIniFileManagerProxy::ClearEntryPoints()
 
 template <class Read> HRESULT CIniFileManagerProxy::ReadText(Read read, StringW& text)
 {
-    char buffer[kTextBufferSize] = {};
+    char buffer[TextBufferSize] = {};
     std::int32_t needed = 0;
-    const HRESULT first = read(buffer, kTextBufferSize, &needed);
+    const HRESULT first = read(buffer, TextBufferSize, &needed);
     if (first == INIFILE_E_BUFFER_TOO_SMALL)
     {
         // The size comes from outside code: a nonsensical one still yields a terminated text.
         std::vector<char> large(static_cast<std::size_t>(std::max(needed, 1)), '\0');
         const HRESULT second = read(large.data(), static_cast<std::int32_t>(large.size()), &needed);
-        large[std::min<std::size_t>(kTextBufferSize - 1, large.size() - 1)] = '\0';
+        large[std::min<std::size_t>(TextBufferSize - 1, large.size() - 1)] = '\0';
         text = StringW(large.data());
         return second;
     }
     if (first == S_OK)
     {
-        buffer[kTextBufferSize - 1] = '\0';
+        buffer[TextBufferSize - 1] = '\0';
         text = StringW(buffer);
     }
     return first;

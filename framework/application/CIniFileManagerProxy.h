@@ -17,10 +17,10 @@ namespace Orvo
 class CIniFileManagerProxy
 {
 public:
-    static constexpr const char* kLibraryFileName = "IniFileManager.so";
+    static constexpr const char* LibraryFileName = "IniFileManager.so";
     // Texts are read through a buffer of this size first; longer texts keep their first
-    // kTextBufferSize - 1 bytes.
-    static constexpr std::int32_t kTextBufferSize = 1024;
+    // TextBufferSize - 1 bytes.
+    static constexpr std::int32_t TextBufferSize = 1024;
 
     CIniFileManagerProxy() = default;
     CIniFileManagerProxy(const CIniFileManagerProxy&) = delete;

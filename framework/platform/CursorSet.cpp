@@ -12,7 +12,7 @@ namespace
 static_assert(SDL_NUM_SYSTEM_CURSORS == 12);
 
 // SDL's themes have no up arrow and no help cursor; the plain arrow stands in for both.
-constexpr std::pair<std::string_view, SDL_SystemCursor> kNames[] = {
+constexpr std::pair<std::string_view, SDL_SystemCursor> Names[] = {
     {"UI_CURSOR_ARROW", SDL_SYSTEM_CURSOR_ARROW},
     {"UI_CURSOR_IBEAM", SDL_SYSTEM_CURSOR_IBEAM},
     {"UI_CURSOR_WAIT", SDL_SYSTEM_CURSOR_WAIT},
@@ -43,7 +43,7 @@ CursorSet::~CursorSet()
 SDL_Cursor* CursorSet::ForName(std::string_view name)
 {
     SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
-    for (const auto& [known, systemCursor] : kNames)
+    for (const auto& [known, systemCursor] : Names)
     {
         if (known == name)
             id = systemCursor;

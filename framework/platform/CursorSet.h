@@ -35,8 +35,8 @@ public:
     static bool MovePointer(int x, int y);
 
 private:
-    static constexpr std::size_t kSystemCursors = 12;
-    std::array<SDL_Cursor*, kSystemCursors> m_cursors{};
+    static constexpr std::size_t SystemCursors = 12;
+    std::array<SDL_Cursor*, SystemCursors> m_cursors{};
     int m_displayCount = 0;
 };
 

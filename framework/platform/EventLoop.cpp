@@ -20,7 +20,7 @@ namespace Orvo::Platform
 namespace
 {
 
-constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
 
 unsigned KeyboardModifiers(Uint16 mod)
 {
@@ -190,12 +190,12 @@ EventLoop::EventLoop()
     // Closing the last window is a request the application decides on, not the end of the loop.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(kSubsystems) != 0)
+    if (SDL_InitSubSystem(Subsystems) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     const Uint32 first = SDL_RegisterEvents(3);
     if (first == static_cast<Uint32>(-1))
     {
-        SDL_QuitSubSystem(kSubsystems);
+        SDL_QuitSubSystem(Subsystems);
         throw std::runtime_error("no SDL user events left");
     }
     m_firstEventType = first;
@@ -204,7 +204,7 @@ EventLoop::EventLoop()
 EventLoop::~EventLoop()
 {
     // The loop is SDL's only user; a full shut-down lets a later loop start from a clean state.
-    SDL_QuitSubSystem(kSubsystems);
+    SDL_QuitSubSystem(Subsystems);
     SDL_Quit();
 }
 

@@ -11,9 +11,9 @@ namespace Orvo::Platform
 namespace
 {
 
-constexpr int kCapsLock = 0x14;
-constexpr int kNumLock = 0x90;
-constexpr int kScrollLock = 0x91;
+constexpr int CapsLock = 0x14;
+constexpr int NumLock = 0x90;
+constexpr int ScrollLock = 0x91;
 
 bool MouseButtonDown(int virtualKey)
 {
@@ -50,11 +50,11 @@ InputState::KeyState InputState::Query(int virtualKey)
             state.down = true;
     }
     const SDL_Keymod mod = SDL_GetModState();
-    if (virtualKey == kCapsLock)
+    if (virtualKey == CapsLock)
         state.toggled = (mod & KMOD_CAPS) != 0;
-    else if (virtualKey == kNumLock)
+    else if (virtualKey == NumLock)
         state.toggled = (mod & KMOD_NUM) != 0;
-    else if (virtualKey == kScrollLock)
+    else if (virtualKey == ScrollLock)
         state.toggled = (mod & KMOD_SCROLL) != 0;
     return state;
 }

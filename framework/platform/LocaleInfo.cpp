@@ -16,7 +16,7 @@ struct LocaleEntry
     std::uint32_t lcid;
 };
 
-constexpr std::array<LocaleEntry, 64> kLocales{{
+constexpr std::array<LocaleEntry, 64> Locales{{
     {"ar", "", 0x0401},   {"bg", "", 0x0402},   {"ca", "", 0x0403},   {"zh", "TW", 0x0404},
     {"zh", "CN", 0x0804}, {"zh", "HK", 0x0C04}, {"zh", "SG", 0x1004}, {"zh", "", 0x0804},
     {"cs", "", 0x0405},   {"da", "", 0x0406},   {"de", "DE", 0x0407}, {"de", "CH", 0x0807},
@@ -58,7 +58,7 @@ std::uint32_t LocaleInfo::LcidFromLocaleName(std::string_view name)
         underscore == std::string_view::npos ? std::string_view() : name.substr(underscore + 1);
 
     const LocaleEntry* languageDefault = nullptr;
-    for (const LocaleEntry& entry : kLocales)
+    for (const LocaleEntry& entry : Locales)
     {
         if (entry.language != language)
             continue;

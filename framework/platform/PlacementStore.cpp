@@ -16,8 +16,8 @@ namespace Orvo::Platform
 namespace
 {
 
-constexpr const char* kFormatLine = "orvo-window-placement 1";
-constexpr int kMaxCoordinate = 1 << 20;
+constexpr const char* FormatLine = "orvo-window-placement 1";
+constexpr int MaxCoordinate = 1 << 20;
 
 bool WriteAll(int fd, const std::string& text)
 {
@@ -54,7 +54,7 @@ bool PlacementStore::Save(std::string_view entry, const WindowPlacement& placeme
     if (m_folder.empty() || !UserFolders::CreateIfMissing(m_folder))
         return false;
     std::ostringstream text;
-    text << kFormatLine << "\n"
+    text << FormatLine << "\n"
          << placement.normal.x << " " << placement.normal.y << " " << placement.normal.width << " "
          << placement.normal.height << "\n"
          << (placement.minimized ? 1 : 0) << " " << (placement.maximized ? 1 : 0) << "\n";
@@ -80,7 +80,7 @@ std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) cons
         return std::nullopt;
     std::ifstream file(PathOf(entry));
     std::string format;
-    if (!std::getline(file, format) || format != kFormatLine)
+    if (!std::getline(file, format) || format != FormatLine)
         return std::nullopt;
     WindowPlacement placement;
     int minimized = 0;
@@ -89,8 +89,8 @@ std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) cons
           placement.normal.height >> minimized >> maximized))
         return std::nullopt;
     const Rect& r = placement.normal;
-    const bool sane = r.width > 0 && r.height > 0 && r.width < kMaxCoordinate && r.height < kMaxCoordinate &&
-                      std::abs(r.x) < kMaxCoordinate && std::abs(r.y) < kMaxCoordinate &&
+    const bool sane = r.width > 0 && r.height > 0 && r.width < MaxCoordinate && r.height < MaxCoordinate &&
+                      std::abs(r.x) < MaxCoordinate && std::abs(r.y) < MaxCoordinate &&
                       (minimized == 0 || minimized == 1) && (maximized == 0 || maximized == 1);
     if (!sane)
         return std::nullopt;

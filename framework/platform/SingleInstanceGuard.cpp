@@ -25,9 +25,9 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 // A peer that connects and then stalls must not hold up the instance it talks to for long.
-constexpr auto kReadTimeout = std::chrono::seconds(2);
+constexpr auto ReadTimeout = std::chrono::seconds(2);
 // How long a second instance waits for the first to confirm the hand-over.
-constexpr auto kAnswerTimeout = std::chrono::seconds(5);
+constexpr auto AnswerTimeout = std::chrono::seconds(5);
 
 struct Frame
 {
@@ -205,9 +205,9 @@ bool SingleInstanceGuard::Forward(const std::string& commandLine) const
     if (connection.Get() < 0 || !PeerIsThisUser(connection.Get()))
         return false;
     // An over-long command line is cut rather than refused: the activation matters more.
-    const std::size_t length = std::min(commandLine.size(), kMaxCommandLine);
-    const Frame frame{kCommandLineTag, static_cast<std::uint32_t>(length)};
-    const auto deadline = Clock::now() + kAnswerTimeout;
+    const std::size_t length = std::min(commandLine.size(), MaxCommandLine);
+    const Frame frame{CommandLineTag, static_cast<std::uint32_t>(length)};
+    const auto deadline = Clock::now() + AnswerTimeout;
     if (!WriteAll(connection.Get(), &frame, sizeof frame, deadline) ||
         !WriteAll(connection.Get(), commandLine.data(), length, deadline))
         return false;
@@ -301,10 +301,10 @@ void SingleInstanceGuard::Serve()
 
 void SingleInstanceGuard::Answer(int connection) const
 {
-    const auto deadline = Clock::now() + kReadTimeout;
+    const auto deadline = Clock::now() + ReadTimeout;
     Frame frame{};
-    if (!ReadAll(connection, &frame, sizeof frame, deadline) || frame.tag != kCommandLineTag ||
-        frame.length > kMaxCommandLine)
+    if (!ReadAll(connection, &frame, sizeof frame, deadline) || frame.tag != CommandLineTag ||
+        frame.length > MaxCommandLine)
         return;
     std::string commandLine(frame.length, '\0');
     if (!ReadAll(connection, commandLine.data(), commandLine.size(), deadline))

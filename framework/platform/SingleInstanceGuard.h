@@ -28,8 +28,8 @@ public:
         Forwarded,        // the running instance got the command line: this one should end
     };
 
-    static constexpr std::uint32_t kCommandLineTag = 1125;
-    static constexpr std::size_t kMaxCommandLine = 64 * 1024;
+    static constexpr std::uint32_t CommandLineTag = 1125;
+    static constexpr std::size_t MaxCommandLine = 64 * 1024;
 
     // Called on the guard's own thread for each activation, with the forwarded command line
     // (possibly empty); the receiver hands it over to the user-interface thread.

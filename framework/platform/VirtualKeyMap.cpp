@@ -11,7 +11,7 @@ namespace
 {
 
 // Keys whose SDL key code is not a letter, digit, function or keypad-digit range.
-constexpr auto kKeys = std::to_array<std::pair<SDL_Keycode, int>>({
+constexpr auto KeyTable = std::to_array<std::pair<SDL_Keycode, int>>({
     {SDLK_BACKSPACE, 0x08},    {SDLK_TAB, 0x09},          {SDLK_CLEAR, 0x0C},        {SDLK_RETURN, 0x0D},
     {SDLK_KP_ENTER, 0x0D},     {SDLK_LSHIFT, 0x10},       {SDLK_RSHIFT, 0x10},       {SDLK_LCTRL, 0x11},
     {SDLK_RCTRL, 0x11},        {SDLK_LALT, 0x12},         {SDLK_RALT, 0x12},         {SDLK_PAUSE, 0x13},
@@ -34,7 +34,7 @@ constexpr auto kKeys = std::to_array<std::pair<SDL_Keycode, int>>({
 });
 
 // Side-specific and generic modifier keys, which SDL only knows by side.
-constexpr auto kModifierScanCodes = std::to_array<std::pair<int, VirtualKeyMap::ScanCodes>>({
+constexpr auto ModifierScanCodes = std::to_array<std::pair<int, VirtualKeyMap::ScanCodes>>({
     {0x10, {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT}},
     {0x11, {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}},
     {0x12, {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}},
@@ -62,7 +62,7 @@ int VirtualKeyMap::FromSdl(int keycode, int scancode)
         return 0x61 + (keycode - SDLK_KP_1);
     if (keycode == SDLK_KP_0)
         return 0x60;
-    for (const auto& [sdl, virtualKey] : kKeys)
+    for (const auto& [sdl, virtualKey] : KeyTable)
     {
         if (sdl == keycode)
             return virtualKey;
@@ -78,7 +78,7 @@ int VirtualKeyMap::FromSdl(int keycode, int scancode)
 
 VirtualKeyMap::ScanCodes VirtualKeyMap::ToSdlScanCodes(int virtualKey)
 {
-    for (const auto& [key, scanCodes] : kModifierScanCodes)
+    for (const auto& [key, scanCodes] : ModifierScanCodes)
     {
         if (key == virtualKey)
             return scanCodes;

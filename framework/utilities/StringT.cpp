@@ -438,7 +438,7 @@ template <class C, class O> void StringT<C, O>::ConvertFrom(const O* text, std::
     }
     else
     {
-        buffer = NewBuffer(length * kMaxUtf8BytesPerWideCharacter + 1);
+        buffer = NewBuffer(length * MaxUtf8BytesPerWideCharacter + 1);
         converted = ConvertWideToUtf8(text, length, buffer->GetData());
     }
     reinterpret_cast<C*>(buffer->GetData())[converted] = 0;

@@ -84,14 +84,14 @@ size_t ConvertUtf8ToWide(const char* source, size_t byteCount, wchar_t* target)
         LeadByteRule rule;
         if (!RuleFor(lead, rule))
         {
-            *out++ = kReplacementCharacter;
+            *out++ = ReplacementCharacter;
             ++in;
             continue;
         }
         const unsigned char* next = in + 1;
         if (next == end || *next < rule.secondMin || *next > rule.secondMax)
         {
-            *out++ = kReplacementCharacter;
+            *out++ = ReplacementCharacter;
             ++in;
             continue;
         }
@@ -104,7 +104,7 @@ size_t ConvertUtf8ToWide(const char* source, size_t byteCount, wchar_t* target)
             --remaining;
         }
         // A cut sequence is replaced as a whole; the byte that broke it starts afresh.
-        *out++ = remaining == 0 ? static_cast<wchar_t>(value) : kReplacementCharacter;
+        *out++ = remaining == 0 ? static_cast<wchar_t>(value) : ReplacementCharacter;
         in = next;
     }
     return static_cast<size_t>(out - target);
@@ -122,7 +122,7 @@ size_t ConvertWideToUtf8(const wchar_t* source, size_t count, char* target)
             continue;
         }
         if (!IsScalarValue(value))
-            value = static_cast<uint32_t>(kReplacementCharacter);
+            value = static_cast<uint32_t>(ReplacementCharacter);
         if (value < 0x800)
         {
             *out++ = static_cast<unsigned char>(0xC0 | (value >> 6));

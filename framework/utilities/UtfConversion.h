@@ -8,8 +8,8 @@
 namespace Orvo
 {
 
-inline constexpr wchar_t kReplacementCharacter = 0xFFFD;
-inline constexpr size_t kMaxUtf8BytesPerWideCharacter = 4;
+inline constexpr wchar_t ReplacementCharacter = 0xFFFD;
+inline constexpr size_t MaxUtf8BytesPerWideCharacter = 4;
 
 // Each UTF-8 byte yields at most one wide character, so `target` needs room for
 // `byteCount` characters. Returns the number of characters written. Every maximal
@@ -18,7 +18,7 @@ inline constexpr size_t kMaxUtf8BytesPerWideCharacter = 4;
 size_t ConvertUtf8ToWide(const char* source, size_t byteCount, wchar_t* target);
 
 // Each wide character yields at most four bytes, so `target` needs room for
-// kMaxUtf8BytesPerWideCharacter * `count` bytes. Returns the number of bytes written. Values that are not
+// MaxUtf8BytesPerWideCharacter * `count` bytes. Returns the number of bytes written. Values that are not
 // Unicode scalar values (lone surrogates, above U+10FFFF, negative) become U+FFFD, so the output is always
 // well-formed UTF-8.
 size_t ConvertWideToUtf8(const wchar_t* source, size_t count, char* target);

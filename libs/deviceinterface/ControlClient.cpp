@@ -17,7 +17,7 @@ namespace
 {
 
 // A reply larger than this is not from a simulator.
-constexpr size_t kMaxReplySize = 64 * 1024;
+constexpr size_t MaxReplySize = 64 * 1024;
 
 ControlClient::Reply Failure(ControlClient::Status status, std::string reason)
 {
@@ -80,21 +80,21 @@ ControlClient::Reply ControlClient::Send(const std::string& socketPath, std::str
         for (size_t end = received.find('\n'); end != std::string::npos; end = received.find('\n', lineStart))
         {
             const std::string_view replyLine(received.data() + lineStart, end - lineStart);
-            if (replyLine == ControlProtocol::kOk)
+            if (replyLine == ControlProtocol::OkReply)
             {
                 Reply reply;
                 reply.status = Status::Ok;
                 reply.data = received.substr(0, lineStart);
                 return reply;
             }
-            if (replyLine.starts_with(ControlProtocol::kErrorPrefix))
+            if (replyLine.starts_with(ControlProtocol::ErrorPrefix))
                 return Failure(Status::Refused,
-                               std::string(replyLine.substr(ControlProtocol::kErrorPrefix.size())));
+                               std::string(replyLine.substr(ControlProtocol::ErrorPrefix.size())));
             lineStart = end + 1;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || received.size() > kMaxReplySize)
+        if (left.count() <= 0 || received.size() > MaxReplySize)
             return Failure(Status::Broken, "the simulator did not answer in time");
         pollfd fd{socket.Fd(), POLLIN, 0};
         const int ready = poll(&fd, 1, static_cast<int>(left.count()));

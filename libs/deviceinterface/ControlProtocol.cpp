@@ -13,7 +13,7 @@ namespace DeviceSim
 namespace
 {
 
-constexpr size_t kMaxEchoedLength = 40;
+constexpr size_t MaxEchoedLength = 40;
 
 std::vector<std::string_view> SplitWords(std::string_view line)
 {
@@ -35,9 +35,9 @@ std::vector<std::string_view> SplitWords(std::string_view line)
 std::string Quote(std::string_view text)
 {
     std::string quoted = "'";
-    for (char c : text.substr(0, kMaxEchoedLength))
+    for (char c : text.substr(0, MaxEchoedLength))
         quoted += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (text.size() > kMaxEchoedLength)
+    if (text.size() > MaxEchoedLength)
         quoted += "...";
     return quoted + "'";
 }
@@ -60,7 +60,7 @@ std::string Number(double value, int decimals)
 
 std::string Ok(std::string data = {})
 {
-    return data + std::string(ControlProtocol::kOk) + "\n";
+    return data + std::string(ControlProtocol::OkReply) + "\n";
 }
 
 std::string Done(bool succeeded, const std::string& error)
@@ -72,7 +72,7 @@ std::string Done(bool succeeded, const std::string& error)
 
 std::string ControlProtocol::Error(std::string_view reason)
 {
-    return std::string(kErrorPrefix) + std::string(reason) + "\n";
+    return std::string(ErrorPrefix) + std::string(reason) + "\n";
 }
 
 std::string ControlProtocol::HelpText()
@@ -93,20 +93,20 @@ std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
     const bool linear = settings.bufferForm == SimulatedDevice::BufferForm::Linear;
     // Appended piece by piece: GCC 12 at -O3 misreads "literal" + std::string as an overlapping copy.
     std::string rates;
-    for (double rate : SimulatedDevice::kSampleRates)
+    for (double rate : SimulatedDevice::SampleRates)
     {
         if (!rates.empty())
             rates += ' ';
         rates += Number(rate, 0);
     }
     std::string clocks;
-    for (size_t i = 0; i < SimulatedDevice::kClockSources.size(); ++i)
+    for (size_t i = 0; i < SimulatedDevice::ClockSources.size(); ++i)
     {
         if (!clocks.empty())
             clocks += ", ";
         clocks += std::to_string(i);
         clocks += ' ';
-        clocks += SimulatedDevice::kClockSources[i].name;
+        clocks += SimulatedDevice::ClockSources[i].name;
     }
 
     std::string text;
@@ -114,20 +114,20 @@ std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
     text += std::string("streaming: ") + (device.Streaming() ? "yes" : "no") + "\n";
     text += "streaming sessions: " + std::to_string(device.StreamingSessions()) + "\n";
     text += "sample rate: " + Number(device.SampleRate(), 0) + " Hz\n";
-    text += "pinned rate: " +
-            (settings.pinnedRateIndex
-                 ? Number(SimulatedDevice::kSampleRates[*settings.pinnedRateIndex], 0) + " Hz"
-                 : std::string("none")) +
-            "\n";
+    text +=
+        "pinned rate: " +
+        (settings.pinnedRateIndex ? Number(SimulatedDevice::SampleRates[*settings.pinnedRateIndex], 0) + " Hz"
+                                  : std::string("none")) +
+        "\n";
     text += "sample rates: " + rates + "\n";
     text += "buffer size: " + std::to_string(settings.bufferSize) + "\n";
-    text += "buffer sizes: " + std::to_string(SimulatedDevice::kMinBufferSize) + " to " +
-            std::to_string(SimulatedDevice::kMaxBufferSize) +
-            (linear ? " in steps of " + std::to_string(SimulatedDevice::kLinearBufferStep)
-                    : " as powers of two") +
-            "\n";
+    text +=
+        "buffer sizes: " + std::to_string(SimulatedDevice::MinBufferSize) + " to " +
+        std::to_string(SimulatedDevice::MaxBufferSize) +
+        (linear ? " in steps of " + std::to_string(SimulatedDevice::LinearBufferStep) : " as powers of two") +
+        "\n";
     text += "clock source: " + std::to_string(settings.clockSource) + " " +
-            SimulatedDevice::kClockSources[settings.clockSource].name + "\n";
+            SimulatedDevice::ClockSources[settings.clockSource].name + "\n";
     text += "clock sources: " + clocks + "\n";
     text += std::string("external clock: ") + (settings.externalPresent ? "present" : "absent") + " at " +
             Number(settings.externalRate, 0) + " Hz\n";
@@ -139,8 +139,8 @@ std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
 
 std::string ControlProtocol::Execute(std::string_view line, SimulatedDevice& device)
 {
-    if (line.size() > kMaxLineLength)
-        return Error("line too long (at most " + std::to_string(kMaxLineLength) + " characters)");
+    if (line.size() > MaxLineLength)
+        return Error("line too long (at most " + std::to_string(MaxLineLength) + " characters)");
     for (char c : line)
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
             return Error("the command holds control characters");
@@ -195,9 +195,9 @@ std::string ControlProtocol::Execute(std::string_view line, SimulatedDevice& dev
         return Ok();
     }
 
-    static constexpr std::string_view kKnown[] = {"state", "help",  "plug",     "unplug", "start",
-                                                  "stop",  "unpin", "external", "pin",    "buffers"};
-    for (std::string_view known : kKnown)
+    static constexpr std::string_view Known[] = {"state", "help",  "plug",     "unplug", "start",
+                                                 "stop",  "unpin", "external", "pin",    "buffers"};
+    for (std::string_view known : Known)
         if (command == known)
             return Error("bad arguments for " + Quote(command) + " (try 'help')");
     return Error("unknown command " + Quote(command) + " (try 'help')");

@@ -18,9 +18,9 @@ class ControlProtocol
 {
 public:
     // Longest command line accepted, without its newline.
-    static constexpr size_t kMaxLineLength = 256;
-    static constexpr std::string_view kOk = "ok";
-    static constexpr std::string_view kErrorPrefix = "error: ";
+    static constexpr size_t MaxLineLength = 256;
+    static constexpr std::string_view OkReply = "ok";
+    static constexpr std::string_view ErrorPrefix = "error: ";
 
     static std::string Execute(std::string_view line, SimulatedDevice& device);
     static std::string Error(std::string_view reason);

@@ -18,8 +18,8 @@ namespace
 {
 
 // A client that says nothing for this long is dropped, so it cannot hold the line for others.
-constexpr int kClientIdleMs = 2000;
-constexpr int kSendTimeoutMs = 1000;
+constexpr int ClientIdleMs = 2000;
+constexpr int SendTimeoutMs = 1000;
 
 sockaddr_un Address(const std::string& path)
 {
@@ -163,7 +163,7 @@ void ControlServer::Run()
 
 void ControlServer::Serve(int client)
 {
-    const timeval sendTimeout{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
+    const timeval sendTimeout{SendTimeoutMs / 1000, (SendTimeoutMs % 1000) * 1000};
     setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
 
     std::string pending;
@@ -173,7 +173,7 @@ void ControlServer::Serve(int client)
     for (;;)
     {
         pollfd fds[2] = {{client, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-        const int ready = poll(fds, 2, kClientIdleMs);
+        const int ready = poll(fds, 2, ClientIdleMs);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0 || fds[1].revents != 0)
@@ -191,10 +191,10 @@ void ControlServer::Serve(int client)
             {
                 if (!skipping)
                     pending += c;
-                if (!skipping && pending.size() > ControlProtocol::kMaxLineLength)
+                if (!skipping && pending.size() > ControlProtocol::MaxLineLength)
                 {
                     if (!Send(client, ControlProtocol::Error("line too long (at most " +
-                                                             std::to_string(ControlProtocol::kMaxLineLength) +
+                                                             std::to_string(ControlProtocol::MaxLineLength) +
                                                              " characters)")))
                         return;
                     pending.clear();

@@ -11,11 +11,11 @@
 namespace
 {
 
-constexpr int kExitOk = 0;
-constexpr int kExitRefused = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitUnreachable = 3;
-constexpr int kTimeoutMs = 3000;
+constexpr int ExitOk = 0;
+constexpr int ExitRefused = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitUnreachable = 3;
+constexpr int TimeoutMs = 3000;
 
 void PrintUsage(std::FILE* stream)
 {
@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     if (argc < 2)
     {
         PrintUsage(stderr);
-        return kExitUsage;
+        return ExitUsage;
     }
     std::string line;
     for (int i = 1; i < argc; ++i)
@@ -42,29 +42,29 @@ int main(int argc, char** argv)
     if (line == "help" || line == "--help" || line == "-h")
     {
         PrintUsage(stdout);
-        return kExitOk;
+        return ExitOk;
     }
-    if (line.size() > DeviceSim::ControlProtocol::kMaxLineLength || line.find('\n') != std::string::npos)
+    if (line.size() > DeviceSim::ControlProtocol::MaxLineLength || line.find('\n') != std::string::npos)
     {
         std::fprintf(stderr, "tavik-devicesim: the command is too long or spans lines\n");
-        return kExitUsage;
+        return ExitUsage;
     }
 
     const DeviceSim::SimulatorPaths paths = DeviceSim::SimulatorPaths::Resolve();
     const DeviceSim::ControlClient::Reply reply =
-        DeviceSim::ControlClient::Send(paths.socketFile, line, kTimeoutMs);
+        DeviceSim::ControlClient::Send(paths.socketFile, line, TimeoutMs);
     std::fputs(reply.data.c_str(), stdout);
     switch (reply.status)
     {
     case DeviceSim::ControlClient::Status::Ok:
-        return kExitOk;
+        return ExitOk;
     case DeviceSim::ControlClient::Status::Refused:
         std::fprintf(stderr, "tavik-devicesim: %s\n", reply.reason.c_str());
-        return kExitRefused;
+        return ExitRefused;
     case DeviceSim::ControlClient::Status::Unreachable:
     case DeviceSim::ControlClient::Status::Broken:
         std::fprintf(stderr, "tavik-devicesim: %s\n", reply.reason.c_str());
-        return kExitUnreachable;
+        return ExitUnreachable;
     }
-    return kExitUnreachable;
+    return ExitUnreachable;
 }

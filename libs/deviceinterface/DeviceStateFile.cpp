@@ -15,7 +15,7 @@ namespace
 {
 
 // Far above any file this simulator writes; a larger file is not ours.
-constexpr size_t kMaxFileSize = 64 * 1024;
+constexpr size_t MaxFileSize = 64 * 1024;
 
 std::string_view Trim(std::string_view text)
 {
@@ -86,7 +86,7 @@ SimulatedDevice::Settings DeviceStateFile::Load() const
         if (count <= 0)
             break;
         text.append(buffer, static_cast<size_t>(count));
-        if (text.size() > kMaxFileSize)
+        if (text.size() > MaxFileSize)
         {
             close(fd);
             return SimulatedDevice::Settings();
@@ -118,9 +118,9 @@ std::string DeviceStateFile::Format(const SimulatedDevice::Settings& settings)
 {
     std::string text = "# Settings of the simulated audio interface, kept between runs.\n";
     text += std::string("attached=") + (settings.attached ? "yes" : "no") + "\n";
-    text += "sample-rate=" + RateText(SimulatedDevice::kSampleRates[settings.rateIndex]) + "\n";
+    text += "sample-rate=" + RateText(SimulatedDevice::SampleRates[settings.rateIndex]) + "\n";
     text += "pinned-rate=" +
-            (settings.pinnedRateIndex ? RateText(SimulatedDevice::kSampleRates[*settings.pinnedRateIndex])
+            (settings.pinnedRateIndex ? RateText(SimulatedDevice::SampleRates[*settings.pinnedRateIndex])
                                       : std::string("none")) +
             "\n";
     text += std::string("buffer-form=") +

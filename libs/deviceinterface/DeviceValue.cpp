@@ -17,9 +17,9 @@ namespace
 static_assert(sizeof(QUOR_Variant) == 16 && offsetof(QUOR_Variant, size) == 8 &&
               offsetof(QUOR_Variant, kind) == 12);
 
-constexpr size_t kRecordHeaderSize = 12;
+constexpr size_t RecordHeaderSize = 12;
 // Nesting deeper than any real parameter uses; bounds the recursion on hostile blocks.
-constexpr int kMaxListDepth = 16;
+constexpr int MaxListDepth = 16;
 
 uint32_t ReadWord(const uint8_t* at)
 {
@@ -90,11 +90,11 @@ DeviceValue DeviceValue::MakeList(List items)
 
 QUOR_Kind DeviceValue::Kind() const
 {
-    static constexpr QUOR_Kind kKinds[] = {QUOR_KIND_EMPTY, QUOR_KIND_BOOL,  QUOR_KIND_INT32,
-                                           QUOR_KIND_INT64, QUOR_KIND_FLOAT, QUOR_KIND_DOUBLE,
-                                           QUOR_KIND_BYTES, QUOR_KIND_TEXT,  QUOR_KIND_LIST};
-    static_assert(std::size(kKinds) == std::variant_size_v<Data>);
-    return kKinds[m_data.index()];
+    static constexpr QUOR_Kind Kinds[] = {QUOR_KIND_EMPTY, QUOR_KIND_BOOL,  QUOR_KIND_INT32,
+                                          QUOR_KIND_INT64, QUOR_KIND_FLOAT, QUOR_KIND_DOUBLE,
+                                          QUOR_KIND_BYTES, QUOR_KIND_TEXT,  QUOR_KIND_LIST};
+    static_assert(std::size(Kinds) == std::variant_size_v<Data>);
+    return Kinds[m_data.index()];
 }
 
 std::optional<int64_t> DeviceValue::ExactInteger() const
@@ -233,7 +233,7 @@ void DeviceValue::AppendRecord(Bytes& out) const
     else if (const auto* value = std::get_if<List>(&m_data))
         payload = EncodeList(*value);
 
-    AppendWord(out, static_cast<uint32_t>(kRecordHeaderSize + payload.size()));
+    AppendWord(out, static_cast<uint32_t>(RecordHeaderSize + payload.size()));
     AppendWord(out, 0);
     AppendWord(out, Kind());
     out.insert(out.end(), payload.begin(), payload.end());
@@ -264,16 +264,16 @@ DeviceValue::List DeviceValue::DecodeListAt(const uint8_t* block, size_t size, i
 
 DeviceValue DeviceValue::ReadElement(const uint8_t* record, size_t available, int depth)
 {
-    if (available < kRecordHeaderSize)
+    if (available < RecordHeaderSize)
         return {};
     const uint32_t recordSize = ReadWord(record);
     const uint32_t reserved = ReadWord(record + 4);
     const uint32_t kind = ReadWord(record + 8);
-    if (recordSize < kRecordHeaderSize || recordSize > available || reserved != 0 || kind > QUOR_KIND_LIST)
+    if (recordSize < RecordHeaderSize || recordSize > available || reserved != 0 || kind > QUOR_KIND_LIST)
         return {};
 
-    const uint8_t* payload = record + kRecordHeaderSize;
-    const size_t payloadSize = recordSize - kRecordHeaderSize;
+    const uint8_t* payload = record + RecordHeaderSize;
+    const size_t payloadSize = recordSize - RecordHeaderSize;
     if (payloadSize == 0)
         return kind == QUOR_KIND_LIST ? MakeList({}) : DeviceValue();
 
@@ -296,7 +296,7 @@ DeviceValue DeviceValue::ReadElement(const uint8_t* record, size_t available, in
     case QUOR_KIND_TEXT:
         return Text(TextFromBlock(payload, payloadSize));
     case QUOR_KIND_LIST:
-        if (depth + 1 >= kMaxListDepth)
+        if (depth + 1 >= MaxListDepth)
             return {};
         return MakeList(DecodeListAt(payload, payloadSize, depth + 1));
     default:

@@ -6,16 +6,16 @@ namespace DeviceSim
 namespace
 {
 
-constexpr int32_t kFirmwareVersion = 0x00010400;
-constexpr int32_t kProtocolVersion = 3;
+constexpr int32_t FirmwareVersion = 0x00010400;
+constexpr int32_t ProtocolVersion = 3;
 // Converter group delay is a fixed time, so it weighs the same at every rate.
-constexpr double kInputConverterDelayMs = 0.4;
-constexpr double kOutputConverterDelayMs = 0.6;
+constexpr double InputConverterDelayMs = 0.4;
+constexpr double OutputConverterDelayMs = 0.6;
 
 int32_t NextPowerOfTwoSize(int32_t size)
 {
-    int32_t candidate = SimulatedDevice::kMinBufferSize;
-    while (candidate < size && candidate < SimulatedDevice::kMaxBufferSize)
+    int32_t candidate = SimulatedDevice::MinBufferSize;
+    while (candidate < size && candidate < SimulatedDevice::MaxBufferSize)
         candidate *= 2;
     return candidate;
 }
@@ -25,18 +25,18 @@ int32_t NextPowerOfTwoSize(int32_t size)
 SimulatedDevice::SimulatedDevice(const Settings& settings) : m_settings(settings)
 {
     const Settings defaults;
-    if (m_settings.rateIndex < 0 || m_settings.rateIndex >= static_cast<int>(kSampleRates.size()))
+    if (m_settings.rateIndex < 0 || m_settings.rateIndex >= static_cast<int>(SampleRates.size()))
         m_settings.rateIndex = defaults.rateIndex;
     if (m_settings.pinnedRateIndex && (*m_settings.pinnedRateIndex < 0 ||
-                                       *m_settings.pinnedRateIndex >= static_cast<int>(kSampleRates.size())))
+                                       *m_settings.pinnedRateIndex >= static_cast<int>(SampleRates.size())))
         m_settings.pinnedRateIndex.reset();
     if (m_settings.pinnedRateIndex)
         m_settings.rateIndex = *m_settings.pinnedRateIndex;
     if (!IsValidBufferSize(m_settings.bufferForm, m_settings.bufferSize))
         m_settings.bufferSize = defaults.bufferSize;
-    if (m_settings.clockSource < 0 || m_settings.clockSource >= static_cast<int32_t>(kClockSources.size()))
+    if (m_settings.clockSource < 0 || m_settings.clockSource >= static_cast<int32_t>(ClockSources.size()))
         m_settings.clockSource = defaults.clockSource;
-    if (!(m_settings.externalRate >= kMinExternalRate && m_settings.externalRate <= kMaxExternalRate))
+    if (!(m_settings.externalRate >= MinExternalRate && m_settings.externalRate <= MaxExternalRate))
         m_settings.externalRate = defaults.externalRate;
 }
 
@@ -51,12 +51,12 @@ int32_t SimulatedDevice::ClockStatus() const
 
 double SimulatedDevice::InputLatency() const
 {
-    return 1000.0 * m_settings.bufferSize / SampleRate() + kInputConverterDelayMs;
+    return 1000.0 * m_settings.bufferSize / SampleRate() + InputConverterDelayMs;
 }
 
 double SimulatedDevice::OutputLatency() const
 {
-    return 1000.0 * m_settings.bufferSize / SampleRate() + kOutputConverterDelayMs;
+    return 1000.0 * m_settings.bufferSize / SampleRate() + OutputConverterDelayMs;
 }
 
 DeviceValue SimulatedDevice::Read(int32_t id) const
@@ -68,9 +68,9 @@ DeviceValue SimulatedDevice::Read(int32_t id) const
     switch (id)
     {
     case QUOR_PARAM_VERSION_FIRMWARE:
-        return DeviceValue::Int32(kFirmwareVersion);
+        return DeviceValue::Int32(FirmwareVersion);
     case QUOR_PARAM_VERSION_PROTOCOL:
-        return DeviceValue::Int32(kProtocolVersion);
+        return DeviceValue::Int32(ProtocolVersion);
     case QUOR_PARAM_BUFFER_SIZE_RANGE:
         return BufferSizeRange();
     case QUOR_PARAM_BUFFER_SIZE:
@@ -136,7 +136,7 @@ bool SimulatedDevice::SetStreaming(bool streaming, std::string& error)
 
 bool SimulatedDevice::SetExternalRate(double rate, std::string& error)
 {
-    if (!(rate >= kMinExternalRate && rate <= kMaxExternalRate))
+    if (!(rate >= MinExternalRate && rate <= MaxExternalRate))
     {
         error = "an external clock runs at 8000 to 768000 Hz";
         return false;
@@ -179,34 +179,34 @@ bool SimulatedDevice::IsKnownParam(int32_t id)
 
 bool SimulatedDevice::IsValidBufferSize(BufferForm form, int32_t size)
 {
-    if (size < kMinBufferSize || size > kMaxBufferSize)
+    if (size < MinBufferSize || size > MaxBufferSize)
         return false;
     if (form == BufferForm::Linear)
-        return (size - kMinBufferSize) % kLinearBufferStep == 0;
+        return (size - MinBufferSize) % LinearBufferStep == 0;
     return (size & (size - 1)) == 0;
 }
 
 std::optional<int> SimulatedDevice::RateIndex(double rate)
 {
-    for (size_t i = 0; i < kSampleRates.size(); ++i)
-        if (kSampleRates[i] == rate)
+    for (size_t i = 0; i < SampleRates.size(); ++i)
+        if (SampleRates[i] == rate)
             return static_cast<int>(i);
     return std::nullopt;
 }
 
 DeviceValue SimulatedDevice::BufferSizeRange() const
 {
-    const int32_t granularity = m_settings.bufferForm == BufferForm::PowersOfTwo ? -1 : kLinearBufferStep;
-    return DeviceValue::MakeList({DeviceValue::Int32(kMinBufferSize), DeviceValue::Int32(kMaxBufferSize),
+    const int32_t granularity = m_settings.bufferForm == BufferForm::PowersOfTwo ? -1 : LinearBufferStep;
+    return DeviceValue::MakeList({DeviceValue::Int32(MinBufferSize), DeviceValue::Int32(MaxBufferSize),
                                   DeviceValue::Int32(granularity)});
 }
 
 DeviceValue SimulatedDevice::SampleRateList() const
 {
     // A locked index past the list means no rate is pinned.
-    const int32_t locked = m_settings.pinnedRateIndex.value_or(static_cast<int>(kSampleRates.size()));
+    const int32_t locked = m_settings.pinnedRateIndex.value_or(static_cast<int>(SampleRates.size()));
     DeviceValue::List items = {DeviceValue::Int32(m_settings.rateIndex), DeviceValue::Int32(locked)};
-    for (double rate : kSampleRates)
+    for (double rate : SampleRates)
         items.push_back(DeviceValue::Double(rate));
     return DeviceValue::MakeList(std::move(items));
 }
@@ -214,7 +214,7 @@ DeviceValue SimulatedDevice::SampleRateList() const
 DeviceValue SimulatedDevice::ClockSourceList() const
 {
     DeviceValue::List items;
-    for (const ClockSource& source : kClockSources)
+    for (const ClockSource& source : ClockSources)
         items.push_back(
             DeviceValue::MakeList({DeviceValue::Int32(source.kind), DeviceValue::Int32(source.id)}));
     return DeviceValue::MakeList(std::move(items));
@@ -223,7 +223,7 @@ DeviceValue SimulatedDevice::ClockSourceList() const
 int32_t SimulatedDevice::WriteBufferSize(const DeviceValue& value)
 {
     const std::optional<int64_t> size = value.ExactInteger();
-    if (!size || *size < kMinBufferSize || *size > kMaxBufferSize ||
+    if (!size || *size < MinBufferSize || *size > MaxBufferSize ||
         !IsValidBufferSize(m_settings.bufferForm, static_cast<int32_t>(*size)))
         return QUOR_E_INVALIDARG;
     if (*size == m_settings.bufferSize)
@@ -250,7 +250,7 @@ int32_t SimulatedDevice::WriteSampleRate(const DeviceValue& value)
 int32_t SimulatedDevice::WriteClockSource(const DeviceValue& value)
 {
     const std::optional<int64_t> index = value.ExactInteger();
-    if (!index || *index < 0 || *index >= static_cast<int64_t>(kClockSources.size()))
+    if (!index || *index < 0 || *index >= static_cast<int64_t>(ClockSources.size()))
         return QUOR_E_INVALIDARG;
     if (*index == m_settings.clockSource)
         return QUOR_S_FALSE;

@@ -47,21 +47,21 @@ public:
         const char* name;
     };
 
-    static constexpr std::array<double, 6> kSampleRates = {44100, 48000, 88200, 96000, 176400, 192000};
-    static constexpr std::array<ClockSource, 4> kClockSources = {{
+    static constexpr std::array<double, 6> SampleRates = {44100, 48000, 88200, 96000, 176400, 192000};
+    static constexpr std::array<ClockSource, 4> ClockSources = {{
         {0, 1, "Internal"},
         {0x73706466, 2, "S/PDIF Coax"},
         {0x6164746F, 3, "ADAT"},
         {0x77726463, 4, "Word Clock"},
     }};
-    static constexpr int32_t kMinBufferSize = 32;
-    static constexpr int32_t kMaxBufferSize = 2048;
-    static constexpr int32_t kLinearBufferStep = 32;
-    static constexpr double kMinExternalRate = 8000;
-    static constexpr double kMaxExternalRate = 768000;
+    static constexpr int32_t MinBufferSize = 32;
+    static constexpr int32_t MaxBufferSize = 2048;
+    static constexpr int32_t LinearBufferStep = 32;
+    static constexpr double MinExternalRate = 8000;
+    static constexpr double MaxExternalRate = 768000;
     // Everything the device reports on its own; the attached state first, so a device coming back
     // is known to be there before its values arrive.
-    static constexpr std::array<int32_t, 12> kReportedParams = {
+    static constexpr std::array<int32_t, 12> ReportedParams = {
         QUOR_PARAM_ATTACHED, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
     // Settings that break a rule (an unknown rate, a size off the range) fall back to defaults.
@@ -71,7 +71,7 @@ public:
     bool Attached() const { return m_settings.attached; }
     bool Streaming() const { return m_streaming; }
     int32_t StreamingSessions() const { return m_sessions; }
-    double SampleRate() const { return kSampleRates[m_settings.rateIndex]; }
+    double SampleRate() const { return SampleRates[m_settings.rateIndex]; }
     int32_t ClockStatus() const;
     double InputLatency() const;
     double OutputLatency() const;

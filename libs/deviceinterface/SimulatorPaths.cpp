@@ -72,7 +72,7 @@ std::string SocketIn(const std::string& folder)
 SimulatorPaths SimulatorPaths::Resolve()
 {
     SimulatorPaths paths;
-    const std::string override = AbsoluteVariable(kOverrideVariable);
+    const std::string override = AbsoluteVariable(OverrideVariable);
     if (!override.empty())
     {
         if (MakePrivateFolder(override))
@@ -92,7 +92,7 @@ SimulatorPaths SimulatorPaths::Resolve()
     }
     if (!stateBase.empty())
     {
-        const std::string folder = stateBase + "/" + kProductFolder;
+        const std::string folder = stateBase + "/" + ProductFolder;
         if (MakePrivateFolder(folder))
             paths.stateFile = folder + "/state";
     }
@@ -100,14 +100,14 @@ SimulatorPaths SimulatorPaths::Resolve()
     std::string runtimeFolder = AbsoluteVariable("XDG_RUNTIME_DIR");
     if (!runtimeFolder.empty())
     {
-        runtimeFolder += std::string("/") + kProductFolder;
+        runtimeFolder += std::string("/") + ProductFolder;
     }
     else
     {
         std::string temp = AbsoluteVariable("TMPDIR");
         if (temp.empty())
             temp = "/tmp";
-        runtimeFolder = temp + "/" + kProductFolder + "-" + std::to_string(geteuid());
+        runtimeFolder = temp + "/" + ProductFolder + "-" + std::to_string(geteuid());
     }
     if (MakePrivateFolder(runtimeFolder))
         paths.socketFile = SocketIn(runtimeFolder);

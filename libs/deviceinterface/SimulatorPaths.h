@@ -10,8 +10,8 @@ namespace DeviceSim
 // TAVIK_SIM_DIR puts both into one folder, so tests never touch a user's real files.
 struct SimulatorPaths
 {
-    static constexpr const char* kOverrideVariable = "TAVIK_SIM_DIR";
-    static constexpr const char* kProductFolder = "tavik-devicesim";
+    static constexpr const char* OverrideVariable = "TAVIK_SIM_DIR";
+    static constexpr const char* ProductFolder = "tavik-devicesim";
 
     // Empty when no private folder could be found or made for it.
     std::string stateFile;

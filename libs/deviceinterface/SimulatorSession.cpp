@@ -80,7 +80,7 @@ template <typename Change> auto SimulatorSession::Mutate(Change&& change)
     for (size_t i = 0; i < after.size(); ++i)
         // While unplugged the values are unavailable, not changed: only the attached state goes out.
         if (after[i] != before[i] && !after[i].IsEmpty())
-            reports.push_back({SimulatedDevice::kReportedParams[i], after[i]});
+            reports.push_back({SimulatedDevice::ReportedParams[i], after[i]});
     // Under the device lock too, so the saver never sees older settings after newer ones.
     if (!(m_device.CurrentSettings() == settingsBefore))
         m_saver.Save(m_device.CurrentSettings());
@@ -106,7 +106,7 @@ int32_t SimulatorSession::Request(int32_t first, int32_t count)
         return QUOR_E_INVALIDARG;
     std::vector<ChangeReporter::Report> reports;
     std::lock_guard lock(m_deviceMutex);
-    for (int32_t id : SimulatedDevice::kReportedParams)
+    for (int32_t id : SimulatedDevice::ReportedParams)
     {
         DeviceValue value = m_device.Read(id);
         if (id >= first && id < first + count && !value.IsEmpty())
@@ -125,7 +125,7 @@ SimulatorSession::Snapshot SimulatorSession::TakeSnapshot() const
 {
     Snapshot snapshot;
     for (size_t i = 0; i < snapshot.size(); ++i)
-        snapshot[i] = m_device.Read(SimulatedDevice::kReportedParams[i]);
+        snapshot[i] = m_device.Read(SimulatedDevice::ReportedParams[i]);
     return snapshot;
 }
 

@@ -45,7 +45,7 @@ public:
     std::string ExecuteCommand(std::string_view line);
 
 private:
-    using Snapshot = std::array<DeviceValue, SimulatedDevice::kReportedParams.size()>;
+    using Snapshot = std::array<DeviceValue, SimulatedDevice::ReportedParams.size()>;
 
     template <typename Change> auto Mutate(Change&& change);
     Snapshot TakeSnapshot() const;

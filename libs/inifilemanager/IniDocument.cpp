@@ -13,7 +13,7 @@ namespace Ini
 namespace
 {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string LowerAscii(std::string_view text)
 {
@@ -31,10 +31,10 @@ std::string LowerAscii(std::string_view text)
 IniDocument IniDocument::Parse(std::string_view bytes)
 {
     IniDocument document;
-    if (bytes.starts_with(kByteOrderMark))
+    if (bytes.starts_with(ByteOrderMark))
     {
         document.m_byteOrderMark = true;
-        bytes.remove_prefix(kByteOrderMark.size());
+        bytes.remove_prefix(ByteOrderMark.size());
     }
     while (!bytes.empty())
     {
@@ -109,7 +109,7 @@ IniDocument::Line IniDocument::MakeKeyLine(std::string_view name, std::string_vi
 
 std::string IniDocument::Serialize() const
 {
-    std::string bytes(m_byteOrderMark ? kByteOrderMark : "");
+    std::string bytes(m_byteOrderMark ? ByteOrderMark : "");
     for (const Line& line : m_lines)
     {
         bytes += line.raw;
@@ -184,7 +184,7 @@ std::optional<int> IniDocument::ItemIndex(std::string_view keyName, std::string_
             return std::nullopt;
         index = index * 10 + (c - '0');
     }
-    return index < kMaxArrayCount ? std::optional<int>(index) : std::nullopt;
+    return index < MaxArrayCount ? std::optional<int>(index) : std::nullopt;
 }
 
 int IniDocument::ArrayCount(std::string_view section, std::string_view name) const

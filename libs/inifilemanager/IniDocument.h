@@ -18,7 +18,7 @@ class IniDocument
 public:
     // More items than this in one array are refused, and higher item numbers in a file are left
     // alone as foreign keys, so a hostile file cannot make the library allocate without bound.
-    static constexpr int kMaxArrayCount = 65536;
+    static constexpr int MaxArrayCount = 65536;
 
     static IniDocument Parse(std::string_view bytes);
     std::string Serialize() const;

@@ -22,9 +22,9 @@ namespace
 {
 
 // Another process holding the file longer than this is stuck; the caller gets an error, not a hang.
-constexpr auto kLockTimeout = std::chrono::seconds(5);
-constexpr auto kLockPoll = std::chrono::milliseconds(2);
-constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr auto LockTimeout = std::chrono::seconds(5);
+constexpr auto LockPoll = std::chrono::milliseconds(2);
+constexpr std::string_view TemporarySuffix = ".tmp";
 
 class UniqueFd
 {
@@ -112,8 +112,8 @@ std::int32_t ReadContent(int fd, Content& content)
     // A fifo, device or folder under the settings name is not ours to read or replace.
     if (!S_ISREG(content.info.st_mode))
         return INIFILE_E_FAIL;
-    content.tooLarge = static_cast<std::size_t>(content.info.st_size) > IniFile::kMaxFileSize;
-    content.bytes.resize(std::min(static_cast<std::size_t>(content.info.st_size), IniFile::kMaxFileSize));
+    content.tooLarge = static_cast<std::size_t>(content.info.st_size) > IniFile::MaxFileSize;
+    content.bytes.resize(std::min(static_cast<std::size_t>(content.info.st_size), IniFile::MaxFileSize));
     std::size_t done = 0;
     while (done < content.bytes.size())
     {
@@ -136,7 +136,7 @@ std::int32_t ReadContent(int fd, Content& content)
 // taken again on the current one.
 std::int32_t LockCurrentFile(const std::string& path, UniqueFd& locked)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + LockTimeout;
     for (;;)
     {
         // The path is resolved already: a link appearing under it now is refused, not followed.
@@ -150,7 +150,7 @@ std::int32_t LockCurrentFile(const std::string& path, UniqueFd& locked)
                 return ResultFromErrno(errno);
             if (std::chrono::steady_clock::now() >= deadline)
                 return INIFILE_E_LOCKED;
-            std::this_thread::sleep_for(kLockPoll);
+            std::this_thread::sleep_for(LockPoll);
         }
         struct stat opened
         {
@@ -173,10 +173,10 @@ std::int32_t LockCurrentFile(const std::string& path, UniqueFd& locked)
 
 bool IsTemporaryOf(std::string_view entry, std::string_view prefix)
 {
-    if (!entry.starts_with(prefix) || !entry.ends_with(kTemporarySuffix))
+    if (!entry.starts_with(prefix) || !entry.ends_with(TemporarySuffix))
         return false;
     const std::string_view middle =
-        entry.substr(prefix.size(), entry.size() - prefix.size() - kTemporarySuffix.size());
+        entry.substr(prefix.size(), entry.size() - prefix.size() - TemporarySuffix.size());
     return !middle.empty() && middle.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
@@ -220,7 +220,7 @@ std::int32_t ReplaceFile(const std::string& path, std::string_view bytes, mode_t
     prefix += '.';
     RemoveOrphanedTemporaries(folder, prefix);
     const std::string temporary = folder + "/" + prefix + std::to_string(::getpid()) + "." +
-                                  std::to_string(s_sequence.fetch_add(1)) + std::string(kTemporarySuffix);
+                                  std::to_string(s_sequence.fetch_add(1)) + std::string(TemporarySuffix);
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
     if (!fd.IsOpen())
         return ResultFromErrno(errno);

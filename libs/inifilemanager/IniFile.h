@@ -21,7 +21,7 @@ class IniFile
 {
 public:
     // A larger file is read only up to this size and never rewritten.
-    static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+    static constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
 
     // Checks that the file could live at `path` (its folder exists and it is not a folder itself).
     static std::int32_t CheckPath(const std::string& path);

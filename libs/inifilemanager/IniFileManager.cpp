@@ -262,7 +262,7 @@ extern "C"
 
     INIFILE_API int32_t SetArrayCount(int32_t handle, const char* key, int32_t count)
     {
-        if (count < 0 || count > IniDocument::kMaxArrayCount)
+        if (count < 0 || count > IniDocument::MaxArrayCount)
             return INIFILE_E_INVALIDARG;
         return EditFile(handle, key,
                         [&](IniDocument& document, const IniKeyPath& path)

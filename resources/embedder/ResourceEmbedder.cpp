@@ -130,7 +130,7 @@ std::string ToCpp(const std::vector<std::string>& triples)
         const std::string bytes = ReadFile(triples[3 * r + 2]);
         if (bytes.empty())
             throw std::runtime_error(triples[3 * r + 2] + " is empty");
-        cpp << "const unsigned char kData" << r << "[] = {";
+        cpp << "const unsigned char Data" << r << "[] = {";
         char hex[8];
         for (std::size_t i = 0; i < bytes.size(); ++i)
         {
@@ -139,11 +139,11 @@ std::string ToCpp(const std::vector<std::string>& triples)
         }
         cpp << "\n};\n";
     }
-    cpp << "} // namespace\n\nextern const EmbeddedResource kEmbeddedResources[] = {\n";
+    cpp << "} // namespace\n\nextern const EmbeddedResource EmbeddedResourceTable[] = {\n";
     for (std::size_t r = 0; r < count; ++r)
-        cpp << "    {\"" << triples[3 * r] << "\", \"" << triples[3 * r + 1] << "\", kData" << r
-            << ", sizeof kData" << r << "},\n";
-    cpp << "};\nextern const std::size_t kEmbeddedResourceCount = " << count << ";\n\n} // namespace Orvo\n";
+        cpp << "    {\"" << triples[3 * r] << "\", \"" << triples[3 * r + 1] << "\", Data" << r
+            << ", sizeof Data" << r << "},\n";
+    cpp << "};\nextern const std::size_t EmbeddedResourceCount = " << count << ";\n\n} // namespace Orvo\n";
     return cpp.str();
 }
 

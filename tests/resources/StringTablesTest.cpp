@@ -13,7 +13,7 @@ using Orvo::Test::FindAll;
 using Orvo::Test::ParseEmbeddedXml;
 using Orvo::Test::XmlElement;
 
-constexpr int kEnglish = 0x0009;
+constexpr int EnglishLanguage = 0x0009;
 
 // LCID is read like every int-or-hex value of the documents: "0x" and at most four hex digits.
 int ParseLcid(const std::string& text)
@@ -51,7 +51,7 @@ std::string English(const Tables& tables, const std::string& table, const std::s
     const auto s = t->second.find(id);
     if (s == t->second.end())
         return "<no string " + id + ">";
-    const auto l = s->second.find(kEnglish);
+    const auto l = s->second.find(EnglishLanguage);
     if (l == s->second.end() || l->second.size() != 1)
         return "<no single English text for " + id + ">";
     return l->second.front();
@@ -130,7 +130,7 @@ TEST(ApplicationStrings, HoldsOnlyEnglish)
     for (const auto& [table, strings] : ReadTables("APP_STRINGS"))
         for (const auto& [id, locales] : strings)
             for (const auto& [lcid, texts] : locales)
-                EXPECT_EQ(lcid, kEnglish) << table << " " << id;
+                EXPECT_EQ(lcid, EnglishLanguage) << table << " " << id;
 }
 
 TEST(ApplicationStrings, SampleRateComboBoxLabelHasNoText)
@@ -150,7 +150,7 @@ TEST(ApplicationStrings, SupportValuesAreConfigured)
     EXPECT_FALSE(English(tables, "ControlPanel.View.Device|buttonSupport", "LABEL").empty());
 }
 
-const Entry kFrameworkEnglish[] = {
+const Entry FrameworkEnglish[] = {
     {"Framework", "UNDO_IN_PROGRESS", "Undo in progress..."},
     {"Framework", "REDO_IN_PROGRESS", "Redo in progress..."},
     {"Framework", "EXCEPTION_ID",
@@ -197,8 +197,8 @@ TEST(FrameworkStrings, EnglishTextsAreTheFrameworkTexts)
     const Tables tables = ReadTables("FRAMEWORK_STRINGS");
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables.begin()->first, "Framework");
-    EXPECT_EQ(tables.at("Framework").size(), std::size(kFrameworkEnglish));
-    for (const Entry& e : kFrameworkEnglish)
+    EXPECT_EQ(tables.at("Framework").size(), std::size(FrameworkEnglish));
+    for (const Entry& e : FrameworkEnglish)
         EXPECT_EQ(English(tables, e.table, e.id), e.text) << e.id;
 }
 
@@ -206,7 +206,7 @@ TEST(FrameworkStrings, EveryTextIsTranslatedIntoAllNineLocales)
 {
     const std::vector<int> locales{0x0009, 0x000A, 0x0007, 0x0011, 0x000C, 0x0010, 0x0012, 0x7C04, 0x0004};
     const Tables tables = ReadTables("FRAMEWORK_STRINGS");
-    for (const Entry& e : kFrameworkEnglish)
+    for (const Entry& e : FrameworkEnglish)
     {
         const auto& given = tables.at("Framework").at(e.id);
         EXPECT_EQ(given.size(), locales.size()) << e.id;

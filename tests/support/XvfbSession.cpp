@@ -21,18 +21,18 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kStartTimeout = std::chrono::seconds(10);
-constexpr auto kStopTimeout = std::chrono::seconds(3);
+constexpr auto StartTimeout = std::chrono::seconds(10);
+constexpr auto StopTimeout = std::chrono::seconds(3);
 
 // The descriptor number the server writes its display number to.
-constexpr int kDisplayFd = 3;
+constexpr int DisplayFd = 3;
 
 // Display numbers are drawn at random from a wide range: test programs in other sandboxes share
 // the abstract X socket names but not the lock files, so a server there on the same number would
 // silently take this one's clients.
-constexpr int kFirstDisplay = 1000;
-constexpr int kLastDisplay = 30000;
-constexpr int kAttempts = 20;
+constexpr int FirstDisplay = 1000;
+constexpr int LastDisplay = 30000;
+constexpr int Attempts = 20;
 
 bool WaitForExit(pid_t child, Clock::duration timeout)
 {
@@ -54,8 +54,8 @@ XvfbSession::XvfbSession()
 {
     std::random_device seed;
     std::mt19937 generator(seed());
-    std::uniform_int_distribution<int> number(kFirstDisplay, kLastDisplay);
-    for (int attempt = 0; attempt < kAttempts && m_display.empty(); ++attempt)
+    std::uniform_int_distribution<int> number(FirstDisplay, LastDisplay);
+    for (int attempt = 0; attempt < Attempts && m_display.empty(); ++attempt)
         TryDisplay(number(generator));
     if (m_display.empty())
         return;
@@ -75,14 +75,14 @@ void XvfbSession::TryDisplay(int number)
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], kDisplayFd);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], DisplayFd);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string program = "Xvfb";
     std::string display = ":";
     display += std::to_string(number);
     std::string displayFdOption = "-displayfd";
-    std::string displayFd = std::to_string(kDisplayFd);
+    std::string displayFd = std::to_string(DisplayFd);
     std::string noListen = "-nolisten";
     std::string tcp = "tcp";
     std::string screenOption = "-screen";
@@ -105,7 +105,7 @@ void XvfbSession::TryDisplay(int number)
     // The server writes "N\n" once it accepts connections; it closes the pipe by exiting when
     // the display is taken.
     std::string reported;
-    const auto deadline = Clock::now() + kStartTimeout;
+    const auto deadline = Clock::now() + StartTimeout;
     while (reported.empty() || reported.back() != '\n')
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -143,10 +143,10 @@ void XvfbSession::Stop()
     if (m_server <= 0)
         return;
     kill(m_server, SIGTERM);
-    if (!WaitForExit(m_server, kStopTimeout))
+    if (!WaitForExit(m_server, StopTimeout))
     {
         kill(m_server, SIGKILL);
-        WaitForExit(m_server, kStopTimeout);
+        WaitForExit(m_server, StopTimeout);
     }
     m_server = -1;
 }

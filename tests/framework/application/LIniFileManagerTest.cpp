@@ -15,8 +15,8 @@ namespace Orvo
 namespace
 {
 
-const StringW kVersion(L"1_0_0");
-const StringW kProduct(L"Control Panel");
+const StringW Version(L"1_0_0");
+const StringW Product(L"Control Panel");
 
 StringW Wide(const std::string& text)
 {
@@ -36,7 +36,7 @@ protected:
     int32_t OpenFile(const char* name)
     {
         int32_t handle = 0;
-        EXPECT_EQ(manager->Open(File(name), kVersion, kProduct, handle), S_OK);
+        EXPECT_EQ(manager->Open(File(name), Version, Product, handle), S_OK);
         EXPECT_NE(handle, 0);
         return handle;
     }
@@ -153,7 +153,7 @@ TEST_F(LIniFileManagerTest, WithoutTheLibraryEveryOperationFailsWithItsPreparedO
     EXPECT_EQ(manager->Load(Wide(folder.Path())), E_FAIL);
     EXPECT_EQ(manager->Unload(), S_FALSE);
     PreparedOutputs out;
-    EXPECT_EQ(manager->Open(File("s.ini"), kVersion, kProduct, out.handle), E_FAIL);
+    EXPECT_EQ(manager->Open(File("s.ini"), Version, Product, out.handle), E_FAIL);
     EXPECT_EQ(out.handle, 0);
     EXPECT_EQ(manager->Write(1), E_FAIL);
     EXPECT_FALSE(manager->NodeExists(1, L"Key"));
@@ -198,7 +198,7 @@ TEST_F(LIniFileManagerTest, IncompleteLibraryStaysLoadedAndItsMissingEntriesFail
     EXPECT_EQ(manager->Load(partial), E_FAIL);
     EXPECT_EQ(manager->Load(partial), S_FALSE);
     int32_t handle = 0;
-    EXPECT_EQ(manager->Open(L"any.ini", kVersion, kProduct, handle), S_OK);
+    EXPECT_EQ(manager->Open(L"any.ini", Version, Product, handle), S_OK);
     EXPECT_EQ(handle, 7);
     int32_t value = 0;
     EXPECT_EQ(manager->GetInt(handle, L"Key", 4, value), E_FAIL);

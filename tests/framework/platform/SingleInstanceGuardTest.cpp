@@ -23,7 +23,7 @@ namespace
 {
 
 using Outcome = SingleInstanceGuard::Outcome;
-constexpr const char* kClassName = "{7D0C-TEST}_ControlPanel";
+constexpr const char* ClassName = "{7D0C-TEST}_ControlPanel";
 
 // Collects what a listening guard hears, from the guard's thread.
 class Inbox
@@ -69,12 +69,12 @@ protected:
 
 TEST_F(SingleInstanceGuardTest, TheFirstHoldsTheLockAndALaterStartWithoutAWindowRunsAnyway)
 {
-    SingleInstanceGuard first(kClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.Path());
     EXPECT_EQ(first.Claim(""), Outcome::First);
-    EXPECT_EQ(first.LockPath(), m_folder.Path() + "/" + kClassName + "Prevent");
+    EXPECT_EQ(first.LockPath(), m_folder.Path() + "/" + ClassName + "Prevent");
     EXPECT_EQ(ModeOf(first.LockPath()), 0600u);
 
-    SingleInstanceGuard second(kClassName, m_folder.Path());
+    SingleInstanceGuard second(ClassName, m_folder.Path());
     EXPECT_EQ(second.Claim("-x"), Outcome::FirstHasNoWindow);
 
     SingleInstanceGuard otherProgram("{OTHER}_ControlPanel", m_folder.Path());
@@ -84,14 +84,14 @@ TEST_F(SingleInstanceGuardTest, TheFirstHoldsTheLockAndALaterStartWithoutAWindow
 TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInstance)
 {
     Inbox inbox;
-    SingleInstanceGuard first(kClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.Path());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
     EXPECT_EQ(ModeOf(first.SocketPath()), 0600u);
 
-    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("/renderer_gdi \"C:\\x y\""),
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("/renderer_gdi \"C:\\x y\""),
               Outcome::Forwarded);
-    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim(""), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim(""), Outcome::Forwarded);
     const std::vector<std::string> expected = {"/renderer_gdi \"C:\\x y\"", ""};
     EXPECT_EQ(inbox.WaitFor(2), expected);
 }
@@ -99,23 +99,23 @@ TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInst
 TEST_F(SingleInstanceGuardTest, AnOverlongCommandLineIsCutToTheLimit)
 {
     Inbox inbox;
-    SingleInstanceGuard first(kClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.Path());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
-    const std::string huge(SingleInstanceGuard::kMaxCommandLine + 100, 'a');
-    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim(huge), Outcome::Forwarded);
+    const std::string huge(SingleInstanceGuard::MaxCommandLine + 100, 'a');
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim(huge), Outcome::Forwarded);
     const auto received = inbox.WaitFor(1);
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0], huge.substr(0, SingleInstanceGuard::kMaxCommandLine));
+    EXPECT_EQ(received[0], huge.substr(0, SingleInstanceGuard::MaxCommandLine));
 }
 
 TEST_F(SingleInstanceGuardTest, OnlyOneInstanceListensAndItsSocketGoesWithIt)
 {
     Inbox inbox;
-    SingleInstanceGuard first(kClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.Path());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
-    SingleInstanceGuard second(kClassName, m_folder.Path());
+    SingleInstanceGuard second(ClassName, m_folder.Path());
     EXPECT_FALSE(second.Listen(inbox.Handler()));
     first.StopListening();
     EXPECT_NE(access(first.SocketPath().c_str(), F_OK), 0);
@@ -125,7 +125,7 @@ TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
 {
     std::string socketPath;
     {
-        SingleInstanceGuard gone(kClassName, m_folder.Path());
+        SingleInstanceGuard gone(ClassName, m_folder.Path());
         socketPath = gone.SocketPath();
     }
     // What a killed instance leaves: a socket file nobody listens on.
@@ -137,28 +137,28 @@ TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
     close(fd);
 
     Inbox inbox;
-    SingleInstanceGuard next(kClassName, m_folder.Path());
+    SingleInstanceGuard next(ClassName, m_folder.Path());
     EXPECT_EQ(next.Claim(""), Outcome::First);
-    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("early"), Outcome::FirstHasNoWindow);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("early"), Outcome::FirstHasNoWindow);
     ASSERT_TRUE(next.Listen(inbox.Handler()));
-    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("late"), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("late"), Outcome::Forwarded);
     EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"late"});
 }
 
 TEST_F(SingleInstanceGuardTest, TheLockIsFreeOnceItsHolderIsGone)
 {
     {
-        SingleInstanceGuard first(kClassName, m_folder.Path());
+        SingleInstanceGuard first(ClassName, m_folder.Path());
         ASSERT_EQ(first.Claim(""), Outcome::First);
     }
-    SingleInstanceGuard next(kClassName, m_folder.Path());
+    SingleInstanceGuard next(ClassName, m_folder.Path());
     EXPECT_EQ(next.Claim(""), Outcome::First);
 }
 
 TEST_F(SingleInstanceGuardTest, MalformedMessagesAreIgnoredAndServingGoesOn)
 {
     Inbox inbox;
-    SingleInstanceGuard first(kClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.Path());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
 
@@ -175,13 +175,13 @@ TEST_F(SingleInstanceGuardTest, MalformedMessagesAreIgnoredAndServingGoesOn)
         EXPECT_EQ(recv(fd, &answer, 1, 0), 0); // closed without an answer
         close(fd);
     }
-    EXPECT_EQ(SingleInstanceGuard(kClassName, m_folder.Path()).Claim("good"), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("good"), Outcome::Forwarded);
     EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"good"});
 }
 
 TEST_F(SingleInstanceGuardTest, NoUsableFolderMeansEveryStartIsTheFirst)
 {
-    SingleInstanceGuard guard(kClassName, "");
+    SingleInstanceGuard guard(ClassName, "");
     EXPECT_EQ(guard.Claim(""), Outcome::First);
     EXPECT_FALSE(guard.Listen([](const std::string&) {}));
 }

@@ -241,7 +241,7 @@ TEST_F(GDIRendererTest, ReferenceText)
                    {
                        const RectL box{4, 4 + 32 * row, 232, 28};
                        r.DrawRect(box, {0.7f, 0.7f, 0.7f, 1}, 1.0f);
-                       const StringW text(row == 0   ? L"44.1 kHz"
+                       const StringW text(row == 0   ? L"44.1 Hz"
                                           : row == 1 ? L"Buffer size 256"
                                                      : L"Tavik: attached");
                        RectF extent;

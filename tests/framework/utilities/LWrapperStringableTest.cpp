@@ -11,13 +11,13 @@ using namespace Orvo;
 TEST(LWrapperStringableTest, AStringTravelsAsATaggableObject)
 {
     using WrappedString = LWrapperStringable<StringW, StringToString, LTaggableObject>;
-    const RCPtr<WrappedString> wrapped(new WrappedString(StringW(L"44.1 kHz")));
+    const RCPtr<WrappedString> wrapped(new WrappedString(StringW(L"44.1 Hz")));
     const RCPtr<LRefCountedObject> asObject(wrapped);
-    EXPECT_EQ(asObject->ToString(), L"44.1 kHz");
+    EXPECT_EQ(asObject->ToString(), L"44.1 Hz");
 
     wrapped->SetTag(RCPtr<LRefCountedObject>(new WrappedString(StringW(L"tag"))));
     EXPECT_EQ(wrapped->GetTag()->ToString(), L"tag");
 
-    wrapped->SetValue(StringW(L"48 kHz"));
-    EXPECT_EQ(RCPtr<WrappedString>(asObject)->GetValue(), L"48 kHz");
+    wrapped->SetValue(StringW(L"48 Hz"));
+    EXPECT_EQ(RCPtr<WrappedString>(asObject)->GetValue(), L"48 Hz");
 }

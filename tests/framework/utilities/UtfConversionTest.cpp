@@ -24,7 +24,7 @@ std::wstring ToWide(const std::string& bytes)
 
 std::string ToUtf8(const std::wstring& text)
 {
-    std::string out(text.size() * kMaxUtf8BytesPerWideCharacter, '\0');
+    std::string out(text.size() * MaxUtf8BytesPerWideCharacter, '\0');
     out.resize(ConvertWideToUtf8(text.data(), text.size(), out.data()));
     return out;
 }
@@ -36,7 +36,7 @@ struct DecodeCase
     std::wstring expected;
 };
 
-const wchar_t R = kReplacementCharacter;
+const wchar_t R = ReplacementCharacter;
 
 } // namespace
 

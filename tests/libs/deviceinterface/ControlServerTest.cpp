@@ -100,7 +100,7 @@ TEST(ControlServerTest, PeersOfAnotherUserAreTurnedAway)
         _exit(recv(fd, reply, sizeof reply, 0) <= 0 ? 0 : 1);
     }
     int status = -1;
-    const auto deadline = std::chrono::steady_clock::now() + SimulatorTest::kWaitTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + SimulatorTest::WaitTimeout;
     while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
         usleep(5000);
     if (!WIFEXITED(status))

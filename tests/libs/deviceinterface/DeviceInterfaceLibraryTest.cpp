@@ -233,7 +233,7 @@ TEST(DeviceInterfaceLibraryTest, CallbackMayCallBackIntoTheLibraryButNotReleaseI
     ASSERT_EQ(library.Set(desc, QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(64)), QUOR_S_OK);
     std::unique_lock lock(reentrant.mutex);
     ASSERT_TRUE(
-        reentrant.done.wait_for(lock, SimulatorTest::kWaitTimeout, [&] { return reentrant.finished; }));
+        reentrant.done.wait_for(lock, SimulatorTest::WaitTimeout, [&] { return reentrant.finished; }));
     EXPECT_EQ(reentrant.readResult, QUOR_S_OK);
     EXPECT_EQ(reentrant.releaseResult, QUOR_E_FAIL);
     EXPECT_EQ(library.isDeviceConnected(&desc), QUOR_S_FALSE);

@@ -108,9 +108,9 @@ TEST(DeviceValueTest, CountingStopsAtTheBlockEndAndAtZeroSizes)
 TEST(DeviceValueTest, DeepNestingIsCutOffInsteadOfExhaustingTheStack)
 {
     // A hostile block: lists nested a hundred thousand deep around one integer.
-    constexpr uint32_t kLevels = 100000;
+    constexpr uint32_t Levels = 100000;
     DeviceValue::Bytes block;
-    for (uint32_t level = kLevels; level > 0; --level)
+    for (uint32_t level = Levels; level > 0; --level)
     {
         const DeviceValue::Bytes header = Record(16 + 12 * level, 0, QUOR_KIND_LIST);
         block.insert(block.end(), header.begin(), header.end());

@@ -23,12 +23,12 @@ namespace SimulatorTest
 
 SimulatorFolder::SimulatorFolder()
 {
-    setenv(DeviceSim::SimulatorPaths::kOverrideVariable, Path().c_str(), 1);
+    setenv(DeviceSim::SimulatorPaths::OverrideVariable, Path().c_str(), 1);
 }
 
 SimulatorFolder::~SimulatorFolder()
 {
-    unsetenv(DeviceSim::SimulatorPaths::kOverrideVariable);
+    unsetenv(DeviceSim::SimulatorPaths::OverrideVariable);
 }
 
 SimulatorLibrary::SimulatorLibrary()
@@ -108,7 +108,7 @@ int32_t ReportLog::Callback(void* context, int32_t, int32_t id, const QUOR_Varia
 bool ReportLog::WaitFor(int32_t id, const DeviceSim::DeviceValue& value)
 {
     std::unique_lock lock(m_mutex);
-    return m_arrived.wait_for(lock, kWaitTimeout,
+    return m_arrived.wait_for(lock, WaitTimeout,
                               [&]
                               {
                                   for (const Entry& entry : m_entries)
@@ -167,7 +167,7 @@ ToolResult RunTool(const std::vector<std::string>& arguments)
     if (spawned == 0)
     {
         // The tool's replies are small, so the pipes never fill; only a hang needs the deadline.
-        const auto deadline = std::chrono::steady_clock::now() + kWaitTimeout;
+        const auto deadline = std::chrono::steady_clock::now() + WaitTimeout;
         int status = 0;
         while (waitpid(pid, &status, WNOHANG) == 0)
         {

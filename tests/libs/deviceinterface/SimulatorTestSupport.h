@@ -95,6 +95,6 @@ ToolResult RunTool(const std::vector<std::string>& arguments);
 // closes the connection or goes quiet.
 std::string SendRaw(const std::string& socketPath, const std::string& bytes);
 
-constexpr std::chrono::seconds kWaitTimeout{10};
+constexpr std::chrono::seconds WaitTimeout{10};
 
 } // namespace SimulatorTest

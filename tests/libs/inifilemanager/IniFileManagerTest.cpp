@@ -482,17 +482,17 @@ TEST_F(IniFileManagerTest, HandlesOnOneFileSeeEachOthersChanges)
 TEST_F(IniFileManagerTest, ThreadsShareTheLibrary)
 {
     const std::string path = File("s.ini");
-    constexpr int kThreads = 4;
-    constexpr int kWrites = 15;
+    constexpr int Threads = 4;
+    constexpr int Writes = 15;
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < Threads; ++t)
     {
         threads.emplace_back(
             [&, t]
             {
                 int32_t handle = 0;
                 ASSERT_EQ(lib.Open(path.c_str(), "1_0_0", "P", &handle), INIFILE_S_OK);
-                for (int i = 0; i < kWrites; ++i)
+                for (int i = 0; i < Writes; ++i)
                 {
                     const std::string key = "Thread" + std::to_string(t) + "/Key" + std::to_string(i);
                     EXPECT_EQ(lib.SetInt(handle, key.c_str(), i), INIFILE_S_OK);
@@ -506,11 +506,11 @@ TEST_F(IniFileManagerTest, ThreadsShareTheLibrary)
     for (std::thread& thread : threads)
         thread.join();
     const int32_t reader = Open(path);
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < Threads; ++t)
     {
         int32_t count = 0;
         EXPECT_EQ(lib.KeyCount(reader, ("Thread" + std::to_string(t)).c_str(), &count), INIFILE_S_OK);
-        EXPECT_EQ(count, kWrites);
+        EXPECT_EQ(count, Writes);
     }
 }
 
@@ -539,7 +539,7 @@ TEST_F(IniFileManagerTest, TwoProcessesDoNotLoseEachOthersWrites)
 {
     const std::string path = File("shared.ini");
     WriteAll(path, "; shared by two writers\n[Panel]\nKeep = me\n");
-    constexpr int kWrites = 60;
+    constexpr int Writes = 60;
     std::vector<pid_t> writers;
     for (const char* name : {"First", "Second"})
     {
@@ -548,7 +548,7 @@ TEST_F(IniFileManagerTest, TwoProcessesDoNotLoseEachOthersWrites)
             {
                 int32_t handle = 0;
                 lib.Open(path.c_str(), "1_0_0", name, &handle);
-                for (int i = 0; i < kWrites; ++i)
+                for (int i = 0; i < Writes; ++i)
                 {
                     if (lib.SetInt(handle, (std::string(name) + "/Key" + std::to_string(i)).c_str(), i) !=
                         INIFILE_S_OK)
@@ -564,7 +564,7 @@ TEST_F(IniFileManagerTest, TwoProcessesDoNotLoseEachOthersWrites)
     const int32_t reader = Open(path);
     for (const char* name : {"First", "Second"})
     {
-        for (int i = 0; i < kWrites; ++i)
+        for (int i = 0; i < Writes; ++i)
         {
             int32_t value = -1;
             EXPECT_EQ(

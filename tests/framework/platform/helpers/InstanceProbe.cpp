@@ -21,8 +21,8 @@ namespace
 
 using namespace Orvo::Platform;
 
-constexpr const char* kClassName = "{5B1E0D7A-PROBE}_ControlPanel";
-constexpr const char* kTitle = "Orvo instance probe";
+constexpr const char* ClassName = "{5B1E0D7A-PROBE}_ControlPanel";
+constexpr const char* Title = "Orvo instance probe";
 
 class Report
 {
@@ -77,7 +77,7 @@ private:
 int RunWindow(SingleInstanceGuard& guard, const PlacementStore& store, const Report& report)
 {
     EventLoop loop;
-    auto window = NativeWindow::Create(loop, {kTitle, {100, 100, 324, 200}});
+    auto window = NativeWindow::Create(loop, {Title, {100, 100, 324, 200}});
     if (!window)
         return 4;
     if (const auto saved = store.Load("WP"))
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         commandLine += argv[i];
     }
 
-    SingleInstanceGuard guard(kClassName, argv[1]);
+    SingleInstanceGuard guard(ClassName, argv[1]);
     switch (guard.Claim(commandLine))
     {
     case SingleInstanceGuard::Outcome::Forwarded:

@@ -17,7 +17,7 @@ namespace
 
 using namespace std::chrono_literals;
 
-constexpr int kWatchdogExit = -99;
+constexpr int WatchdogExit = -99;
 
 // Ends a loop that would otherwise run on after a failure.
 class Watchdog
@@ -31,7 +31,7 @@ public:
                   while (!m_done && std::chrono::steady_clock::now() < deadline)
                       std::this_thread::sleep_for(5ms);
                   if (!m_done)
-                      loop.Quit(kWatchdogExit);
+                      loop.Quit(WatchdogExit);
               })
     {
     }

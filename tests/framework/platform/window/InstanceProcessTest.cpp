@@ -22,7 +22,7 @@ namespace
 
 using namespace std::chrono_literals;
 
-constexpr const char* kTitle = "Orvo instance probe";
+constexpr const char* Title = "Orvo instance probe";
 
 // Starts the probe program as separate processes sharing one runtime and state folder.
 class InstanceProcessTest : public Orvo::Test::XvfbTest
@@ -80,7 +80,7 @@ protected:
     void CloseWindowOf(const std::string& report)
     {
         Orvo::Test::X11Client x11;
-        const auto window = x11.FindWindow(kTitle, 10s);
+        const auto window = x11.FindWindow(Title, 10s);
         ASSERT_TRUE(window.has_value()) << "no window for " << report;
         ASSERT_TRUE(x11.RequestClose(*window));
     }
@@ -168,7 +168,7 @@ TEST_F(InstanceProcessTest, PlacementIsSavedOnCloseAndRestoredInsideTheDesktop)
     auto second = Start("second", "window");
     EXPECT_EQ(WaitForLine("second", "listening"), "listening 956 0 324 200");
     Orvo::Test::X11Client x11;
-    const auto window = x11.FindWindow(kTitle, 10s);
+    const auto window = x11.FindWindow(Title, 10s);
     ASSERT_TRUE(window.has_value());
     const auto geometry = x11.GeometryOf(*window);
     ASSERT_TRUE(geometry.has_value());
