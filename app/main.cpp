@@ -1,6 +1,7 @@
 #include "app/LApplication.h"
 #include "framework/application/MFCFrameworkApp.h"
 #include "framework/platform/MessageBox.h"
+#include "resources/EmbeddedResources.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@ std::unique_ptr<Orvo::Platform::MessageBox::ScopedPresenter> AnswerMessageBoxesF
 int main(int argc, char** argv)
 {
     const auto presenter = AnswerMessageBoxesFromEnvironment();
+    Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     try
     {
         Orvo::MFCFrameworkApp<LApplication> shell;

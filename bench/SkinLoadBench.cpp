@@ -1,4 +1,5 @@
 #include "framework/controlbase/LControlFactory.h"
+#include "resources/EmbeddedResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@ using Orvo::RCPtr;
 
 void BM_LoadEmbeddedDocuments(benchmark::State& state)
 {
+    Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     for (auto _ : state)
     {
         RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));

@@ -4,6 +4,7 @@
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/SkinDump.h"
 #include "framework/controlbase/SkinValues.h"
+#include "resources/EmbeddedResources.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,7 @@ std::string Narrow(const StringW& text)
 
 int main(int argc, char** argv)
 {
+    Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     std::string source = "::";
     std::string application = "Tavik";
     std::int32_t locale = 0x0409;

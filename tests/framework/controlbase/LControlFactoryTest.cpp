@@ -3,6 +3,7 @@
 #include "framework/controlbase/LLayoutDescriptor.h"
 #include "framework/controlbase/LSkinDescriptor.h"
 #include "framework/controlbase/SkinDump.h"
+#include "resources/EmbeddedResources.h"
 
 #include "SkinTestText.h"
 
@@ -137,6 +138,7 @@ TEST_F(LoadedFactoryTest, SkinFontOverridesOnlyWhatTheSkinGives)
 
 TEST(LControlFactoryTest, ResourceLocationsNameUpperCaseResources)
 {
+    ResourceCatalog::Register(EmbeddedResources());
     RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
     EXPECT_EQ(factory->LoadSkins(L"::app skins.xml"), E_FAIL);
     const auto* failure = factory->GetLastParseFailure();
