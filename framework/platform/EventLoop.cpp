@@ -1,5 +1,6 @@
 #include "framework/platform/EventLoop.h"
 
+#include "framework/platform/InputCodes.h"
 #include "framework/platform/NativeWindow.h"
 #include "framework/platform/VirtualKeyMap.h"
 #include "framework/platform/WindowEvent.h"
@@ -34,16 +35,16 @@ unsigned KeyboardModifiers(Uint16 mod)
         if ((mod & right) != 0)
             bits |= rightBit;
     };
-    side(KMOD_LCTRL, KMOD_RCTRL, 1, 2, 4);
-    side(KMOD_LSHIFT, KMOD_RSHIFT, 8, 16, 32);
-    side(KMOD_LALT, KMOD_RALT, 64, 128, 256);
-    side(KMOD_LGUI, KMOD_RGUI, 512, 1024, 2048);
+    side(KMOD_LCTRL, KMOD_RCTRL, Modifier::Control, Modifier::LeftControl, Modifier::RightControl);
+    side(KMOD_LSHIFT, KMOD_RSHIFT, Modifier::Shift, Modifier::LeftShift, Modifier::RightShift);
+    side(KMOD_LALT, KMOD_RALT, Modifier::Alt, Modifier::LeftAlt, Modifier::RightAlt);
+    side(KMOD_LGUI, KMOD_RGUI, Modifier::Windows, Modifier::LeftWindows, Modifier::RightWindows);
     return bits;
 }
 
 unsigned MouseModifiers()
 {
-    return KeyboardModifiers(static_cast<Uint16>(SDL_GetModState())) & (1u | 8u | 64u);
+    return KeyboardModifiers(static_cast<Uint16>(SDL_GetModState())) & Modifier::MouseMask;
 }
 
 int ButtonBit(Uint8 sdlButton)
@@ -51,11 +52,11 @@ int ButtonBit(Uint8 sdlButton)
     switch (sdlButton)
     {
     case SDL_BUTTON_LEFT:
-        return 1;
+        return MouseButton::Left;
     case SDL_BUTTON_MIDDLE:
-        return 2;
+        return MouseButton::Middle;
     case SDL_BUTTON_RIGHT:
-        return 4;
+        return MouseButton::Right;
     default:
         return 0;
     }
@@ -264,7 +265,7 @@ int EventLoop::Run(const IdleHandler& idle)
             changed.kind = WindowEvent::DisplayChanged;
             DeliverToAll(changed);
         }
-        else if (auto routed = Translate(e, TimerEventType()))
+        else if (auto routed = Translate(e, GetTimerEventType()))
         {
             const auto window = m_windows.find(routed->first);
             if (window != m_windows.end())
@@ -331,7 +332,7 @@ void EventLoop::SetSystemQuitHandler(std::function<void()> handler)
     m_systemQuitHandler = std::move(handler);
 }
 
-Rect EventLoop::WorkArea() const
+Rect EventLoop::GetWorkArea() const
 {
     SDL_Rect area{};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0)
@@ -339,13 +340,13 @@ Rect EventLoop::WorkArea() const
     return ToRect(area);
 }
 
-Rect EventLoop::WorkAreaNear(const Rect& rect) const
+Rect EventLoop::GetWorkAreaNear(const Rect& rect) const
 {
     const SDL_Rect sdlRect{rect.x, rect.y, rect.width, rect.height};
     int display = SDL_GetRectDisplayIndex(&sdlRect);
     SDL_Rect area{};
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0)
-        return WorkArea();
+        return GetWorkArea();
     return ToRect(area);
 }
 
@@ -365,12 +366,12 @@ void EventLoop::DeliverToAll(const WindowEvent& event)
 
 void EventLoop::Register(NativeWindow& window)
 {
-    m_windows[window.Id()] = &window;
+    m_windows[window.GetId()] = &window;
 }
 
 void EventLoop::Unregister(NativeWindow& window)
 {
-    m_windows.erase(window.Id());
+    m_windows.erase(window.GetId());
 }
 
 } // namespace Orvo::Platform

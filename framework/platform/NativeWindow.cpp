@@ -56,7 +56,7 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(EventLoop& loop, const Window
 }
 
 NativeWindow::NativeWindow(EventLoop& loop, SDL_Window* window)
-    : m_loop(loop), m_window(window), m_id(SDL_GetWindowID(window)), m_restored(ClientRect())
+    : m_loop(loop), m_window(window), m_id(SDL_GetWindowID(window)), m_restored(GetClientRect())
 {
     m_loop.Register(*this);
 }
@@ -118,7 +118,7 @@ bool NativeWindow::IsMaximized() const
     return HasFlag(m_window, SDL_WINDOW_MAXIMIZED);
 }
 
-Rect NativeWindow::ClientRect() const
+Rect NativeWindow::GetClientRect() const
 {
     Rect r;
     SDL_GetWindowPosition(m_window, &r.x, &r.y);
@@ -140,12 +140,12 @@ void NativeWindow::SetSizeLimits(int minWidth, int minHeight, int maxWidth, int 
     SDL_SetWindowMaximumSize(m_window, maxWidth, maxHeight);
 }
 
-WindowPlacement NativeWindow::Placement() const
+WindowPlacement NativeWindow::GetPlacement() const
 {
     WindowPlacement placement;
     placement.minimized = IsMinimized();
     placement.maximized = IsMaximized();
-    placement.normal = placement.minimized || placement.maximized ? m_restored : ClientRect();
+    placement.normal = placement.minimized || placement.maximized ? m_restored : GetClientRect();
     return placement;
 }
 
@@ -163,7 +163,7 @@ void NativeWindow::SetPlacement(const WindowPlacement& placement)
     const Rect& client = placement.normal;
     const Rect frame{client.x - left, client.y - top, client.width + left + right,
                      client.height + top + bottom};
-    const Rect inside = KeepInside(frame, m_loop.WorkAreaNear(frame));
+    const Rect inside = KeepInside(frame, m_loop.GetWorkAreaNear(frame));
     SetClientRect(
         {inside.x + left, inside.y + top, inside.width - left - right, inside.height - top - bottom});
     if (placement.maximized)
@@ -173,7 +173,7 @@ void NativeWindow::SetPlacement(const WindowPlacement& placement)
 bool NativeWindow::StartTimer(unsigned intervalMs)
 {
     StopTimer();
-    const auto parameter = (static_cast<std::uintptr_t>(m_loop.TimerEventType()) << 32) | m_id;
+    const auto parameter = (static_cast<std::uintptr_t>(m_loop.GetTimerEventType()) << 32) | m_id;
     m_timer = SDL_AddTimer(intervalMs, &PushTick, reinterpret_cast<void*>(parameter));
     return m_timer != 0;
 }
@@ -185,7 +185,7 @@ void NativeWindow::StopTimer()
     m_timer = 0;
 }
 
-NativeWindow::PixelSurface NativeWindow::Surface()
+NativeWindow::PixelSurface NativeWindow::GetSurface()
 {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (surface == nullptr)
@@ -208,7 +208,7 @@ void NativeWindow::Deliver(const WindowEvent& event)
 {
     if ((event.kind == WindowEvent::Moved || event.kind == WindowEvent::Resized) && !IsMinimized() &&
         !IsMaximized())
-        m_restored = ClientRect();
+        m_restored = GetClientRect();
     if (m_listener != nullptr)
         m_listener->OnWindowEvent(*this, event);
 }

@@ -59,12 +59,12 @@ public:
     bool IsMinimized() const;
     bool IsMaximized() const;
 
-    Rect ClientRect() const;
+    Rect GetClientRect() const;
     void SetClientRect(const Rect& client);
     void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
 
     // Where the window is when restored, and whether it is minimised or maximised now.
-    WindowPlacement Placement() const;
+    WindowPlacement GetPlacement() const;
     // Puts the window at the placement's restored rectangle, pulled (with its frame) into the
     // work area of the nearest display, and maximises it when the placement says so. A
     // minimised placement comes back restored.
@@ -76,12 +76,12 @@ public:
     void StopTimer();
 
     // The 2D back-end's drawing target and the call that puts changed parts of it on screen.
-    PixelSurface Surface();
+    PixelSurface GetSurface();
     bool Present(const std::vector<Rect>& changed);
 
-    std::uint32_t Id() const { return m_id; }
-    SDL_Window* SdlWindow() const { return m_window; }
-    EventLoop& Loop() const { return m_loop; }
+    std::uint32_t GetId() const { return m_id; }
+    SDL_Window* GetSdlWindow() const { return m_window; }
+    EventLoop& GetLoop() const { return m_loop; }
 
 private:
     friend class EventLoop;

@@ -44,7 +44,7 @@ std::string PlacementStore::DefaultFolder(std::string_view company, std::string_
     return state + "/" + UserFolders::MakeFileSafe(company) + "/" + UserFolders::MakeFileSafe(installerId);
 }
 
-std::string PlacementStore::PathOf(std::string_view entry) const
+std::string PlacementStore::GetPath(std::string_view entry) const
 {
     return m_folder + "/" + UserFolders::MakeFileSafe(entry);
 }
@@ -59,7 +59,7 @@ bool PlacementStore::Save(std::string_view entry, const WindowPlacement& placeme
          << placement.normal.height << "\n"
          << (placement.minimized ? 1 : 0) << " " << (placement.maximized ? 1 : 0) << "\n";
 
-    const std::string path = PathOf(entry);
+    const std::string path = GetPath(entry);
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
@@ -78,7 +78,7 @@ std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) cons
 {
     if (m_folder.empty())
         return std::nullopt;
-    std::ifstream file(PathOf(entry));
+    std::ifstream file(GetPath(entry));
     std::string format;
     if (!std::getline(file, format) || format != FormatLine)
         return std::nullopt;

@@ -51,8 +51,8 @@ public:
     // temporary folder named with the user id; empty when neither is safe to use.
     static std::string RuntimeFolder();
 
-    const std::string& LockPath() const { return m_lockPath; }
-    const std::string& SocketPath() const { return m_socketPath; }
+    const std::string& GetLockPath() const { return m_lockPath; }
+    const std::string& GetSocketPath() const { return m_socketPath; }
 
 private:
     bool Forward(const std::string& commandLine) const;

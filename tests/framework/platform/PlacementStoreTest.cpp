@@ -24,7 +24,7 @@ TEST(PlacementStoreTest, SavedPlacementsReadBackAndReplaceEarlierOnes)
     ASSERT_TRUE(store.Save("WP", second));
     EXPECT_EQ(store.Load("WP"), second);
     // Only the entry itself is left: no temporary files.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.Folder()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.GetFolder()), {}), 1);
 }
 
 TEST(PlacementStoreTest, MissingOrDamagedEntriesReadAsNothing)

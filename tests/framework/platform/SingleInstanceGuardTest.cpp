@@ -71,8 +71,8 @@ TEST_F(SingleInstanceGuardTest, TheFirstHoldsTheLockAndALaterStartWithoutAWindow
 {
     SingleInstanceGuard first(ClassName, m_folder.Path());
     EXPECT_EQ(first.Claim(""), Outcome::First);
-    EXPECT_EQ(first.LockPath(), m_folder.Path() + "/" + ClassName + "Prevent");
-    EXPECT_EQ(ModeOf(first.LockPath()), 0600u);
+    EXPECT_EQ(first.GetLockPath(), m_folder.Path() + "/" + ClassName + "Prevent");
+    EXPECT_EQ(ModeOf(first.GetLockPath()), 0600u);
 
     SingleInstanceGuard second(ClassName, m_folder.Path());
     EXPECT_EQ(second.Claim("-x"), Outcome::FirstHasNoWindow);
@@ -87,7 +87,7 @@ TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInst
     SingleInstanceGuard first(ClassName, m_folder.Path());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
-    EXPECT_EQ(ModeOf(first.SocketPath()), 0600u);
+    EXPECT_EQ(ModeOf(first.GetSocketPath()), 0600u);
 
     EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("/renderer_gdi \"C:\\x y\""),
               Outcome::Forwarded);
@@ -118,7 +118,7 @@ TEST_F(SingleInstanceGuardTest, OnlyOneInstanceListensAndItsSocketGoesWithIt)
     SingleInstanceGuard second(ClassName, m_folder.Path());
     EXPECT_FALSE(second.Listen(inbox.Handler()));
     first.StopListening();
-    EXPECT_NE(access(first.SocketPath().c_str(), F_OK), 0);
+    EXPECT_NE(access(first.GetSocketPath().c_str(), F_OK), 0);
 }
 
 TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
@@ -126,7 +126,7 @@ TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
     std::string socketPath;
     {
         SingleInstanceGuard gone(ClassName, m_folder.Path());
-        socketPath = gone.SocketPath();
+        socketPath = gone.GetSocketPath();
     }
     // What a killed instance leaves: a socket file nobody listens on.
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -168,7 +168,7 @@ TEST_F(SingleInstanceGuardTest, MalformedMessagesAreIgnoredAndServingGoesOn)
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, first.SocketPath().c_str());
+        std::strcpy(address.sun_path, first.GetSocketPath().c_str());
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(send(fd, frame, sizeof frame, 0), static_cast<ssize_t>(sizeof frame));
         char answer = 0;
