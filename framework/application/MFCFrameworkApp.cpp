@@ -105,7 +105,11 @@ bool MFCFrameworkAppBase::InitApplication()
         CheckResult(m_factory->LoadResources(GetFolder(1), static_cast<std::int32_t>(m_localeId)),
                     ThrowSite{"Orvo::MFCFrameworkApp<class LApplication>::InitApplication", ShellFile, 163});
         m_stringTable = m_factory->GetApplicationStringTable();
-        m_guard = std::make_unique<Platform::SingleInstanceGuard>(GetMainWindowClassName());
+        std::string problem;
+        const std::string runtimeFolder = Platform::SingleInstanceGuard::RuntimeFolder(&problem);
+        if (runtimeFolder.empty())
+            DebugTracer::Instance().TraceLine(0, "Every start runs in full: %s", problem.c_str());
+        m_guard = std::make_unique<Platform::SingleInstanceGuard>(GetMainWindowClassName(), runtimeFolder);
         const auto outcome = m_guard->Claim(Narrow(m_commandLine));
         m_firstInstance = outcome == Platform::SingleInstanceGuard::Outcome::First;
         return outcome != Platform::SingleInstanceGuard::Outcome::Forwarded;

@@ -35,7 +35,8 @@ public:
     // (possibly empty); the receiver hands it over to the user-interface thread.
     using ActivationHandler = std::function<void(const std::string& commandLine)>;
 
-    explicit SingleInstanceGuard(std::string className, std::string folder = RuntimeFolder());
+    // folder: usually RuntimeFolder(); empty switches the check off (every start is the first).
+    SingleInstanceGuard(std::string className, std::string folder);
     ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
@@ -47,9 +48,11 @@ public:
     bool Listen(ActivationHandler handler);
     void StopListening();
 
-    // $XDG_RUNTIME_DIR when it is a private folder of this user, else a 0700 folder in the
-    // temporary folder named with the user id; empty when neither is safe to use.
-    static std::string RuntimeFolder();
+    // $XDG_RUNTIME_DIR when it is a private folder of this user, else the folder "orvo" in the
+    // user's state home ($XDG_STATE_HOME, default ~/.local/state), created 0700 and used only
+    // while it is this user's and nobody else may write to it. Empty, with the reason in
+    // *problem, when neither is safe to use.
+    static std::string RuntimeFolder(std::string* problem = nullptr);
 
     const std::string& GetLockPath() const { return m_lockPath; }
     const std::string& GetSocketPath() const { return m_socketPath; }

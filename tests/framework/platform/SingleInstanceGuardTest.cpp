@@ -13,6 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -186,27 +188,54 @@ TEST_F(SingleInstanceGuardTest, NoUsableFolderMeansEveryStartIsTheFirst)
     EXPECT_FALSE(guard.Listen([](const std::string&) {}));
 }
 
-TEST_F(SingleInstanceGuardTest, RuntimeFolderIsPrivateOrAFallbackNamedWithTheUserId)
+TEST_F(SingleInstanceGuardTest, RuntimeFolderIsPrivateOrAFolderOfTheUserInTheStateHome)
 {
     const std::string privateFolder = m_folder.Path() + "/run";
+    const std::string temporary = m_folder.Path() + "/tmp";
     mkdir(privateFolder.c_str(), 0700);
+    mkdir(temporary.c_str(), 0777);
     Orvo::Test::ScopedEnvironment environment{{"XDG_RUNTIME_DIR", privateFolder},
-                                              {"TMPDIR", m_folder.Path()}};
+                                              {"XDG_STATE_HOME", m_folder.Path() + "/state"},
+                                              {"TMPDIR", temporary}};
     EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), privateFolder);
 
-    chmod(privateFolder.c_str(), 0755);
-    const std::string fallback = m_folder.Path() + "/orvo-runtime-" + std::to_string(getuid());
+    // A runtime folder others may write to is passed over for one in the user's state home;
+    // the shared temporary folder, where anyone could take the name first, is never used.
+    chmod(privateFolder.c_str(), 0777);
+    const std::string fallback = m_folder.Path() + "/state/orvo";
     EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), fallback);
     EXPECT_EQ(ModeOf(fallback), 0700u);
-
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
     environment.Set("XDG_RUNTIME_DIR", std::nullopt);
-    chmod(fallback.c_str(), 0777); // loosened by someone: tightened again, it is ours
     EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), fallback);
-    EXPECT_EQ(ModeOf(fallback), 0700u);
+}
 
-    rmdir(fallback.c_str());
-    ASSERT_EQ(symlink(privateFolder.c_str(), fallback.c_str()), 0); // planted link: refused
-    EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), "");
+TEST_F(SingleInstanceGuardTest, AFallbackFolderOthersCouldHaveTouchedIsRefusedWithAReason)
+{
+    Orvo::Test::ScopedEnvironment environment{{"XDG_RUNTIME_DIR", std::nullopt},
+                                              {"XDG_STATE_HOME", m_folder.Path()}};
+    const std::string fallback = m_folder.Path() + "/orvo";
+    const std::function<bool()> spoilers[] = {
+        [&] { return mkdir(fallback.c_str(), 0777) == 0 && chmod(fallback.c_str(), 0777) == 0; },
+        [&] { return mkdir(fallback.c_str(), 0720) == 0 && chmod(fallback.c_str(), 0720) == 0; },
+        [&] { return symlink(m_folder.Path().c_str(), fallback.c_str()) == 0; },
+        [&] {
+            return mkdir(fallback.c_str(), 0700) == 0 && chown(fallback.c_str(), getuid() + 1, getgid()) == 0;
+        },
+    };
+    for (std::size_t i = 0; i < std::size(spoilers); ++i)
+    {
+        SCOPED_TRACE(i);
+        std::filesystem::remove(fallback);
+        if (!spoilers[i]())
+        {
+            EXPECT_EQ(i, 3u) << "only handing a folder to another user may be out of reach";
+            continue;
+        }
+        std::string problem;
+        EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(&problem), "");
+        EXPECT_NE(problem.find(fallback), std::string::npos) << problem;
+    }
 }
 
 } // namespace
