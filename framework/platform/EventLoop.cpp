@@ -6,10 +6,13 @@
 #include "framework/platform/WindowEvent.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +25,34 @@ namespace
 {
 
 constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+
+// Without a reachable display SDL settles for a driver that shows nothing ("offscreen"), and
+// the program would run unseen, holding the single-instance lock. Such a driver is taken only
+// when the user asked for it through SDL's own variable.
+bool IsOnScreenDriverOrChosen(const char* driver)
+{
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != 0)
+        return true;
+    const std::string name = driver != nullptr ? driver : "";
+    return name == "x11" || name == "wayland";
+}
+
+// SDL ends the loop in order on SIGINT and SIGTERM; a closed terminal (SIGHUP) takes the same
+// road, so the placement is saved. Sending a signal is safe inside a handler.
+void EndAsTerminated(int)
+{
+    kill(getpid(), SIGTERM);
+}
+
+sighandler_t SignalHandler(int signalNumber)
+{
+    struct sigaction current
+    {
+    };
+    sigaction(signalNumber, nullptr, &current);
+    return current.sa_handler;
+}
 
 unsigned KeyboardModifiers(Uint16 mod)
 {
@@ -193,6 +224,18 @@ EventLoop::EventLoop()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(Subsystems) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    if (!IsOnScreenDriverOrChosen(SDL_GetCurrentVideoDriver()))
+    {
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        SDL_QuitSubSystem(Subsystems);
+        SDL_Quit();
+        throw std::runtime_error("No display: the display named by DISPLAY or WAYLAND_DISPLAY cannot be "
+                                 "reached (SDL fell back to its \"" +
+                                 driver + "\" driver, which shows nothing).");
+    }
+    // A hang-up ignored on purpose (nohup) stays ignored.
+    if (SignalHandler(SIGHUP) == SIG_DFL)
+        signal(SIGHUP, &EndAsTerminated);
     const Uint32 first = SDL_RegisterEvents(3);
     if (first == static_cast<Uint32>(-1))
     {
@@ -204,6 +247,8 @@ EventLoop::EventLoop()
 
 EventLoop::~EventLoop()
 {
+    if (SignalHandler(SIGHUP) == &EndAsTerminated)
+        signal(SIGHUP, SIG_DFL);
     // The loop is SDL's only user; a full shut-down lets a later loop start from a clean state.
     SDL_QuitSubSystem(Subsystems);
     SDL_Quit();

@@ -28,6 +28,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto ReadTimeout = std::chrono::seconds(2);
 // How long a second instance waits for the first to confirm the hand-over.
 constexpr auto AnswerTimeout = std::chrono::seconds(5);
+// How often a start that found the lock taken looks again for the holder's socket.
+constexpr auto RetryInterval = std::chrono::milliseconds(20);
 // Below the state home; short, as a socket path may not exceed 107 bytes.
 constexpr const char* FallbackFolderName = "orvo";
 
@@ -146,8 +148,9 @@ int Connect(const std::string& path)
 
 } // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string folder)
-    : m_folder(std::move(folder))
+SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string folder,
+                                         std::chrono::milliseconds windowWait)
+    : m_folder(std::move(folder)), m_windowWait(windowWait)
 {
     if (!m_folder.empty())
     {
@@ -199,13 +202,24 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::Claim(const std::string& comma
         if (m_lockFd < 0)
             return Outcome::First;
     }
-    if (flock(m_lockFd, LOCK_EX | LOCK_NB) == 0)
-        return Outcome::First;
-    if (errno != EWOULDBLOCK)
-        return Outcome::First;
-    close(m_lockFd);
-    m_lockFd = -1;
-    return Forward(commandLine) ? Outcome::Forwarded : Outcome::FirstHasNoWindow;
+    // A holder without a socket is usually an instance started a moment ago that has no window
+    // yet: give it a little time rather than open a second panel. One that stays silent (hung)
+    // must not lock the user out, so after the wait this start runs anyway.
+    const auto deadline = Clock::now() + m_windowWait;
+    for (;;)
+    {
+        if (flock(m_lockFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            return Outcome::First;
+        if (Forward(commandLine))
+        {
+            close(m_lockFd);
+            m_lockFd = -1;
+            return Outcome::Forwarded;
+        }
+        if (Clock::now() >= deadline)
+            return Outcome::FirstHasNoWindow;
+        std::this_thread::sleep_for(RetryInterval);
+    }
 }
 
 bool SingleInstanceGuard::Forward(const std::string& commandLine) const

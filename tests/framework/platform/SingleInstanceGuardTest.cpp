@@ -76,11 +76,30 @@ TEST_F(SingleInstanceGuardTest, TheFirstHoldsTheLockAndALaterStartWithoutAWindow
     EXPECT_EQ(first.GetLockPath(), m_folder.Path() + "/" + ClassName + "Prevent");
     EXPECT_EQ(ModeOf(first.GetLockPath()), 0600u);
 
-    SingleInstanceGuard second(ClassName, m_folder.Path());
+    // It is given a while to make its window; one that never does cannot lock later starts out.
+    SingleInstanceGuard second(ClassName, m_folder.Path(), std::chrono::milliseconds(300));
+    const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(second.Claim("-x"), Outcome::FirstHasNoWindow);
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(300));
 
     SingleInstanceGuard otherProgram("{OTHER}_ControlPanel", m_folder.Path());
     EXPECT_EQ(otherProgram.Claim(""), Outcome::First);
+}
+
+TEST_F(SingleInstanceGuardTest, ALaterStartWaitsForAFirstInstanceThatIsStillMakingItsWindow)
+{
+    Inbox inbox;
+    SingleInstanceGuard first(ClassName, m_folder.Path());
+    ASSERT_EQ(first.Claim(""), Outcome::First);
+    std::thread listenSoon(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            first.Listen(inbox.Handler());
+        });
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("soon"), Outcome::Forwarded);
+    listenSoon.join();
+    EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"soon"});
 }
 
 TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInstance)
