@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,11 @@ public:
 
     // Where the window is when restored, and whether it is minimised or maximised now.
     WindowPlacement GetPlacement() const;
-    // Puts the window at the placement's restored rectangle, pulled (with its frame) into the
-    // work area of the nearest display, and maximises it when the placement says so. A
-    // minimised placement comes back restored.
+    // Puts the window's client area at the placement's restored rectangle, pulled (with its
+    // frame) into the work area of the nearest display, and maximises it when the placement says
+    // so. A minimised placement comes back restored; a window the user cannot resize keeps its
+    // size. On a hidden window the position is put right again once the window manager has
+    // framed the shown window.
     void SetPlacement(const WindowPlacement& placement);
 
     // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer. Ticks that the loop
@@ -88,6 +91,7 @@ private:
 
     NativeWindow(EventLoop& loop, SDL_Window* window);
     void Deliver(const WindowEvent& event);
+    void ApplyPlacement(const WindowPlacement& placement);
 
     EventLoop& m_loop;
     SDL_Window* m_window;
@@ -95,6 +99,8 @@ private:
     WindowListener* m_listener = nullptr;
     int m_timer = 0;
     Rect m_restored;
+    std::optional<WindowPlacement> m_pendingPlacement;
+    std::optional<std::uint32_t> m_shownAt; // SDL ticks; set while a pending placement waits
 };
 
 } // namespace Orvo::Platform

@@ -279,6 +279,102 @@ TEST_F(ControlPanelProcessTest, PlacementIsSavedOnCloseAndComesBackOnTheDesktop)
     }
 }
 
+// The same program under a window manager that frames its windows (openbox, in this suite's own
+// display): the frame must not shift the window at each start nor push it off the screen.
+class ControlPanelUnderWindowManagerTest : public ControlPanelProcessTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlPanelProcessTest::SetUp();
+        m_windowManager =
+            std::make_unique<::Orvo::Test::ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"});
+        for (auto waited = 0ms; waited < 10000ms && !m_x11.HasWindowManager(); waited += 20ms)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(m_x11.HasWindowManager()) << "openbox did not start";
+    }
+
+    void TearDown() override
+    {
+        m_windowManager.reset();
+        // The next test's window manager must not find this one's claim on the display.
+        for (auto waited = 0ms; waited < 5000ms && m_x11.HasWindowManager(); waited += 20ms)
+            std::this_thread::sleep_for(20ms);
+    }
+
+    void WritePlacement(int x, int y, int width, int height) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(PlacementFile()).parent_path());
+        std::ofstream(PlacementFile()) << "orvo-window-placement 1\n"
+                                       << x << ' ' << y << ' ' << width << ' ' << height << "\n0 0\n";
+    }
+
+    std::unique_ptr<::Orvo::Test::ChildProcess> m_windowManager;
+};
+
+TEST_F(ControlPanelUnderWindowManagerTest, EachStartPutsTheWindowWhereTheLastOneLeftIt)
+{
+    struct Case
+    {
+        const char* name;
+        int x, y, width, height;  // saved
+        int expectedX, expectedY; // -1: anywhere fully on the screen
+    };
+    const Case cases[] = {
+        {"on the desktop", 100, 120, 324, 200, 100, 120},
+        {"at the bottom right corner", 1100, 900, 324, 200, -1, -1},
+        {"at the top left corner", 0, 0, 324, 200, -1, -1},
+        {"larger than the fixed-size panel", 300, 200, 1024, 768, 300, 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WritePlacement(c.x, c.y, c.width, c.height);
+        std::optional<::Orvo::Test::X11Client::Geometry> first;
+        for (int start = 0; start < 2; ++start)
+        {
+            SCOPED_TRACE(start);
+            auto program = Start("wm.txt");
+            const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+            ASSERT_TRUE(window.has_value()) << ReadTrace("wm.txt");
+            std::this_thread::sleep_for(500ms);
+            const auto client = m_x11.GeometryOf(*window);
+            const auto frame = m_x11.FrameGeometryOf(*window);
+            ASSERT_TRUE(client.has_value() && frame.has_value());
+            EXPECT_EQ(client->width, 324);
+            EXPECT_EQ(client->height, 200);
+            EXPECT_GT(frame->height, client->height) << "no frame around the window";
+            EXPECT_GE(frame->x, 0);
+            EXPECT_GE(frame->y, 0);
+            EXPECT_LE(frame->x + frame->width, ScreenWidth);
+            EXPECT_LE(frame->y + frame->height, ScreenHeight);
+            if (c.expectedX >= 0)
+            {
+                EXPECT_EQ(client->x, c.expectedX);
+                EXPECT_EQ(client->y, c.expectedY);
+            }
+            if (first)
+            {
+                EXPECT_EQ(client->x, first->x);
+                EXPECT_EQ(client->y, first->y);
+            }
+            first = client;
+            ASSERT_TRUE(m_x11.RequestClose(*window));
+            EXPECT_EQ(program->WaitForExit(10000ms), 1);
+
+            std::ifstream saved(PlacementFile());
+            std::string header;
+            std::getline(saved, header);
+            int x = 0, y = 0, width = 0, height = 0;
+            saved >> x >> y >> width >> height;
+            EXPECT_EQ(x, client->x);
+            EXPECT_EQ(y, client->y);
+            EXPECT_EQ(width, 324);
+            EXPECT_EQ(height, 200);
+        }
+    }
+}
+
 // No display, or one that cannot be reached: an error and -1, never a panel that runs unseen
 // (and holds the single-instance lock) on a driver that shows nothing.
 TEST_F(ControlPanelProcessTest, WithoutAUsableDisplayTheProgramEndsWithMinusOne)
