@@ -90,12 +90,12 @@ StringW LApplication::GetFolder(std::int32_t pathId) const
     return LApplicationBase::GetFolder(pathId);
 }
 
-SDL_Cursor* LApplication::GetCursor(const StringW& name)
+Orvo::Platform::CursorHandle LApplication::GetCursor(const StringW& name)
 {
     for (const std::wstring_view nullCursor : NullCursors)
     {
         if (std::wstring_view(name.GetData(), static_cast<std::size_t>(name.GetLength())) == nullCursor)
-            return nullptr;
+            return {};
     }
     // The drag-and-drop cursors come from the system theme until the program carries its own.
     return LApplicationBase::GetCursor(name);

@@ -137,7 +137,7 @@ StringW LApplicationBase::GetProductVersion() const
     return m_version.GetText(L"ProductVersion");
 }
 
-SDL_Cursor* LApplicationBase::GetCursor(const StringW& name)
+Platform::CursorHandle LApplicationBase::GetCursor(const StringW& name)
 {
     if (!m_cursors)
         m_cursors = std::make_unique<Platform::CursorSet>();
@@ -162,7 +162,7 @@ HRESULT LApplicationBase::GetWorkArea(Platform::Rect& area) const
 {
     if (m_shell == nullptr)
         return E_FAIL;
-    area = m_shell->GetEventLoop().WorkArea();
+    area = m_shell->GetEventLoop().GetWorkArea();
     return S_OK;
 }
 

@@ -50,15 +50,15 @@ public:
 
     // The usable area (the screen minus panels) of the primary display, and of the display
     // nearest to a rectangle.
-    Rect WorkArea() const;
-    Rect WorkAreaNear(const Rect& rect) const;
+    Rect GetWorkArea() const;
+    Rect GetWorkAreaNear(const Rect& rect) const;
 
 private:
     friend class NativeWindow;
 
     void Register(NativeWindow& window);
     void Unregister(NativeWindow& window);
-    std::uint32_t TimerEventType() const { return m_firstEventType + 1; }
+    std::uint32_t GetTimerEventType() const { return m_firstEventType + 1; }
     void RunPosted();
 
     std::uint32_t m_firstEventType = 0; // wake, timer, quit

@@ -28,6 +28,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto ReadTimeout = std::chrono::seconds(2);
 // How long a second instance waits for the first to confirm the hand-over.
 constexpr auto AnswerTimeout = std::chrono::seconds(5);
+// How often a start that found the lock taken looks again for the holder's socket.
+constexpr auto RetryInterval = std::chrono::milliseconds(20);
+// Below the state home; short, as a socket path may not exceed 107 bytes.
+constexpr const char* FallbackFolderName = "orvo";
 
 struct Frame
 {
@@ -52,17 +56,16 @@ private:
     int m_fd;
 };
 
-// A private folder: a real directory (not a link) of this user that nobody else may enter.
-bool IsPrivateFolder(const std::string& path, bool repairMode)
+// A folder only this user can put names into: a real directory (not a link) of this user that
+// nobody else may write to. Another user who could plant a lock file or a socket there could
+// switch the single-instance check off or answer in the first instance's place.
+bool IsPrivateFolder(const std::string& path)
 {
     struct stat info
     {
     };
-    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
-        return false;
-    if ((info.st_mode & 077) == 0)
-        return true;
-    return repairMode && chmod(path.c_str(), 0700) == 0;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 022) == 0;
 }
 
 bool FillAddress(const std::string& path, sockaddr_un& address)
@@ -145,8 +148,9 @@ int Connect(const std::string& path)
 
 } // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string folder)
-    : m_folder(std::move(folder))
+SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string folder,
+                                         std::chrono::milliseconds windowWait)
+    : m_folder(std::move(folder)), m_windowWait(windowWait)
 {
     if (!m_folder.empty())
     {
@@ -162,22 +166,30 @@ SingleInstanceGuard::~SingleInstanceGuard()
         close(m_lockFd);
 }
 
-std::string SingleInstanceGuard::RuntimeFolder()
+std::string SingleInstanceGuard::RuntimeFolder(std::string* problem)
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
     {
-        if (IsPrivateFolder(runtime, false))
+        if (IsPrivateFolder(runtime))
             return runtime;
     }
-    const char* temporary = std::getenv("TMPDIR");
-    std::string folder = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    folder += "/orvo-runtime-" + std::to_string(getuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    // Someone else may have made the name first, or made it a link: then it is not ours to use.
-    return IsPrivateFolder(folder, true) ? folder : std::string();
+    // Never a fixed name in a folder that everyone can write to (the temporary folder): another
+    // user could make it first. The user's own state folder has no such neighbours.
+    const std::string state = UserFolders::StateHome();
+    const std::string folder = state.empty() ? std::string() : state + "/" + FallbackFolderName;
+    const auto refuse = [&](const std::string& why)
+    {
+        if (problem != nullptr)
+            *problem = why;
+        return std::string();
+    };
+    if (folder.empty())
+        return refuse("no private runtime folder: XDG_RUNTIME_DIR is unusable and there is no home folder");
+    if (!UserFolders::CreateIfMissing(folder))
+        return refuse(folder + " cannot be created");
+    if (!IsPrivateFolder(folder))
+        return refuse(folder + " is not a folder of this user that only this user can write to");
+    return folder;
 }
 
 SingleInstanceGuard::Outcome SingleInstanceGuard::Claim(const std::string& commandLine)
@@ -190,13 +202,24 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::Claim(const std::string& comma
         if (m_lockFd < 0)
             return Outcome::First;
     }
-    if (flock(m_lockFd, LOCK_EX | LOCK_NB) == 0)
-        return Outcome::First;
-    if (errno != EWOULDBLOCK)
-        return Outcome::First;
-    close(m_lockFd);
-    m_lockFd = -1;
-    return Forward(commandLine) ? Outcome::Forwarded : Outcome::FirstHasNoWindow;
+    // A holder without a socket is usually an instance started a moment ago that has no window
+    // yet: give it a little time rather than open a second panel. One that stays silent (hung)
+    // must not lock the user out, so after the wait this start runs anyway.
+    const auto deadline = Clock::now() + m_windowWait;
+    for (;;)
+    {
+        if (flock(m_lockFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            return Outcome::First;
+        if (Forward(commandLine))
+        {
+            close(m_lockFd);
+            m_lockFd = -1;
+            return Outcome::Forwarded;
+        }
+        if (Clock::now() >= deadline)
+            return Outcome::FirstHasNoWindow;
+        std::this_thread::sleep_for(RetryInterval);
+    }
 }
 
 bool SingleInstanceGuard::Forward(const std::string& commandLine) const

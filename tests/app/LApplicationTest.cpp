@@ -110,7 +110,7 @@ TEST_F(LApplicationTest, SettingsFoldersAreNamedAfterTheInstallerId)
     EXPECT_TRUE(application->GetProductVersion() == L"1.0.0");
     for (const wchar_t* name : {L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H", L"UI_CURSOR_ROTATE",
                                 L"UI_CURSOR_MAG", L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"})
-        EXPECT_EQ(application->GetCursor(name), nullptr);
+        EXPECT_FALSE(application->GetCursor(name));
     application->Shutdown();
 }
 

@@ -62,7 +62,7 @@ TEST(UdpSenderTest, FirstSendAnnouncesTheLaunchThenSendsEachText)
     sender.Send("first message\n");
     sender.Send("");
     sender.Send("second");
-    EXPECT_EQ(sender.AddressText(), "127.0.0.1");
+    EXPECT_EQ(sender.GetAddressText(), "127.0.0.1");
     const std::vector<std::string> expected = {"*** APPLICATION Launched on ", "127.0.0.1", "***\n",
                                                "first message\n", "second"};
     EXPECT_EQ(listener.Receive(expected.size()), expected);
@@ -73,7 +73,7 @@ TEST(UdpSenderTest, AnUnresolvableHostFallsBackToAnIpv4Address)
     UdpSender sender("no-such-host.invalid", 9);
     sender.Send("");
     in_addr parsed{};
-    EXPECT_EQ(inet_pton(AF_INET, sender.AddressText().c_str(), &parsed), 1) << sender.AddressText();
+    EXPECT_EQ(inet_pton(AF_INET, sender.GetAddressText().c_str(), &parsed), 1) << sender.GetAddressText();
 }
 
 } // namespace

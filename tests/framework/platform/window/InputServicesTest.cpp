@@ -21,11 +21,11 @@ protected:
 TEST_F(InputServicesTest, CursorNamesShareSystemCursorsAndUnknownNamesGetTheArrow)
 {
     CursorSet cursors;
-    SDL_Cursor* arrow = cursors.ForName("UI_CURSOR_ARROW");
-    ASSERT_NE(arrow, nullptr);
+    const CursorHandle arrow = cursors.ForName("UI_CURSOR_ARROW");
+    ASSERT_TRUE(arrow);
     EXPECT_EQ(cursors.ForName("UI_CURSOR_HELP"), arrow);
     EXPECT_EQ(cursors.ForName("NO_SUCH_CURSOR"), arrow);
-    SDL_Cursor* ibeam = cursors.ForName("UI_CURSOR_IBEAM");
+    const CursorHandle ibeam = cursors.ForName("UI_CURSOR_IBEAM");
     EXPECT_NE(ibeam, arrow);
     EXPECT_EQ(cursors.ForName("UI_CURSOR_IBEAM"), ibeam);
 
