@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +20,16 @@ public:
     // More items than this in one array are refused, and higher item numbers in a file are left
     // alone as foreign keys, so a hostile file cannot make the library allocate without bound.
     static constexpr int MaxArrayCount = 65536;
+    // Lines past this are not read, so that a file of nothing but line ends cannot cost more
+    // memory than a few times its size; room for the largest array and as many other keys.
+    static constexpr std::size_t MaxLineCount = 2 * MaxArrayCount;
 
     static IniDocument Parse(std::string_view bytes);
     std::string Serialize() const;
     bool IsEmpty() const { return m_lines.empty(); }
+    std::size_t GetLineCount() const { return m_lines.size(); }
+    // False when Parse stopped at MaxLineCount: the document must then not be written back.
+    bool IsComplete() const { return m_complete; }
 
     const std::string* FindValue(std::string_view section, std::string_view name) const;
     bool HasSection(std::string_view section) const;
@@ -50,17 +57,24 @@ private:
         Unreadable
     };
 
+    enum class LineEnd : std::uint8_t
+    {
+        None,
+        Lf,
+        CrLf
+    };
+
     struct Line
     {
         LineKind kind = LineKind::Unreadable;
+        LineEnd eol = LineEnd::None;
+        std::uint32_t equalsPos = 0;
         std::string raw;
-        std::string eol;
         std::string name;
         std::string value;
-        size_t equalsPos = 0;
     };
 
-    static Line ParseLine(std::string raw, std::string eol);
+    static Line ParseLine(std::string raw, LineEnd eol);
     static Line MakeKeyLine(std::string_view name, std::string_view value);
     static std::optional<int> ItemIndex(std::string_view keyName, std::string_view arrayName);
 
@@ -71,10 +85,11 @@ private:
     // At the position, or under a new header at the end when there is none.
     void InsertKeyLines(std::string_view section, std::optional<size_t> position, std::vector<Line> keys);
     void InsertLines(size_t position, std::vector<Line> lines);
-    std::string DefaultEol() const;
+    LineEnd DefaultEol() const;
 
     std::vector<Line> m_lines;
     bool m_byteOrderMark = false;
+    bool m_complete = true;
 };
 
 } // namespace Ini
