@@ -75,7 +75,7 @@ std::string ControlProtocol::Error(std::string_view reason)
     return std::string(ErrorPrefix) + std::string(reason) + "\n";
 }
 
-std::string ControlProtocol::HelpText()
+std::string ControlProtocol::GetHelpText()
 {
     return "state                      print the whole device state\n"
            "plug | unplug              attach or detach the device\n"
@@ -89,7 +89,7 @@ std::string ControlProtocol::HelpText()
 
 std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
 {
-    const SimulatedDevice::Settings& settings = device.CurrentSettings();
+    const SimulatedDevice::Settings& settings = device.GetCurrentSettings();
     const bool linear = settings.bufferForm == SimulatedDevice::BufferForm::Linear;
     // Appended piece by piece: GCC 12 at -O3 misreads "literal" + std::string as an overlapping copy.
     std::string rates;
@@ -110,10 +110,10 @@ std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
     }
 
     std::string text;
-    text += std::string("attached: ") + (device.Attached() ? "yes" : "no") + "\n";
-    text += std::string("streaming: ") + (device.Streaming() ? "yes" : "no") + "\n";
-    text += "streaming sessions: " + std::to_string(device.StreamingSessions()) + "\n";
-    text += "sample rate: " + Number(device.SampleRate(), 0) + " Hz\n";
+    text += std::string("attached: ") + (device.IsAttached() ? "yes" : "no") + "\n";
+    text += std::string("streaming: ") + (device.IsStreaming() ? "yes" : "no") + "\n";
+    text += "streaming sessions: " + std::to_string(device.GetStreamingSessions()) + "\n";
+    text += "sample rate: " + Number(device.GetSampleRate(), 0) + " Hz\n";
     text +=
         "pinned rate: " +
         (settings.pinnedRateIndex ? Number(SimulatedDevice::SampleRates[*settings.pinnedRateIndex], 0) + " Hz"
@@ -131,9 +131,9 @@ std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
     text += "clock sources: " + clocks + "\n";
     text += std::string("external clock: ") + (settings.externalPresent ? "present" : "absent") + " at " +
             Number(settings.externalRate, 0) + " Hz\n";
-    text += "clock status: " + std::to_string(device.ClockStatus()) + "\n";
-    text += "input latency: " + Number(device.InputLatency(), 2) + " ms\n";
-    text += "output latency: " + Number(device.OutputLatency(), 2) + " ms\n";
+    text += "clock status: " + std::to_string(device.GetClockStatus()) + "\n";
+    text += "input latency: " + Number(device.GetInputLatency(), 2) + " ms\n";
+    text += "output latency: " + Number(device.GetOutputLatency(), 2) + " ms\n";
     return text;
 }
 
@@ -158,7 +158,7 @@ std::string ControlProtocol::Execute(std::string_view line, SimulatedDevice& dev
         if (command == "state")
             return Ok(DescribeState(device));
         if (command == "help")
-            return Ok(HelpText());
+            return Ok(GetHelpText());
         if (command == "plug" || command == "unplug")
         {
             device.Plug(command == "plug");

@@ -24,7 +24,7 @@ public:
 
     static std::string Execute(std::string_view line, SimulatedDevice& device);
     static std::string Error(std::string_view reason);
-    static std::string HelpText();
+    static std::string GetHelpText();
     static std::string DescribeState(const SimulatedDevice& device);
 };
 

@@ -20,7 +20,7 @@ constexpr int TimeoutMs = 3000;
 void PrintUsage(std::FILE* stream)
 {
     std::fprintf(stream, "usage: tavik-devicesim <command> [argument...]\n\ncommands:\n%s",
-                 DeviceSim::ControlProtocol::HelpText().c_str());
+                 DeviceSim::ControlProtocol::GetHelpText().c_str());
 }
 
 } // namespace

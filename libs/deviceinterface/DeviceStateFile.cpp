@@ -153,7 +153,7 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
         else if (key == "sample-rate")
         {
             const std::optional<double> rate = ParseNumber<double>(value);
-            if (const std::optional<int> index = rate ? SimulatedDevice::RateIndex(*rate) : std::nullopt)
+            if (const std::optional<int> index = rate ? SimulatedDevice::FindRateIndex(*rate) : std::nullopt)
                 settings.rateIndex = *index;
         }
         else if (key == "pinned-rate")
@@ -161,7 +161,8 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
             const std::optional<double> rate = ParseNumber<double>(value);
             if (value == "none")
                 settings.pinnedRateIndex.reset();
-            else if (const std::optional<int> index = rate ? SimulatedDevice::RateIndex(*rate) : std::nullopt)
+            else if (const std::optional<int> index =
+                         rate ? SimulatedDevice::FindRateIndex(*rate) : std::nullopt)
                 settings.pinnedRateIndex = index;
         }
         else if (key == "buffer-form")
@@ -189,7 +190,7 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
         }
     }
     // The device applies its own rules to whatever survived: off-range values become defaults.
-    return SimulatedDevice(settings).CurrentSettings();
+    return SimulatedDevice(settings).GetCurrentSettings();
 }
 
 } // namespace DeviceSim

@@ -162,7 +162,7 @@ bool IniDocument::HasSection(std::string_view section) const
                                { return line.kind == LineKind::Section && NamesEqual(line.name, section); });
 }
 
-std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
+std::vector<std::string> IniDocument::GetKeyNames(std::string_view section) const
 {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
@@ -197,7 +197,7 @@ std::optional<int> IniDocument::ItemIndex(std::string_view keyName, std::string_
     return index < MaxArrayCount ? std::optional<int>(index) : std::nullopt;
 }
 
-int IniDocument::ArrayCount(std::string_view section, std::string_view name) const
+int IniDocument::GetArrayCount(std::string_view section, std::string_view name) const
 {
     int count = 0;
     ForEachLineIn(section,
@@ -212,9 +212,9 @@ int IniDocument::ArrayCount(std::string_view section, std::string_view name) con
     return count;
 }
 
-std::vector<std::string> IniDocument::ArrayItems(std::string_view section, std::string_view name) const
+std::vector<std::string> IniDocument::GetArrayItems(std::string_view section, std::string_view name) const
 {
-    std::vector<std::string> items(static_cast<size_t>(ArrayCount(section, name)));
+    std::vector<std::string> items(static_cast<size_t>(GetArrayCount(section, name)));
     std::vector<bool> found(items.size());
     ForEachLineIn(section,
                   [&](size_t i)
@@ -245,7 +245,7 @@ void IniDocument::SetValue(std::string_view section, std::string_view name, std:
     {
         std::vector<Line> lines;
         lines.push_back(MakeKeyLine(name, value));
-        InsertKeyLines(section, InsertionPoint(section), std::move(lines));
+        InsertKeyLines(section, FindInsertionPoint(section), std::move(lines));
         return;
     }
     // Keep the line's own spacing around "=": "Key=1" stays tight, "Key = 1" stays spaced.
@@ -291,7 +291,7 @@ void IniDocument::SetArrayItems(std::string_view section, std::string_view name,
     std::vector<Line> lines;
     for (size_t i = 0; i < items.size(); ++i)
         lines.push_back(MakeKeyLine(IniKeyPath::ItemName(name, static_cast<int>(i)), items[i]));
-    InsertKeyLines(section, position ? position : InsertionPoint(section), std::move(lines));
+    InsertKeyLines(section, position ? position : FindInsertionPoint(section), std::move(lines));
 }
 
 void IniDocument::InsertKeyLines(std::string_view section, std::optional<size_t> position,
@@ -323,7 +323,7 @@ void IniDocument::PrependComment(std::string_view text)
     InsertLines(0, {ParseLine(std::move(comment), LineEnd::None)});
 }
 
-std::optional<size_t> IniDocument::InsertionPoint(std::string_view section) const
+std::optional<size_t> IniDocument::FindInsertionPoint(std::string_view section) const
 {
     std::optional<size_t> lastKey;
     ForEachLineIn(section,
@@ -352,7 +352,7 @@ std::optional<size_t> IniDocument::InsertionPoint(std::string_view section) cons
 
 void IniDocument::InsertLines(size_t position, std::vector<Line> lines)
 {
-    const LineEnd eol = DefaultEol();
+    const LineEnd eol = GetDefaultEol();
     if (position == m_lines.size() && !m_lines.empty() && m_lines.back().eol == LineEnd::None)
         m_lines.back().eol = eol;
     for (Line& line : lines)
@@ -361,7 +361,7 @@ void IniDocument::InsertLines(size_t position, std::vector<Line> lines)
                    std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
-IniDocument::LineEnd IniDocument::DefaultEol() const
+IniDocument::LineEnd IniDocument::GetDefaultEol() const
 {
     const auto first =
         std::ranges::find_if(m_lines, [](const Line& line) { return line.eol != LineEnd::None; });

@@ -34,10 +34,10 @@ public:
     const std::string* FindValue(std::string_view section, std::string_view name) const;
     bool HasSection(std::string_view section) const;
     // Distinct key names of the section in file order, in the spelling first seen.
-    std::vector<std::string> KeyNames(std::string_view section) const;
-    int ArrayCount(std::string_view section, std::string_view name) const;
-    // ArrayCount items; an item missing from the file is empty.
-    std::vector<std::string> ArrayItems(std::string_view section, std::string_view name) const;
+    std::vector<std::string> GetKeyNames(std::string_view section) const;
+    int GetArrayCount(std::string_view section, std::string_view name) const;
+    // GetArrayCount items; an item missing from the file is empty.
+    std::vector<std::string> GetArrayItems(std::string_view section, std::string_view name) const;
 
     void SetValue(std::string_view section, std::string_view name, std::string_view value);
     // Replaces every item of the array; the new items stand together where the first one stood.
@@ -81,11 +81,11 @@ private:
     // Calls visit(lineIndex) for every line that belongs to a section of that name.
     template <class Visit> void ForEachLineIn(std::string_view section, Visit visit) const;
     // Where a new key of the section goes; nothing when the section has no header yet.
-    std::optional<size_t> InsertionPoint(std::string_view section) const;
+    std::optional<size_t> FindInsertionPoint(std::string_view section) const;
     // At the position, or under a new header at the end when there is none.
     void InsertKeyLines(std::string_view section, std::optional<size_t> position, std::vector<Line> keys);
     void InsertLines(size_t position, std::vector<Line> lines);
-    LineEnd DefaultEol() const;
+    LineEnd GetDefaultEol() const;
 
     std::vector<Line> m_lines;
     bool m_byteOrderMark = false;

@@ -25,7 +25,7 @@ TEST(DeviceStateFileTest, SettingsRoundTripThroughTheFile)
     settings.externalRate = 44100;
     ASSERT_TRUE(file.Save(settings));
     EXPECT_EQ(file.Load(), settings);
-    EXPECT_EQ(std::filesystem::status(file.Path()).permissions() & std::filesystem::perms::all,
+    EXPECT_EQ(std::filesystem::status(file.GetPath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // The temporary file is renamed over the old one, never left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
@@ -48,7 +48,7 @@ TEST(DeviceStateFileTest, MissingOrDamagedFilesGiveDefaults)
     const DeviceStateFile file(folder.Path() + "/state");
     for (const std::string& text : cases)
     {
-        std::ofstream(file.Path(), std::ios::binary | std::ios::trunc) << text;
+        std::ofstream(file.GetPath(), std::ios::binary | std::ios::trunc) << text;
         EXPECT_EQ(file.Load(), defaults) << text.substr(0, 40);
     }
 }
