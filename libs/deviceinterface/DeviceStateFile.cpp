@@ -73,9 +73,18 @@ bool WriteAll(int fd, const std::string& text)
 
 SimulatedDevice::Settings DeviceStateFile::Load() const
 {
-    const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Non-blocking: a fifo in the file's place must not hold up the host's start-up.
+    const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return SimulatedDevice::Settings();
+    struct stat info
+    {
+    };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        return SimulatedDevice::Settings();
+    }
     std::string text;
     char buffer[4096];
     for (;;)

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using DeviceSim::DeviceStateFile;
 using DeviceSim::SimulatedDevice;
@@ -51,6 +56,26 @@ TEST(DeviceStateFileTest, MissingOrDamagedFilesGiveDefaults)
         std::ofstream(file.GetPath(), std::ios::binary | std::ios::trunc) << text;
         EXPECT_EQ(file.Load(), defaults) << text.substr(0, 40);
     }
+}
+
+TEST(DeviceStateFileTest, FifoInPlaceOfTheFileReadsAsDefaultsWithoutWaiting)
+{
+    const SimulatorTest::TemporaryFolder folder;
+    const DeviceStateFile file(folder.Path() + "/state");
+    ASSERT_EQ(mkfifo(file.GetPath().c_str(), 0600), 0);
+    std::promise<SimulatedDevice::Settings> loaded;
+    std::future<SimulatedDevice::Settings> result = loaded.get_future();
+    std::thread loader([&] { loaded.set_value(file.Load()); });
+    const bool waited = result.wait_for(SimulatorTest::WaitTimeout) != std::future_status::ready;
+    if (waited)
+    {
+        // Lets a loader stuck in open() go, so that the test can end.
+        const int writer = open(file.GetPath().c_str(), O_WRONLY | O_NONBLOCK);
+        close(writer);
+    }
+    loader.join();
+    EXPECT_FALSE(waited) << "loading blocked on the fifo";
+    EXPECT_EQ(result.get(), SimulatedDevice::Settings());
 }
 
 TEST(DeviceStateFileTest, DamageFallsBackPerKey)
