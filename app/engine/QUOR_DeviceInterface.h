@@ -17,7 +17,8 @@ class QUOR_DeviceInterface
 public:
     // The device description copied from the discovery result.
     using Description = QUOR_DeviceDescription;
-    // Receives the library's reports on the library's threads.
+    // Receives the library's reports on the library's threads. What it throws is caught and the
+    // report dropped.
     using ReportFunction = void (*)(void* context, std::int32_t id, const Orvo::Variant& value);
 
     static constexpr const char* NoLoad = "NoLoad";
@@ -51,7 +52,7 @@ public:
 
 private:
     static std::int32_t Report(void* context, std::int32_t device, std::int32_t id,
-                               const QUOR_Variant* value);
+                               const QUOR_Variant* value) noexcept;
 
     struct Exports
     {
