@@ -5,6 +5,7 @@
 #include "app/engine/QUOR_DeviceInterface.h"
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -44,7 +45,8 @@ public:
 
     void SetChangeCallback(ChangeCallback callback, void* context);
     // Discovers the first device and connects to it, then reads its values into the store without
-    // announcing them. Falls back to no-device mode when any step fails.
+    // announcing them; a value reported while it is read is kept rather than the one read. Falls
+    // back to no-device mode when any step fails.
     void ConnectFirstDevice();
     // Ends the connection made by ConnectFirstDevice, if there is one.
     void DisconnectDevice();
@@ -71,6 +73,8 @@ private:
     bool m_noDevice;
     Orvo::RCPtr<LDevice> m_device;
     std::array<Orvo::Variant, StoredParamCount> m_values;
+    // Stores (and reports of unchanged values) per index, so a read can tell that it was overtaken.
+    std::array<std::uint64_t, StoredParamCount> m_storeCounts{};
     ChangeCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
     QUOR_DeviceInterface m_deviceInterface;

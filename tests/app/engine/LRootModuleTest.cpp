@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,24 @@ TEST_F(LRootModuleTest, DeviceReportsStoreAndAnnounceInTheRootsNumbering)
     EXPECT_EQ(value.ToDouble(), 96000.0);
     m_root->GetStoredParamValue(value, 98);
     EXPECT_TRUE(value.IsEmpty());
+}
+
+TEST_F(LRootModuleTest, AReportWhoseAnnouncementFailsLeavesTheStoreAsItWas)
+{
+    Build(0);
+    m_root->ReportParamValue(3, Variant(std::int32_t{256}));
+    m_root->SetChangeCallback([](void*, std::int32_t, const Variant&) -> HRESULT { throw std::bad_alloc(); },
+                              nullptr);
+    EXPECT_THROW(m_root->ReportParamValue(3, Variant(std::int32_t{512})), std::bad_alloc);
+    Variant value;
+    m_root->GetStoredParamValue(value, 3);
+    EXPECT_EQ(value.ToInt32(), 256);
+
+    // The same value reported again is a change once more, and is announced.
+    m_root->SetChangeCallback(&LRootModuleTest::Record, this);
+    m_root->ReportParamValue(3, Variant(std::int32_t{512}));
+    ASSERT_EQ(m_announcements.size(), 2u);
+    EXPECT_EQ(m_announcements[1].value.ToInt32(), 512);
 }
 
 TEST_F(LRootModuleTest, WithoutParentTheDefaultsRefuse)
