@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     const auto presenter = AnswerMessageBoxesFromEnvironment();
     try
     {
-        Orvo::MFCFrameworkApp<LApplication> shell;
+        Orvo::MFCFrameworkApp<Tavik::LApplication> shell;
         return shell.Start(Orvo::MFCFrameworkAppBase::JoinCommandLine(argc, argv), -1);
     }
     catch (const std::exception& error)

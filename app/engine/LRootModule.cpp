@@ -4,6 +4,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 namespace
 {
 
@@ -193,3 +196,5 @@ bool LRootModule::AreEqual(const Variant& first, const Variant& second)
                (firstSize == 0 || std::memcmp(firstData, secondData, firstSize) == 0);
     }
 }
+
+} // namespace Tavik

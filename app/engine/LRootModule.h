@@ -9,6 +9,9 @@
 #include <mutex>
 #include <string>
 
+namespace Tavik
+{
+
 // The engine's root module: owns the device module tree, the last known value of each of the
 // device's eleven parameters and the link to the device library. Writes reach the store only
 // after the library accepted them; every change of a stored value, and every device report, is
@@ -82,3 +85,5 @@ private:
     // Recursive: the change callback may read the store it is announcing from.
     std::recursive_mutex m_lock;
 };
+
+} // namespace Tavik

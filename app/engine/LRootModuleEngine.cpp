@@ -12,6 +12,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 namespace
 {
 
@@ -163,3 +166,5 @@ HRESULT LRootModuleEngine::Announce(void* context, std::int32_t id, const Varian
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     return center != nullptr ? center->Post(notification) : E_FAIL;
 }
+
+} // namespace Tavik

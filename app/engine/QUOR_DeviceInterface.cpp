@@ -8,6 +8,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 namespace
 {
 
@@ -199,3 +202,5 @@ std::int32_t QUOR_DeviceInterface::Report(void* context, std::int32_t, std::int3
     }
     return 0;
 }
+
+} // namespace Tavik

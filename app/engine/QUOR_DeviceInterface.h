@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+namespace Tavik
+{
+
 // The link to the driver package's device-interface library: loads it, resolves its eight exports
 // and forwards calls, turning the library's value records into Variants and back. Held by value by
 // the engine's root module; releasing the library and unloading it happen on destruction. Without
@@ -72,3 +75,5 @@ private:
     ReportFunction m_report = nullptr;
     void* m_reportContext = nullptr;
 };
+
+} // namespace Tavik

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 using namespace Orvo;
-using EngineTest::EngineFixture;
+using Tavik::EngineTest::EngineFixture;
 
+namespace Tavik
+{
 namespace
 {
 
@@ -206,3 +208,4 @@ TEST_F(LRootModuleEngineTest, AReportDuringTheFirstReadOutlivesTheOlderValueRead
 }
 
 } // namespace
+} // namespace Tavik

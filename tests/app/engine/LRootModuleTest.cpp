@@ -11,6 +11,8 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
 namespace
 {
 
@@ -297,3 +299,4 @@ TEST_F(LRootModuleTest, WithoutParentTheDefaultsRefuse)
 }
 
 } // namespace
+} // namespace Tavik

@@ -15,6 +15,8 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
 namespace
 {
 
@@ -150,3 +152,4 @@ TEST(QUOR_DeviceInterfaceTest, AnExceptionInTheReportPathStaysOnThisSideOfTheLib
 }
 
 } // namespace
+} // namespace Tavik
