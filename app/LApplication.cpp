@@ -9,6 +9,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 namespace
 {
 
@@ -158,3 +161,5 @@ std::vector<std::string> LApplication::FindOptions(const std::string& commandLin
     }
     return options;
 }
+
+} // namespace Tavik

@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     try
     {
-        Orvo::MFCFrameworkApp<LApplication> shell;
+        Orvo::MFCFrameworkApp<Tavik::LApplication> shell;
         return shell.Start(Orvo::MFCFrameworkAppBase::JoinCommandLine(argc, argv), -1);
     }
     catch (const std::exception& error)

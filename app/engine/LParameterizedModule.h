@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <utility>
 
+namespace Tavik
+{
+
 // A node of a parameter-module tree: a module owns a contiguous range of parameter identifiers
 // and routes reads and writes of other identifiers up to its parent. The engine's tree mirrors the
 // device; the user interface implements the same interfaces with its views so that a change is
@@ -71,3 +74,5 @@ template <class Module, class... Arguments> Orvo::RCPtr<Module> CreateParamModul
     module->CreateChildren();
     return module;
 }
+
+} // namespace Tavik

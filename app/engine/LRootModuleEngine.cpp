@@ -13,6 +13,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 namespace
 {
 
@@ -166,3 +169,5 @@ HRESULT LRootModuleEngine::Announce(void* context, std::int32_t id, const Varian
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     return center != nullptr ? center->Post(notification) : E_FAIL;
 }
+
+} // namespace Tavik

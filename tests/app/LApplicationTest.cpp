@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace Tavik
+{
 namespace
 {
 
@@ -115,3 +117,4 @@ TEST_F(LApplicationTest, SettingsFoldersAreNamedAfterTheInstallerId)
 }
 
 } // namespace
+} // namespace Tavik
