@@ -34,7 +34,7 @@ TEST_F(LNotificationCenterManagerTest, CentreDeliversWhatIsPostedToItThroughItse
 {
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     EXPECT_EQ(center->GetTarget(), center.Get());
-    const RCPtr<RecordingClient> client(new RecordingClient("client"));
+    const auto client = MakeRC<RecordingClient>("client");
     client->Register(center.Get(), L"NID_APP_EXIT_REQ");
     ASSERT_EQ(center->Post(LNotification::Create(L"NID_APP_EXIT_REQ")), S_OK);
     EXPECT_EQ(client->receiveCount, 0);
@@ -47,7 +47,7 @@ TEST_F(LNotificationCenterManagerTest, ProcessAllReportsCentresThatStillHoldNoti
     const RCPtr<LNotificationCenterManager> manager = LNotificationCenterManager::GetInstance();
     const RCPtr<LNotificationCenter> first = manager->GetCenter(L"first");
     const RCPtr<LNotificationCenter> second = manager->GetCenter(L"second");
-    const RCPtr<RecordingClient> client(new RecordingClient("client"));
+    const auto client = MakeRC<RecordingClient>("client");
     client->Register(second.Get(), L"NID_SELECTION_CHANGE");
     // A receiver on the later centre posts to the earlier one, which is drained after it.
     client->onReceive = [&](LNotificationDistributor*, LNotification*)
@@ -66,7 +66,7 @@ TEST_F(LNotificationCenterManagerTest, ProcessAllReportsCentresThatStillHoldNoti
 TEST_F(LNotificationCenterManagerTest, ReleasingTheManagerShutsEveryCentreDown)
 {
     bool clientDestroyed = false;
-    RCPtr<RecordingClient> client(new RecordingClient("client", nullptr, &clientDestroyed));
+    auto client = MakeRC<RecordingClient>("client", nullptr, &clientDestroyed);
     RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     client->Register(center.Get(), L"NID_APP_EXIT_REQ");
     const RCPtr<LNotification> queued = LNotification::Create(L"NID_APP_EXIT_REQ");
