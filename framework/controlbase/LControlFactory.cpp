@@ -219,7 +219,7 @@ RCPtr<LControlDescriptor> LControlFactory::CloneControlDescriptor(const LControl
                                                                   const RCPtr<LLayoutDescriptor>& layout,
                                                                   const StringW& name) const
 {
-    RCPtr<LControlDescriptor> clone(new LControlDescriptor);
+    auto clone = MakeRC<LControlDescriptor>();
     clone->className = source.className;
     clone->name = name;
     clone->parent = source.parent;

@@ -1,6 +1,7 @@
 #include "framework/utilities/RegistryStore.h"
 
 #include "framework/platform/TrustedFile.h"
+#include "framework/utilities/HexDigit.h"
 
 #include <algorithm>
 
@@ -54,17 +55,6 @@ std::optional<std::string> ReadQuoted(std::string_view& text)
             result += c;
     }
     return std::nullopt;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::optional<std::uint8_t> ReadHexByte(std::string_view digits)

@@ -1,5 +1,6 @@
 #include "libs/inifilemanager/IniFile.h"
 
+#include "framework/platform/UniqueFd.h"
 #include "libs/inifilemanager/IniFileManager.h"
 
 #include <algorithm>
@@ -22,42 +23,12 @@ namespace Ini
 namespace
 {
 
+using Orvo::Platform::UniqueFd;
+
 // Another process holding the file longer than this is stuck; the caller gets an error, not a hang.
 constexpr auto LockTimeout = std::chrono::seconds(5);
 constexpr auto LockPoll = std::chrono::milliseconds(2);
 constexpr std::string_view TemporarySuffix = ".tmp";
-
-class UniqueFd
-{
-public:
-    explicit UniqueFd(int fd = -1) : m_fd(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int Get() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-    void Reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    bool IsOpen() const { return m_fd >= 0; }
-    // Reports the close error: after write, close is where some file systems tell of lost data.
-    int Close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
 
 std::int32_t ResultFromErrno(int error)
 {

@@ -20,10 +20,7 @@ using Orvo::StringW;
 class LApplicationTest : public ::testing::Test
 {
 protected:
-    RCPtr<LApplication> Make()
-    {
-        return RCPtr<LApplication>(new LApplication(nullptr, nullptr, StringW(), nullptr));
-    }
+    RCPtr<LApplication> Make() { return MakeRC<LApplication>(nullptr, nullptr, StringW(), nullptr); }
 
     // RendererType as a fresh application object reads it, or -7 when the file does not hold it.
     std::int32_t StoredRendererType()

@@ -4,6 +4,7 @@
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/SkinDump.h"
 #include "framework/controlbase/SkinValues.h"
+#include "framework/utilities/StringConversion.h"
 #include "resources/EmbeddedResources.h"
 
 #include <cstdio>
@@ -32,12 +33,6 @@ void PrintUsage(std::FILE* out)
         "Prints the dump of what was read and exits 0, or lists the errors as\n"
         "FILE:LINE: MESSAGE on standard error and exits 1.\n",
         out);
-}
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 utf8 = text.Convert();
-    return std::string(utf8.GetData(), static_cast<std::size_t>(utf8.GetLength()));
 }
 
 } // namespace
@@ -86,7 +81,7 @@ int main(int argc, char** argv)
     if (missing)
         return ExitErrors;
 
-    RCPtr<LControlFactory> factory(new LControlFactory(StringW(application.c_str())));
+    auto factory = MakeRC<LControlFactory>(StringW(application.c_str()));
     const HRESULT result = factory->LoadResources(StringW(source.c_str()), locale);
 
     // A string-table document read again for the locale fallback fails again the same way.

@@ -151,7 +151,7 @@ TEST_F(LRootModuleEngineTest, ReportsFromTheLibraryThreadArriveOnlyWhenTheQueueI
 TEST_F(LRootModuleEngineTest, ChangeRequestWritesThroughTheSamePath)
 {
     StartEngine();
-    const RCPtr<LPair<unsigned int, Variant>> request(new LPair<unsigned int, Variant>(5, Variant(88200.0)));
+    const auto request = MakeRC<LPair<unsigned int, Variant>>(5, Variant(88200.0));
     ASSERT_EQ(m_center->Post(LNotification::Create(Nid::ParamModuleChangeReq, request.Get())), S_OK);
     Drain();
     EXPECT_EQ(Stored(5).ToDouble(), 88200.0);
@@ -182,7 +182,7 @@ TEST_F(LRootModuleEngineTest, ReleaseDisconnectsUnloadsAndAllowsAFreshStart)
 TEST_F(LRootModuleEngineTest, SecondEngineSharesTheRootAndLeavesItsReleaseToTheFirst)
 {
     StartEngine();
-    const RCPtr<LRootModuleEngine> second(new LRootModuleEngine(EngineTest::InstallerId));
+    const auto second = MakeRC<LRootModuleEngine>(EngineTest::InstallerId);
     EXPECT_EQ(second->Initialize(0), S_OK);
     const LRootModule* root = LRootModuleEngine::GetRootModule().Get();
     Variant value;

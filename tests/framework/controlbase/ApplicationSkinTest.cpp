@@ -26,7 +26,7 @@ protected:
     static RCPtr<LControlFactory> Load(const StringW& base, std::int32_t locale)
     {
         ResourceCatalog::Register(EmbeddedResources());
-        RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+        auto factory = MakeRC<LControlFactory>(L"Tavik");
         EXPECT_EQ(factory->LoadResources(base, locale), S_OK);
         for (const auto& failure : factory->GetParseFailures())
             ADD_FAILURE() << Narrow(failure.location) << ':' << failure.line << ": " << failure.message;
