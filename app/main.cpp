@@ -58,7 +58,7 @@ void PrintUsage(const char* program)
                 "Exit status: 1 after a normal run; 255 when no display can be used, the start-up\n"
                 "failed, or a running panel took over; 0 after --help or --version.\n",
                 slash != nullptr ? slash + 1 : program,
-                Narrow(LApplication::ProgramVersion().GetText(L"ProductName")).c_str());
+                Narrow(Tavik::LApplication::ProgramVersion().GetText(L"ProductName")).c_str());
 }
 
 } // namespace
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--version") == 0)
         {
-            const Orvo::VersionRecord& version = LApplication::ProgramVersion();
+            const Orvo::VersionRecord& version = Tavik::LApplication::ProgramVersion();
             std::printf("%s %s\n", Narrow(version.GetText(L"ProductName")).c_str(),
                         Narrow(version.GetText(L"ProductVersion")).c_str());
             return EXIT_SUCCESS;
