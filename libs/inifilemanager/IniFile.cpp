@@ -129,8 +129,9 @@ std::int32_t ResolveLinks(const std::string& path, std::string& resolved)
             resolved.clear();
         push(target);
     }
+    // Appended, not assigned: GCC 12 at -O3 misreads assigning "/" here as an overlapping copy.
     if (resolved.empty())
-        resolved = "/";
+        resolved.push_back('/');
     return INIFILE_S_OK;
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace Orvo;
 using Tavik::EngineTest::EngineFixture;
 
@@ -57,10 +59,16 @@ TEST_F(LRootModuleEngineTest, LibraryIsFoundThroughTheRegistryOrInTheProgramFold
         std::string folder;
         bool connected;
     };
+    // A copy of the library in a folder every user may write: anyone could have swapped it.
+    const Orvo::Test::TemporaryFolder shared;
+    std::filesystem::copy_file(std::string(ORVO_BIN_DIR) + "/DeviceInterface.so",
+                               shared.Path() + "/DeviceInterface.so");
+    std::filesystem::permissions(shared.Path(), std::filesystem::perms::all);
     const Case cases[] = {
         {"registry names the built library", true, ORVO_BIN_DIR, true},
         {"no registry entry: program folder", false, "", true},
         {"registry names a relative folder", true, "bin", false},
+        {"registry names a library others could swap", true, shared.Path(), false},
     };
     for (const Case& test : cases)
     {
