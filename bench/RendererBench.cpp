@@ -258,7 +258,7 @@ void FullFrameColdCaches(benchmark::State& state)
         frame.Draw(FullFrame);
     }
 }
-BENCHMARK(FullFrameColdCaches)->Unit(benchmark::Millisecond);
+BENCHMARK(FullFrameColdCaches)->Unit(benchmark::kMillisecond);
 
 void FullFrameSteady(benchmark::State& state)
 {
@@ -267,7 +267,7 @@ void FullFrameSteady(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(FullFrame);
 }
-BENCHMARK(FullFrameSteady)->Unit(benchmark::Microsecond);
+BENCHMARK(FullFrameSteady)->Unit(benchmark::kMicrosecond);
 
 void FullFrameDirectCairo(benchmark::State& state)
 {
@@ -276,7 +276,7 @@ void FullFrameDirectCairo(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(FullFrame);
 }
-BENCHMARK(FullFrameDirectCairo)->Unit(benchmark::Microsecond);
+BENCHMARK(FullFrameDirectCairo)->Unit(benchmark::kMicrosecond);
 
 void SmallRectUpdate(benchmark::State& state)
 {
@@ -285,7 +285,7 @@ void SmallRectUpdate(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(ComboRect);
 }
-BENCHMARK(SmallRectUpdate)->Unit(benchmark::Microsecond);
+BENCHMARK(SmallRectUpdate)->Unit(benchmark::kMicrosecond);
 
 void SmallRectUpdateDirectCairo(benchmark::State& state)
 {
@@ -294,7 +294,7 @@ void SmallRectUpdateDirectCairo(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(ComboRect);
 }
-BENCHMARK(SmallRectUpdateDirectCairo)->Unit(benchmark::Microsecond);
+BENCHMARK(SmallRectUpdateDirectCairo)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -22,7 +22,7 @@ void BM_LoadEmbeddedDocuments(benchmark::State& state)
         benchmark::DoNotOptimize(factory.Get());
     }
 }
-BENCHMARK(BM_LoadEmbeddedDocuments)->Unit(benchmark::Millisecond);
+BENCHMARK(BM_LoadEmbeddedDocuments)->Unit(benchmark::kMillisecond);
 
 // The parts of the start: the skin alone, then the two string-table documents with the
 // fallback a German user goes through (application document three times, framework twice).
@@ -35,7 +35,7 @@ void BM_LoadSkinDocument(benchmark::State& state)
         benchmark::DoNotOptimize(factory.Get());
     }
 }
-BENCHMARK(BM_LoadSkinDocument)->Unit(benchmark::Millisecond);
+BENCHMARK(BM_LoadSkinDocument)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStringTables(benchmark::State& state)
 {
@@ -48,7 +48,7 @@ void BM_LoadStringTables(benchmark::State& state)
         benchmark::DoNotOptimize(factory.Get());
     }
 }
-BENCHMARK(BM_LoadStringTables)->Arg(0x0409)->Arg(0x0407)->Unit(benchmark::Millisecond);
+BENCHMARK(BM_LoadStringTables)->Arg(0x0409)->Arg(0x0407)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
