@@ -3,11 +3,15 @@
 #include "app/ProgramVersion.h"
 #include "app/engine/LRootModuleEngine.h"
 #include "framework/application/LIniFileManager.h"
+#include "framework/utilities/StringConversion.h"
 
 #include <array>
 #include <string_view>
 
 using namespace Orvo;
+
+namespace Tavik
+{
 
 namespace
 {
@@ -16,12 +20,6 @@ namespace
 constexpr std::array<std::wstring_view, 6> NullCursors = {L"UI_CURSOR_SPLIT_V",  L"UI_CURSOR_SPLIT_H",
                                                           L"UI_CURSOR_ROTATE",   L"UI_CURSOR_MAG",
                                                           L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"};
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 narrow(text);
-    return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
-}
 
 } // namespace
 
@@ -158,3 +156,5 @@ std::vector<std::string> LApplication::FindOptions(const std::string& commandLin
     }
     return options;
 }
+
+} // namespace Tavik

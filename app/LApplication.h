@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
-class LRootModuleEngine;
-
 namespace Orvo
 {
 class MFCFrameworkAppBase;
 }
+
+namespace Tavik
+{
+
+class LRootModuleEngine;
 
 // The control panel's application object: its settings files and renderer choice, its folders
 // under the installer identifier, its cursors, its device engine and its main control. The shell
@@ -58,3 +61,5 @@ private:
     std::int32_t m_userSettings = 0;
     std::optional<std::int32_t> m_rendererType;
 };
+
+} // namespace Tavik

@@ -2,6 +2,7 @@
 #include "framework/application/MFCFrameworkApp.h"
 #include "framework/application/VersionRecord.h"
 #include "framework/platform/MessageBox.h"
+#include "resources/EmbeddedResources.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,9 +82,10 @@ int main(int argc, char** argv)
         }
     }
     const auto presenter = AnswerMessageBoxesFromEnvironment();
+    Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     try
     {
-        Orvo::MFCFrameworkApp<LApplication> shell;
+        Orvo::MFCFrameworkApp<Tavik::LApplication> shell;
         return shell.Start(Orvo::MFCFrameworkAppBase::JoinCommandLine(argc, argv), -1);
     }
     catch (const std::exception& error)

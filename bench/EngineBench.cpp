@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 
+namespace Tavik
+{
 namespace
 {
 
@@ -116,5 +118,6 @@ void BM_SetParamValueRel(benchmark::State& state)
 BENCHMARK(BM_SetParamValueRel)->Unit(benchmark::Microsecond);
 
 } // namespace
+} // namespace Tavik
 
 BENCHMARK_MAIN();

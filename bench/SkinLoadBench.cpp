@@ -1,4 +1,5 @@
 #include "framework/controlbase/LControlFactory.h"
+#include "resources/EmbeddedResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +13,10 @@ using Orvo::RCPtr;
 
 void BM_LoadEmbeddedDocuments(benchmark::State& state)
 {
+    Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     for (auto _ : state)
     {
-        RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+        auto factory = MakeRC<LControlFactory>(L"Tavik");
         if (Orvo::Failed(factory->LoadResources(L"::", 0x0409)))
             state.SkipWithError("the embedded documents did not load");
         benchmark::DoNotOptimize(factory.Get());
@@ -28,7 +30,7 @@ void BM_LoadSkinDocument(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+        auto factory = MakeRC<LControlFactory>(L"Tavik");
         factory->LoadSkins(LControlFactory::SkinsResource);
         benchmark::DoNotOptimize(factory.Get());
     }
@@ -40,7 +42,7 @@ void BM_LoadStringTables(benchmark::State& state)
     const std::int32_t locale = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state)
     {
-        RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+        auto factory = MakeRC<LControlFactory>(L"Tavik");
         factory->LoadStringTables(LControlFactory::AppStringsResource,
                                   LControlFactory::FrameworkStringsResource, locale);
         benchmark::DoNotOptimize(factory.Get());

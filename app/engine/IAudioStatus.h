@@ -2,6 +2,9 @@
 
 #include "app/engine/LParameterizedModule.h"
 
+namespace Tavik
+{
+
 // The interface of the audio-status module (streaming state and a second status value), owning 2 parameter
 // identifiers. The engine's module and the user interface's panel implement it; the device module above holds
 // it.
@@ -12,3 +15,5 @@ public:
 
     IAudioStatus() : LParameterizedModule(ParamCount) {}
 };
+
+} // namespace Tavik

@@ -2,6 +2,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 void IDevice::SetFirstParamID(LParameterizedModule* parent, std::int32_t first, std::int32_t extra)
 {
     LParameterizedModule::SetFirstParamID(parent, first, extra);
@@ -25,3 +28,5 @@ LParameterizedModule* IDevice::FindParamModule(std::int32_t id)
         child = GetAudioStatus();
     return child ? child->FindParamModule(id) : nullptr;
 }
+
+} // namespace Tavik

@@ -4,6 +4,9 @@
 #include "app/engine/IDriverStandardProperties.h"
 #include "app/engine/IVersions.h"
 
+namespace Tavik
+{
+
 // The interface of the device module: owns no identifier itself but places and routes to its
 // three children, which own the device's eleven parameters. The engine's device and the user
 // interface's device view implement it; the root module above holds it.
@@ -27,3 +30,5 @@ public:
     virtual Orvo::RCPtr<IDriverStandardProperties> GetDriverStandardProperties() = 0;
     virtual Orvo::RCPtr<IAudioStatus> GetAudioStatus() = 0;
 };
+
+} // namespace Tavik

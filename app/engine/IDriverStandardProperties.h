@@ -2,6 +2,9 @@
 
 #include "app/engine/LParameterizedModule.h"
 
+namespace Tavik
+{
+
 // The interface of the driver standard properties (buffer size, sample rate, clock), owning 7 parameter
 // identifiers. The engine's module and the user interface's panel implement it; the device module above holds
 // it.
@@ -12,3 +15,5 @@ public:
 
     IDriverStandardProperties() : LParameterizedModule(ParamCount) {}
 };
+
+} // namespace Tavik

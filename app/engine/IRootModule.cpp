@@ -2,6 +2,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 void IRootModule::SetFirstParamID(LParameterizedModule* parent, std::int32_t first, std::int32_t extra)
 {
     LParameterizedModule::SetFirstParamID(parent, first, extra);
@@ -53,3 +56,5 @@ HRESULT IRootModule::BroadcastParamValues(std::int32_t first, std::int32_t count
     }
     return S_OK;
 }
+
+} // namespace Tavik

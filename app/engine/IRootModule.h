@@ -2,6 +2,9 @@
 
 #include "app/engine/IDevice.h"
 
+namespace Tavik
+{
+
 // The interface of the root of a module tree: owns the device module and is where reads, writes
 // and announcements of the whole tree start. The engine's root keeps the value store and talks to
 // the device library; the user interface's main control implements it to route announced changes.
@@ -35,3 +38,5 @@ protected:
     // The value BroadcastParamValues announces for `id`.
     virtual void GetBroadcastValue(Orvo::Variant& value, std::int32_t id) { GetParamValue(value, id); }
 };
+
+} // namespace Tavik

@@ -2,6 +2,9 @@
 
 #include "app/engine/LParameterizedModule.h"
 
+namespace Tavik
+{
+
 // The interface of the versions module (two version values), owning 2 parameter identifiers. The engine's
 // module and the user interface's panel implement it; the device module above holds it.
 class IVersions : public LParameterizedModule
@@ -11,3 +14,5 @@ public:
 
     IVersions() : LParameterizedModule(ParamCount) {}
 };
+
+} // namespace Tavik

@@ -4,6 +4,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 void LAudioStatus::SetFirstParamID(LParameterizedModule* parent, std::int32_t first, std::int32_t extra)
 {
     IAudioStatus::SetFirstParamID(parent, first, extra);
@@ -22,3 +25,5 @@ void LAudioStatus::GetParamValueLocal(Variant& value, std::int32_t id)
     CheckOwnParamID(id, {"LAudioStatus::GetParamValueLocal", "Engine\\AudioStatus", 88});
     IAudioStatus::GetParamValueLocal(value, id);
 }
+
+} // namespace Tavik

@@ -2,6 +2,9 @@
 
 #include "app/engine/IAudioStatus.h"
 
+namespace Tavik
+{
+
 // The engine's audio-status module (streaming, identifiers 9 and 10 from the root): accepts reads and writes
 // of its own identifiers only and passes them up to the root, which holds the values. Owned by the engine's
 // device module.
@@ -15,3 +18,5 @@ public:
     // A leaf has no children.
     void CreateChildren() {}
 };
+
+} // namespace Tavik

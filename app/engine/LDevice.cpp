@@ -2,6 +2,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 void LDevice::SetFirstParamID(LParameterizedModule* parent, std::int32_t first, std::int32_t extra)
 {
     IDevice::SetFirstParamID(parent, first, extra);
@@ -24,3 +27,5 @@ void LDevice::CreateChildren()
     m_properties = CreateParamModule<LDriverStandardProperties>();
     m_audioStatus = CreateParamModule<LAudioStatus>();
 }
+
+} // namespace Tavik

@@ -5,6 +5,9 @@
 #include "app/engine/LDriverStandardProperties.h"
 #include "app/engine/LVersions.h"
 
+namespace Tavik
+{
+
 // The engine's device module: owns the versions, driver-standard-properties and audio-status
 // modules and passes their reads and writes up to the root. Owned by the engine's root module.
 class LDevice : public IDevice
@@ -26,3 +29,5 @@ private:
     Orvo::RCPtr<LDriverStandardProperties> m_properties;
     Orvo::RCPtr<LAudioStatus> m_audioStatus;
 };
+
+} // namespace Tavik

@@ -4,6 +4,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 void LDriverStandardProperties::SetFirstParamID(LParameterizedModule* parent, std::int32_t first,
                                                 std::int32_t extra)
 {
@@ -25,3 +28,5 @@ void LDriverStandardProperties::GetParamValueLocal(Variant& value, std::int32_t 
         id, {"LDriverStandardProperties::GetParamValueLocal", "Engine\\DriverStandardProperties", 138});
     IDriverStandardProperties::GetParamValueLocal(value, id);
 }
+
+} // namespace Tavik

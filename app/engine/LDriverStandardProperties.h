@@ -2,6 +2,9 @@
 
 #include "app/engine/IDriverStandardProperties.h"
 
+namespace Tavik
+{
+
 // The engine's driver-standard-properties module (buffer size, sample rate and clock, identifiers 2 to 8 from
 // the root): accepts reads and writes of its own identifiers only and passes them up to the root, which holds
 // the values. Owned by the engine's device module.
@@ -15,3 +18,5 @@ public:
     // A leaf has no children.
     void CreateChildren() {}
 };
+
+} // namespace Tavik

@@ -2,6 +2,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 void LParameterizedModule::SetFirstParamID(LParameterizedModule* parent, std::int32_t first,
                                            std::int32_t extra)
 {
@@ -83,3 +86,5 @@ void LParameterizedModule::CheckOwnParamID(std::int32_t id, const ThrowSite& sit
     if (!OwnsParamID(id))
         Throw<std::logic_error>(site);
 }
+
+} // namespace Tavik

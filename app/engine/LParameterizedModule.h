@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <utility>
 
+namespace Tavik
+{
+
 // A node of a parameter-module tree: a module owns a contiguous range of parameter identifiers
 // and routes reads and writes of other identifiers up to its parent. The engine's tree mirrors the
 // device; the user interface implements the same interfaces with its views so that a change is
@@ -67,7 +70,9 @@ inline std::uint32_t RelativeParamID(std::int32_t id, std::int32_t first)
 // Creates a module, takes its first reference, then lets it create its children.
 template <class Module, class... Arguments> Orvo::RCPtr<Module> CreateParamModule(Arguments&&... arguments)
 {
-    Orvo::RCPtr<Module> module(new Module(std::forward<Arguments>(arguments)...));
+    auto module = Orvo::MakeRC<Module>(std::forward<Arguments>(arguments)...);
     module->CreateChildren();
     return module;
 }
+
+} // namespace Tavik

@@ -4,6 +4,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 namespace
 {
 
@@ -59,10 +62,14 @@ HRESULT LRootModule::StoreParamValue(std::int32_t id, const Variant& value)
 void LRootModule::StoreAndAnnounce(std::size_t index, const Variant& value)
 {
     const std::lock_guard guard(m_lock);
-    if (AreEqual(m_values[index], value))
-        return;
-    m_values[index] = value;
-    NotifyParamValueChanged(GetFirstParamID() + static_cast<std::int32_t>(index), value);
+    if (!AreEqual(m_values[index], value))
+    {
+        // Announced before it is stored: an announcement that fails leaves the store as it was,
+        // so the same value, reported again, is announced again.
+        NotifyParamValueChanged(GetFirstParamID() + static_cast<std::int32_t>(index), value);
+        m_values[index] = value;
+    }
+    ++m_storeCounts[index];
 }
 
 void LRootModule::GetStoredParamValue(Variant& value, std::int32_t id)
@@ -133,10 +140,18 @@ void LRootModule::ConnectFirstDevice()
     }
     for (std::size_t index = 0; index < StoredParamCount; ++index)
     {
+        std::uint64_t storesBefore;
+        {
+            const std::lock_guard guard(m_lock);
+            storesBefore = m_storeCounts[index];
+        }
+        // The library may report while it is being read, and the lock is not held across its calls:
+        // a value stored meanwhile is newer than the one read.
         Variant value;
         m_deviceInterface.GetParamValue(m_description, static_cast<std::int32_t>(index), value);
         const std::lock_guard guard(m_lock);
-        m_values[index] = value;
+        if (m_storeCounts[index] == storesBefore)
+            m_values[index] = value;
     }
 }
 
@@ -181,3 +196,5 @@ bool LRootModule::AreEqual(const Variant& first, const Variant& second)
                (firstSize == 0 || std::memcmp(firstData, secondData, firstSize) == 0);
     }
 }
+
+} // namespace Tavik

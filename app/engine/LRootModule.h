@@ -5,8 +5,12 @@
 #include "app/engine/QUOR_DeviceInterface.h"
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
+
+namespace Tavik
+{
 
 // The engine's root module: owns the device module tree, the last known value of each of the
 // device's eleven parameters and the link to the device library. Writes reach the store only
@@ -44,7 +48,8 @@ public:
 
     void SetChangeCallback(ChangeCallback callback, void* context);
     // Discovers the first device and connects to it, then reads its values into the store without
-    // announcing them. Falls back to no-device mode when any step fails.
+    // announcing them; a value reported while it is read is kept rather than the one read. Falls
+    // back to no-device mode when any step fails.
     void ConnectFirstDevice();
     // Ends the connection made by ConnectFirstDevice, if there is one.
     void DisconnectDevice();
@@ -71,6 +76,8 @@ private:
     bool m_noDevice;
     Orvo::RCPtr<LDevice> m_device;
     std::array<Orvo::Variant, StoredParamCount> m_values;
+    // Stores (and reports of unchanged values) per index, so a read can tell that it was overtaken.
+    std::array<std::uint64_t, StoredParamCount> m_storeCounts{};
     ChangeCallback m_callback = nullptr;
     void* m_callbackContext = nullptr;
     QUOR_DeviceInterface m_deviceInterface;
@@ -78,3 +85,5 @@ private:
     // Recursive: the change callback may read the store it is announcing from.
     std::recursive_mutex m_lock;
 };
+
+} // namespace Tavik

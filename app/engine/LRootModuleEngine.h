@@ -5,6 +5,9 @@
 #include "framework/notification/LNotificationHandler.h"
 #include "framework/utilities/StringT.h"
 
+namespace Tavik
+{
+
 // The device engine: finds the device-interface library through the registry, starts the
 // process's root module with it, turns every announced parameter change into a queued
 // "NID_PARAM_MODULE_STATE_CHANGE" for the user interface and accepts writes. The application
@@ -59,3 +62,5 @@ private:
     std::int32_t m_firstParamID = 0;
     const Orvo::StringW m_installerId;
 };
+
+} // namespace Tavik

@@ -4,6 +4,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 void LVersions::SetFirstParamID(LParameterizedModule* parent, std::int32_t first, std::int32_t extra)
 {
     IVersions::SetFirstParamID(parent, first, extra);
@@ -21,3 +24,5 @@ void LVersions::GetParamValueLocal(Variant& value, std::int32_t id)
     CheckOwnParamID(id, {"LVersions::GetParamValueLocal", "Engine\\Versions", 88});
     IVersions::GetParamValueLocal(value, id);
 }
+
+} // namespace Tavik

@@ -2,6 +2,9 @@
 
 #include "app/engine/IVersions.h"
 
+namespace Tavik
+{
+
 // The engine's versions module (identifiers 0 and 1 from the root): accepts reads and writes of its own
 // identifiers only and passes them up to the root, which holds the values. Owned by the engine's device
 // module.
@@ -15,3 +18,5 @@ public:
     // A leaf has no children.
     void CreateChildren() {}
 };
+
+} // namespace Tavik

@@ -8,6 +8,9 @@
 
 using namespace Orvo;
 
+namespace Tavik
+{
+
 namespace
 {
 
@@ -183,10 +186,21 @@ Variant QUOR_DeviceInterface::ToVariant(const QUOR_Variant& record)
 }
 
 std::int32_t QUOR_DeviceInterface::Report(void* context, std::int32_t, std::int32_t id,
-                                          const QUOR_Variant* value)
+                                          const QUOR_Variant* value) noexcept
 {
     const auto* self = static_cast<const QUOR_DeviceInterface*>(context);
-    if (self->m_report != nullptr && value != nullptr)
+    if (self->m_report == nullptr || value == nullptr)
+        return 0;
+    // Nothing may unwind into the library's C frames, where it would end the program: a report
+    // that fails on this side, even for want of memory, is dropped.
+    try
+    {
         self->m_report(self->m_reportContext, id, ToVariant(*value));
+    }
+    catch (...)
+    {
+    }
     return 0;
 }
+
+} // namespace Tavik

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+namespace Tavik
+{
+
 // The link to the driver package's device-interface library: loads it, resolves its eight exports
 // and forwards calls, turning the library's value records into Variants and back. Held by value by
 // the engine's root module; releasing the library and unloading it happen on destruction. Without
@@ -17,7 +20,8 @@ class QUOR_DeviceInterface
 public:
     // The device description copied from the discovery result.
     using Description = QUOR_DeviceDescription;
-    // Receives the library's reports on the library's threads.
+    // Receives the library's reports on the library's threads. What it throws is caught and the
+    // report dropped.
     using ReportFunction = void (*)(void* context, std::int32_t id, const Orvo::Variant& value);
 
     static constexpr const char* NoLoad = "NoLoad";
@@ -51,7 +55,7 @@ public:
 
 private:
     static std::int32_t Report(void* context, std::int32_t device, std::int32_t id,
-                               const QUOR_Variant* value);
+                               const QUOR_Variant* value) noexcept;
 
     struct Exports
     {
@@ -71,3 +75,5 @@ private:
     ReportFunction m_report = nullptr;
     void* m_reportContext = nullptr;
 };
+
+} // namespace Tavik

@@ -16,6 +16,7 @@
 #include "framework/platform/PlacementStore.h"
 #include "framework/platform/UserFolders.h"
 #include "framework/utilities/Exception.h"
+#include "framework/utilities/StringConversion.h"
 
 #include <cwchar>
 
@@ -24,12 +25,6 @@ namespace Orvo
 
 namespace
 {
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 narrow(text);
-    return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
-}
 
 bool IsFixed(const AxisLimit& minimum, const AxisLimit& maximum)
 {

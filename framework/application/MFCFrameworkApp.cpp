@@ -11,6 +11,7 @@
 #include "framework/platform/MessageBox.h"
 #include "framework/platform/SingleInstanceGuard.h"
 #include "framework/utilities/Exception.h"
+#include "framework/utilities/StringConversion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,12 +27,6 @@ namespace
 constexpr std::string_view ShellFile = "include\\../Application/ApplicationBaseWin";
 constexpr std::uint32_t ErrorIcon = 0x10;
 constexpr int MaxPort = 65535;
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 narrow(text);
-    return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
-}
 
 bool HasDisplay()
 {

@@ -9,6 +9,7 @@
 #include "framework/controlbase/LVisualPartDescriptor.h"
 #include "framework/controlbase/SkinValues.h"
 #include "framework/utilities/Exception.h"
+#include "framework/utilities/StringConversion.h"
 
 #include <algorithm>
 #include <optional>
@@ -21,11 +22,6 @@ namespace
 
 // More slots than any control has states; a larger count is refused rather than allocated.
 constexpr std::int32_t MaxLookListSlots = 4096;
-
-StringW Wide(std::string_view text)
-{
-    return StringW(text.data(), static_cast<std::int32_t>(text.size()));
-}
 
 std::optional<StringW> ReadText(const XmlAttributes& attributes, std::string_view name)
 {
@@ -139,7 +135,7 @@ void ReadLimit(const XmlAttributes& attributes, const std::string& prefix, AxisL
 
 RCPtr<LLayoutDescriptor> ReadLayout(const XmlAttributes& attributes, bool childOfSkinRoot)
 {
-    RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor);
+    auto layout = MakeRC<LLayoutDescriptor>();
     Assign(layout->clipToParent, ReadBool(attributes, "ClipToParent"));
     Assign(layout->zOrder, ReadInt(attributes, "Z_Order"));
     // Top-level controls are always shown and never reached by tabbing among themselves.
@@ -364,7 +360,7 @@ void LSkinReader::ReadColorizer(const XmlAttributes& attributes)
     const auto color = attributes.Find("Color");
     if (!name || !type || !color)
         return;
-    RCPtr<LColorizer> colorizer(new LColorizer);
+    auto colorizer = MakeRC<LColorizer>();
     colorizer->name = *name;
     colorizer->color = SkinValues::ReadColor(*color);
     const LColorizer::Kind kind = *type == "LinearGradient"   ? LColorizer::Kind::LinearGradient
@@ -398,7 +394,7 @@ void LSkinReader::ReadPart(const XmlAttributes& attributes)
     const auto resizeType = attributes.Find("ResizeType");
     if (!name || !width || !height || !resizeType)
         return;
-    RCPtr<LVisualPartDescriptor> part(new LVisualPartDescriptor);
+    auto part = MakeRC<LVisualPartDescriptor>();
     const auto imageFile = ReadText(attributes, "ImageFile");
     const auto imageX = ReadIntOrHex(attributes, "ImageLocX");
     const auto imageY = ReadIntOrHex(attributes, "ImageLocY");
@@ -450,7 +446,7 @@ void LSkinReader::ReadClientPart(const XmlAttributes& attributes)
     const DockingRecord docking = ReadDocking(attributes);
     if (docking.edges != DockingRecord::AllEdges)
         return;
-    RCPtr<LDockedPart> docked(new LDockedPart);
+    auto docked = MakeRC<LDockedPart>();
     docked->part = part;
     docked->docking.edges = docking.edges;
     docked->docking.left = docking.left;
@@ -465,7 +461,7 @@ void LSkinReader::ReadNonClientPart(const XmlAttributes& attributes)
     const auto part = FindByName(m_factory.m_parts, ReadText(attributes, "Name"));
     if (!m_currentLook || !part)
         return;
-    RCPtr<LDockedPart> docked(new LDockedPart);
+    auto docked = MakeRC<LDockedPart>();
     docked->part = part;
     docked->docking = ReadDocking(attributes);
     m_currentLook->nonClientParts.Add(docked);
@@ -511,7 +507,7 @@ void LSkinReader::ReadLookList(const XmlAttributes& attributes)
         m_currentLookList = nullptr;
         return;
     }
-    RCPtr<LLookList> lookList(new LLookList);
+    auto lookList = MakeRC<LLookList>();
     if (Failed(lookList->SetCount(*count)))
         return;
     m_factory.m_lookLists.emplace(*name, lookList);
@@ -524,11 +520,11 @@ void LSkinReader::ReadSkinElement(const XmlAttributes& attributes)
     const auto name = ReadText(attributes, "Name");
     if (!name)
         return;
-    RCPtr<LSkinDescriptor> skin(new LSkinDescriptor);
+    auto skin = MakeRC<LSkinDescriptor>();
     skin->name = *name;
     if (m_context == nullptr)
     {
-        RCPtr<LControlDescriptor> root(new LControlDescriptor);
+        auto root = MakeRC<LControlDescriptor>();
         root->className = LControlDescriptor::SkinRootClass;
         root->name = m_factory.m_applicationName;
         root->skin = skin;
@@ -577,7 +573,7 @@ void LSkinReader::ReadSubControl(const XmlAttributes& attributes)
         Throw<std::runtime_error>(
             "SubControl outside a skin",
             ThrowSite{"Orvo::LControlFactory::XMLStartElement", "ControlBase\\ControlFactory", 1084});
-    RCPtr<LControlDescriptor> descriptor(new LControlDescriptor);
+    auto descriptor = MakeRC<LControlDescriptor>();
     descriptor->className = *className;
     descriptor->name = *name;
     descriptor->parent = m_context;

@@ -70,7 +70,6 @@ RCPtr<LNotificationCenter> LNotificationCenterManager::GetCenter(const StringW& 
 
 bool LNotificationCenterManager::ProcessAllCenters(bool idle)
 {
-    bool queued = false;
     std::int32_t last;
     {
         const QueueLockGuard guard(NotificationQueueLock());
@@ -84,9 +83,15 @@ bool LNotificationCenterManager::ProcessAllCenters(bool idle)
             center = m_centers[static_cast<std::size_t>(i)];
         }
         center->Process(idle);
-        queued = center->GetCount() != 0 || queued;
     }
-    return queued;
+    // Asked only now: a receiver in a later centre may have posted into one drained before it.
+    const QueueLockGuard guard(NotificationQueueLock());
+    for (const RCPtr<LNotificationCenter>& center : m_centers)
+    {
+        if (center->GetCount() != 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace Orvo

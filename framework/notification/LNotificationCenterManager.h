@@ -32,7 +32,7 @@ public:
     // The centre with this name (case-sensitive), created when absent; null for an empty name.
     RCPtr<LNotificationCenter> GetCenter(const StringW& name);
     // Processes every centre's queue, the most recently created first; returns whether any of them
-    // still has notifications queued.
+    // holds notifications once the whole pass is over.
     bool ProcessAllCenters(bool idle);
 
 private:

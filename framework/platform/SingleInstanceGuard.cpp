@@ -1,5 +1,6 @@
 #include "framework/platform/SingleInstanceGuard.h"
 
+#include "framework/platform/UniqueFd.h"
 #include "framework/platform/UserFolders.h"
 
 #include <fcntl.h>
@@ -37,23 +38,6 @@ struct Frame
 {
     std::uint32_t tag;
     std::uint32_t length;
-};
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
 };
 
 // A folder only this user can put names into: a real directory (not a link) of this user that
@@ -130,19 +114,14 @@ bool WriteAll(int fd, const void* data, std::size_t size, Clock::time_point dead
                        [&](std::size_t done) { return send(fd, bytes + done, size - done, MSG_NOSIGNAL); });
 }
 
-int Connect(const std::string& path)
+UniqueFd Connect(const std::string& path)
 {
     sockaddr_un address{};
     if (!FillAddress(path, address))
-        return -1;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-    {
-        close(fd);
-        return -1;
-    }
+        return UniqueFd();
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.IsOpen() && connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        fd.Reset();
     return fd;
 }
 
@@ -224,7 +203,7 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::Claim(const std::string& comma
 
 bool SingleInstanceGuard::Forward(const std::string& commandLine) const
 {
-    const FileDescriptor connection(Connect(m_socketPath));
+    const UniqueFd connection = Connect(m_socketPath);
     if (connection.Get() < 0 || !PeerIsThisUser(connection.Get()))
         return false;
     // An over-long command line is cut rather than refused: the activation matters more.
@@ -244,7 +223,7 @@ bool SingleInstanceGuard::Listen(ActivationHandler handler)
 {
     if (m_listenFd >= 0 || m_socketPath.empty())
         return false;
-    if (const FileDescriptor live(Connect(m_socketPath)); live.Get() >= 0)
+    if (Connect(m_socketPath).IsOpen())
         return false;
 
     // Bound under a private name and renamed into place, so a socket left by a killed instance
@@ -253,24 +232,23 @@ bool SingleInstanceGuard::Listen(ActivationHandler handler)
     sockaddr_un address{};
     if (!FillAddress(temporary, address))
         return false;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.IsOpen())
         return false;
     unlink(temporary.c_str());
     struct stat info
     {
     };
-    const bool ready = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                       chmod(temporary.c_str(), 0600) == 0 && listen(fd, 8) == 0 &&
+    const bool ready = bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                       chmod(temporary.c_str(), 0600) == 0 && listen(fd.Get(), 8) == 0 &&
                        stat(temporary.c_str(), &info) == 0 &&
                        rename(temporary.c_str(), m_socketPath.c_str()) == 0;
     if (!ready || pipe2(m_stopPipe, O_CLOEXEC) != 0)
     {
         unlink(temporary.c_str());
-        close(fd);
         return false;
     }
-    m_listenFd = fd;
+    m_listenFd = fd.Release();
     m_socketDevice = info.st_dev;
     m_socketInode = info.st_ino;
     m_handler = std::move(handler);
@@ -316,7 +294,7 @@ void SingleInstanceGuard::Serve()
             return;
         if ((waits[0].revents & POLLIN) == 0)
             continue;
-        const FileDescriptor connection(accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        const UniqueFd connection(accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (connection.Get() >= 0 && PeerIsThisUser(connection.Get()))
             Answer(connection.Get());
     }

@@ -87,7 +87,7 @@ RectF& LRecordingRenderer::MeasureText(RectF& extent, const StringW& text, const
 std::int32_t LRecordingRenderer::InitRenderContextInfo(const RectL& target, void* nativeWindow,
                                                        RCPtr<LRenderContextInfo>& info)
 {
-    info = new LRenderContextInfo(target, nativeWindow);
+    info = MakeRC<LRenderContextInfo>(target, nativeWindow);
     return 0;
 }
 

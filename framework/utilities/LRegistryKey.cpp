@@ -140,7 +140,7 @@ RCPtr<LRegistryKey> LRegistryKey::OpenSubKey(const StringW& name)
     for (std::int32_t i = 0; i < names.GetCount(); ++i)
     {
         if (*names.GetAt(i) == name)
-            return RCPtr<LRegistryKey>(new LRegistryKey(m_root, m_path + StringW(L"\\") + name, m_view64));
+            return MakeRC<LRegistryKey>(m_root, m_path + StringW(L"\\") + name, m_view64);
     }
     return nullptr;
 }

@@ -73,9 +73,18 @@ bool WriteAll(int fd, const std::string& text)
 
 SimulatedDevice::Settings DeviceStateFile::Load() const
 {
-    const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Non-blocking: a fifo in the file's place must not hold up the host's start-up.
+    const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return SimulatedDevice::Settings();
+    struct stat info
+    {
+    };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        return SimulatedDevice::Settings();
+    }
     std::string text;
     char buffer[4096];
     for (;;)
@@ -153,7 +162,7 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
         else if (key == "sample-rate")
         {
             const std::optional<double> rate = ParseNumber<double>(value);
-            if (const std::optional<int> index = rate ? SimulatedDevice::RateIndex(*rate) : std::nullopt)
+            if (const std::optional<int> index = rate ? SimulatedDevice::FindRateIndex(*rate) : std::nullopt)
                 settings.rateIndex = *index;
         }
         else if (key == "pinned-rate")
@@ -161,7 +170,8 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
             const std::optional<double> rate = ParseNumber<double>(value);
             if (value == "none")
                 settings.pinnedRateIndex.reset();
-            else if (const std::optional<int> index = rate ? SimulatedDevice::RateIndex(*rate) : std::nullopt)
+            else if (const std::optional<int> index =
+                         rate ? SimulatedDevice::FindRateIndex(*rate) : std::nullopt)
                 settings.pinnedRateIndex = index;
         }
         else if (key == "buffer-form")
@@ -189,7 +199,7 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
         }
     }
     // The device applies its own rules to whatever survived: off-range values become defaults.
-    return SimulatedDevice(settings).CurrentSettings();
+    return SimulatedDevice(settings).GetCurrentSettings();
 }
 
 } // namespace DeviceSim

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace Tavik
+{
 namespace
 {
 
@@ -18,10 +20,7 @@ using Orvo::StringW;
 class LApplicationTest : public ::testing::Test
 {
 protected:
-    RCPtr<LApplication> Make()
-    {
-        return RCPtr<LApplication>(new LApplication(nullptr, nullptr, StringW(), nullptr));
-    }
+    RCPtr<LApplication> Make() { return MakeRC<LApplication>(nullptr, nullptr, StringW(), nullptr); }
 
     // RendererType as a fresh application object reads it, or -7 when the file does not hold it.
     std::int32_t StoredRendererType()
@@ -115,3 +114,4 @@ TEST_F(LApplicationTest, SettingsFoldersAreNamedAfterTheInstallerId)
 }
 
 } // namespace
+} // namespace Tavik

@@ -4,6 +4,8 @@
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/SkinDump.h"
 #include "framework/controlbase/SkinValues.h"
+#include "framework/utilities/StringConversion.h"
+#include "resources/EmbeddedResources.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,16 +35,11 @@ void PrintUsage(std::FILE* out)
         out);
 }
 
-std::string Narrow(const StringW& text)
-{
-    const StringU8 utf8 = text.Convert();
-    return std::string(utf8.GetData(), static_cast<std::size_t>(utf8.GetLength()));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     std::string source = "::";
     std::string application = "Tavik";
     std::int32_t locale = 0x0409;
@@ -84,7 +81,7 @@ int main(int argc, char** argv)
     if (missing)
         return ExitErrors;
 
-    RCPtr<LControlFactory> factory(new LControlFactory(StringW(application.c_str())));
+    auto factory = MakeRC<LControlFactory>(StringW(application.c_str()));
     const HRESULT result = factory->LoadResources(StringW(source.c_str()), locale);
 
     // A string-table document read again for the locale fallback fails again the same way.

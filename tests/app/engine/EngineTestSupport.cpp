@@ -10,7 +10,7 @@
 
 using namespace Orvo;
 
-namespace EngineTest
+namespace Tavik::EngineTest
 {
 
 HRESULT AnnouncementLog::Receive(LNotificationDistributor*, LNotification* notification)
@@ -95,4 +95,4 @@ std::vector<Variant> EngineFixture::AnnouncedValues(std::uint32_t index) const
     return values;
 }
 
-} // namespace EngineTest
+} // namespace Tavik::EngineTest

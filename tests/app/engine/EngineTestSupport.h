@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace EngineTest
+namespace Tavik::EngineTest
 {
 
 constexpr const wchar_t* InstallerId = L"{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
@@ -68,4 +68,4 @@ protected:
     Orvo::RCPtr<LRootModuleEngine> m_engine;
 };
 
-} // namespace EngineTest
+} // namespace Tavik::EngineTest

@@ -9,8 +9,10 @@
 #include <thread>
 
 using namespace Orvo;
-using EngineTest::EngineFixture;
+using Tavik::EngineTest::EngineFixture;
 
+namespace Tavik
+{
 namespace
 {
 
@@ -71,3 +73,4 @@ TEST_F(LRootModuleEngineStressTest, ReportsAtFullSpeedLoseNoValue)
 }
 
 } // namespace
+} // namespace Tavik

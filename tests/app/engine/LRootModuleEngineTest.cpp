@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 using namespace Orvo;
-using EngineTest::EngineFixture;
+using Tavik::EngineTest::EngineFixture;
 
+namespace Tavik
+{
 namespace
 {
 
@@ -149,7 +151,7 @@ TEST_F(LRootModuleEngineTest, ReportsFromTheLibraryThreadArriveOnlyWhenTheQueueI
 TEST_F(LRootModuleEngineTest, ChangeRequestWritesThroughTheSamePath)
 {
     StartEngine();
-    const RCPtr<LPair<unsigned int, Variant>> request(new LPair<unsigned int, Variant>(5, Variant(88200.0)));
+    const auto request = MakeRC<LPair<unsigned int, Variant>>(5, Variant(88200.0));
     ASSERT_EQ(m_center->Post(LNotification::Create(Nid::ParamModuleChangeReq, request.Get())), S_OK);
     Drain();
     EXPECT_EQ(Stored(5).ToDouble(), 88200.0);
@@ -180,7 +182,7 @@ TEST_F(LRootModuleEngineTest, ReleaseDisconnectsUnloadsAndAllowsAFreshStart)
 TEST_F(LRootModuleEngineTest, SecondEngineSharesTheRootAndLeavesItsReleaseToTheFirst)
 {
     StartEngine();
-    const RCPtr<LRootModuleEngine> second(new LRootModuleEngine(EngineTest::InstallerId));
+    const auto second = MakeRC<LRootModuleEngine>(EngineTest::InstallerId);
     EXPECT_EQ(second->Initialize(0), S_OK);
     const LRootModule* root = LRootModuleEngine::GetRootModule().Get();
     Variant value;
@@ -190,4 +192,20 @@ TEST_F(LRootModuleEngineTest, SecondEngineSharesTheRootAndLeavesItsReleaseToTheF
     EXPECT_EQ(LRootModuleEngine::GetRootModule().Get(), root);
 }
 
+TEST_F(LRootModuleEngineTest, AReportDuringTheFirstReadOutlivesTheOlderValueRead)
+{
+    // The stub's buffer size changes from 256 to 512 while the engine reads it, and the library
+    // reports 512 before the read hands back 256.
+    WriteLibraryPath(std::string(ORVO_BIN_DIR) + "/stub-device", "DeviceInterface.so");
+    StartEngine();
+    ASSERT_FALSE(LRootModuleEngine::GetRootModule()->HasNoDevice());
+    Drain();
+    const std::vector<Variant> announced = AnnouncedValues(3);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].ToInt32(), 512);
+    EXPECT_EQ(Stored(3).ToInt32(), 512);
+    EXPECT_EQ(Stored(5).ToInt32(), 5);
+}
+
 } // namespace
+} // namespace Tavik

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
 using namespace Orvo;
 
+namespace Tavik
+{
 namespace
 {
 
@@ -265,6 +268,24 @@ TEST_F(LRootModuleTest, DeviceReportsStoreAndAnnounceInTheRootsNumbering)
     EXPECT_TRUE(value.IsEmpty());
 }
 
+TEST_F(LRootModuleTest, AReportWhoseAnnouncementFailsLeavesTheStoreAsItWas)
+{
+    Build(0);
+    m_root->ReportParamValue(3, Variant(std::int32_t{256}));
+    m_root->SetChangeCallback([](void*, std::int32_t, const Variant&) -> HRESULT { throw std::bad_alloc(); },
+                              nullptr);
+    EXPECT_THROW(m_root->ReportParamValue(3, Variant(std::int32_t{512})), std::bad_alloc);
+    Variant value;
+    m_root->GetStoredParamValue(value, 3);
+    EXPECT_EQ(value.ToInt32(), 256);
+
+    // The same value reported again is a change once more, and is announced.
+    m_root->SetChangeCallback(&LRootModuleTest::Record, this);
+    m_root->ReportParamValue(3, Variant(std::int32_t{512}));
+    ASSERT_EQ(m_announcements.size(), 2u);
+    EXPECT_EQ(m_announcements[1].value.ToInt32(), 512);
+}
+
 TEST_F(LRootModuleTest, WithoutParentTheDefaultsRefuse)
 {
     const RCPtr<LVersions> versions = CreateParamModule<LVersions>();
@@ -278,3 +299,4 @@ TEST_F(LRootModuleTest, WithoutParentTheDefaultsRefuse)
 }
 
 } // namespace
+} // namespace Tavik

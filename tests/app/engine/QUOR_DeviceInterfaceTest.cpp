@@ -1,5 +1,6 @@
 #include "app/engine/QUOR_DeviceInterface.h"
 
+#include "framework/platform/DynamicLibrary.h"
 #include "framework/utilities/ListLayout.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryFolder.h"
@@ -7,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 using namespace Orvo;
 
+namespace Tavik
+{
 namespace
 {
 
@@ -115,4 +121,35 @@ TEST(QUOR_DeviceInterfaceTest, ValuesCrossTheLibraryBoundaryBothWays)
     EXPECT_FALSE(device.IsLoaded());
 }
 
+TEST(QUOR_DeviceInterfaceTest, AnExceptionInTheReportPathStaysOnThisSideOfTheLibrary)
+{
+    const std::string path = std::string(ORVO_BIN_DIR) + "/stub-device/DeviceInterface.so";
+    QUOR_DeviceInterface device(path);
+    ASSERT_TRUE(device.IsLoaded());
+    Platform::DynamicLibrary stub;
+    ASSERT_TRUE(stub.Open(path));
+    const auto reportFromLibrary =
+        stub.FunctionNamed<std::int32_t(std::int32_t, std::int32_t)>("StubDevice_Report");
+    ASSERT_NE(reportFromLibrary, nullptr);
+
+    const std::function<void()> throwers[] = {
+        [] { throw std::bad_alloc(); },
+        [] { throw std::runtime_error("report"); },
+        [] { throw 7; },
+    };
+    for (const std::function<void()>& thrower : throwers)
+    {
+        std::function<void()> onReport = thrower;
+        const QUOR_DeviceInterface::Description desc{};
+        ASSERT_EQ(device.ConnectDevice(
+                      desc,
+                      [](void* context, std::int32_t, const Variant&)
+                      { (*static_cast<std::function<void()>*>(context))(); },
+                      &onReport),
+                  0);
+        EXPECT_EQ(reportFromLibrary(3, 1024), 0) << "an exception reached the library's thread";
+    }
+}
+
 } // namespace
+} // namespace Tavik

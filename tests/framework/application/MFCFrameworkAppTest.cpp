@@ -94,7 +94,7 @@ std::vector<bool> RunIdlePeriod(IdleRecorder& application)
 
 TEST(MFCFrameworkAppTest, IdlePeriodRunsAtMostThreePassesAndOnlyTheFirstIsFirst)
 {
-    RCPtr<IdleRecorder> application(new IdleRecorder());
+    auto application = MakeRC<IdleRecorder>();
     EXPECT_EQ(RunIdlePeriod(*application), (std::vector<bool>{true, false, false}));
 
     application->wantsMore = false;
@@ -105,7 +105,7 @@ TEST(MFCFrameworkAppTest, IdlePeriodRunsAtMostThreePassesAndOnlyTheFirstIsFirst)
 
 TEST(MFCFrameworkAppTest, NoIdlePassesOnceTheApplicationIsExiting)
 {
-    RCPtr<IdleRecorder> application(new IdleRecorder());
+    auto application = MakeRC<IdleRecorder>();
     application->HandleNotification(nullptr, LNotification::Create(Nid::AppExitReq).Get());
     ASSERT_TRUE(application->IsExiting());
     EXPECT_TRUE(RunIdlePeriod(*application).empty());

@@ -54,7 +54,7 @@ protected:
         return failure != nullptr ? failure->message + " @" + std::to_string(failure->line) : "";
     }
 
-    RCPtr<LControlFactory> m_factory{new LControlFactory(L"Tavik")};
+    RCPtr<LControlFactory> m_factory{MakeRC<LControlFactory>(L"Tavik")};
 };
 
 TEST_F(SkinReaderTest, TheRootElementIsSkippedWhateverItIs)

@@ -34,7 +34,7 @@ TEST_F(LNotificationCenterManagerTest, CentreDeliversWhatIsPostedToItThroughItse
 {
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     EXPECT_EQ(center->GetTarget(), center.Get());
-    const RCPtr<RecordingClient> client(new RecordingClient("client"));
+    const auto client = MakeRC<RecordingClient>("client");
     client->Register(center.Get(), L"NID_APP_EXIT_REQ");
     ASSERT_EQ(center->Post(LNotification::Create(L"NID_APP_EXIT_REQ")), S_OK);
     EXPECT_EQ(client->receiveCount, 0);
@@ -44,29 +44,47 @@ TEST_F(LNotificationCenterManagerTest, CentreDeliversWhatIsPostedToItThroughItse
 
 TEST_F(LNotificationCenterManagerTest, ProcessAllReportsCentresThatStillHoldNotifications)
 {
-    const RCPtr<LNotificationCenterManager> manager = LNotificationCenterManager::GetInstance();
-    const RCPtr<LNotificationCenter> first = manager->GetCenter(L"first");
-    const RCPtr<LNotificationCenter> second = manager->GetCenter(L"second");
-    const RCPtr<RecordingClient> client(new RecordingClient("client"));
-    client->Register(second.Get(), L"NID_SELECTION_CHANGE");
-    // A receiver on the later centre posts to the earlier one, which is drained after it.
-    client->onReceive = [&](LNotificationDistributor*, LNotification*)
+    // "first" is created first and so drained last. A receiver posts once into `target` while the
+    // pass runs; only a post into a centre that was already drained stays queued.
+    const struct
     {
-        first->Post(LNotification::Create(L"NID_SELECTION_CHANGE"));
-        second->Post(LNotification::Create(L"NID_SELECTION_CHANGE"));
+        const wchar_t* receivingCentre;
+        const wchar_t* target;
+        bool stillQueued;
+    } cases[] = {
+        {L"second", L"first", false},
+        {L"second", L"second", true},
+        {L"first", L"second", true},
+        {L"first", L"first", true},
     };
-    second->Post(LNotification::Create(L"NID_SELECTION_CHANGE"));
-    EXPECT_TRUE(manager->ProcessAllCenters(false));
-    EXPECT_EQ(first->GetCount(), 0);
-    EXPECT_EQ(second->GetCount(), 1);
-    client->onReceive = nullptr;
-    EXPECT_FALSE(manager->ProcessAllCenters(false));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.receivingCentre << L" posts to " << c.target);
+        const RCPtr<LNotificationCenterManager> manager = LNotificationCenterManager::GetInstance();
+        manager->GetCenter(L"first");
+        manager->GetCenter(L"second");
+        const RCPtr<LNotificationCenter> receiving = manager->GetCenter(c.receivingCentre);
+        const RCPtr<LNotificationCenter> target = manager->GetCenter(c.target);
+        const auto client = MakeRC<RecordingClient>("client");
+        client->Register(receiving.Get(), L"NID_SELECTION_CHANGE");
+        client->onReceive = [&](LNotificationDistributor*, LNotification*)
+        {
+            client->onReceive = nullptr;
+            target->Post(LNotification::Create(L"NID_APP_EXIT_REQ"));
+        };
+        receiving->Post(LNotification::Create(L"NID_SELECTION_CHANGE"));
+        EXPECT_EQ(manager->ProcessAllCenters(false), c.stillQueued);
+        EXPECT_EQ(target->GetCount(), c.stillQueued ? 1 : 0);
+        EXPECT_FALSE(manager->ProcessAllCenters(false));
+        client->UnregisterFromAll();
+        LNotificationCenterManager::ReleaseInstance();
+    }
 }
 
 TEST_F(LNotificationCenterManagerTest, ReleasingTheManagerShutsEveryCentreDown)
 {
     bool clientDestroyed = false;
-    RCPtr<RecordingClient> client(new RecordingClient("client", nullptr, &clientDestroyed));
+    auto client = MakeRC<RecordingClient>("client", nullptr, &clientDestroyed);
     RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     client->Register(center.Get(), L"NID_APP_EXIT_REQ");
     const RCPtr<LNotification> queued = LNotification::Create(L"NID_APP_EXIT_REQ");

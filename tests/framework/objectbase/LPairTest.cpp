@@ -11,7 +11,7 @@ using namespace Orvo;
 TEST(LPairTest, ParameterChangeCarriesIdentifierAndValue)
 {
     using ParamChange = LPair<unsigned int, Variant, UnsignedToString>;
-    const RCPtr<LRefCountedObject> parameter(new ParamChange(5u, Variant(48000.0)));
+    const RCPtr<LRefCountedObject> parameter = MakeRC<ParamChange>(5u, Variant(48000.0));
     const RCPtr<ParamChange> change(parameter);
     ASSERT_TRUE(change);
     EXPECT_EQ(change->GetKey(), 5u);

@@ -34,7 +34,7 @@ public:
     RCPtr<LRefCountedObject> CreateCopy() const override
     {
         ++copies;
-        return RCPtr<LRefCountedObject>(new Copyable(*this));
+        return MakeRC<Copyable>(*this);
     }
     static inline int copies = 0;
 };
@@ -105,7 +105,7 @@ TEST_F(RCPtrTest, CountFollowsHoldersAndLastResetDestroys)
 
 TEST_F(RCPtrTest, SelfAssignmentKeepsCount)
 {
-    RCPtr<Tracked> pointer(new Tracked);
+    auto pointer = MakeRC<Tracked>();
     RCPtr<Tracked>& alias = pointer;
     pointer = alias;
     pointer = pointer.Get();
@@ -116,7 +116,7 @@ TEST_F(RCPtrTest, SelfAssignmentKeepsCount)
 
 TEST_F(RCPtrTest, ReassignReleasesPreviousPointee)
 {
-    RCPtr<Tracked> pointer(new Tracked(1));
+    auto pointer = MakeRC<Tracked>(1);
     pointer = new Tracked(2);
     EXPECT_EQ(Tracked::live, 1);
     EXPECT_EQ(pointer->value, 2);
@@ -126,7 +126,7 @@ TEST_F(RCPtrTest, ReassignReleasesPreviousPointee)
 
 TEST_F(RCPtrTest, ConversionsUseRunTimeCastAndFailToNull)
 {
-    RCPtr<Tracked> tracked(new Tracked(7));
+    auto tracked = MakeRC<Tracked>(7);
     RCPtr<LRefCountedObject> base = tracked;
     EXPECT_EQ(base->GetRefCount(), 2);
 
@@ -143,7 +143,7 @@ TEST_F(RCPtrTest, ConversionsUseRunTimeCastAndFailToNull)
 
 TEST_F(RCPtrTest, SetUnshareableOnlyWhileSingleHeld)
 {
-    RCPtr<Tracked> first(new Tracked);
+    auto first = MakeRC<Tracked>();
     first->SetUnshareable(true);
     EXPECT_FALSE(first->IsShareable());
     first->SetUnshareable(false);
@@ -164,7 +164,7 @@ TEST_F(RCPtrTest, SetUnshareableOnlyWhileSingleHeld)
 
 TEST_F(RCPtrTest, UnshareableObjectIsClonedOnAssign)
 {
-    RCPtr<Copyable> owner(new Copyable(5));
+    auto owner = MakeRC<Copyable>(5);
     owner->SetUnshareable(true);
 
     RCPtr<Copyable> other = owner;
@@ -183,9 +183,9 @@ TEST_F(RCPtrTest, UnshareableObjectIsClonedOnAssign)
 
 TEST_F(RCPtrTest, UnshareableWithoutCreateCopyThrowsAndLeavesNull)
 {
-    RCPtr<Tracked> owner(new Tracked);
+    auto owner = MakeRC<Tracked>();
     owner->SetUnshareable(true);
-    RCPtr<Tracked> other(new Tracked);
+    auto other = MakeRC<Tracked>();
     try
     {
         other = owner;
@@ -206,12 +206,12 @@ TEST_F(RCPtrTest, UnshareableWithoutCreateCopyThrowsAndLeavesNull)
 class WrongCopy : public Tracked
 {
 public:
-    RCPtr<LRefCountedObject> CreateCopy() const override { return RCPtr<LRefCountedObject>(new Tracked); }
+    RCPtr<LRefCountedObject> CreateCopy() const override { return MakeRC<Tracked>(); }
 };
 
 TEST_F(RCPtrTest, UnshareFailureNamesPointeeType)
 {
-    RCPtr<WrongCopy> owner(new WrongCopy);
+    auto owner = MakeRC<WrongCopy>();
     owner->SetUnshareable(true);
     try
     {
@@ -229,15 +229,15 @@ TEST_F(RCPtrTest, UnshareFailureNamesPointeeType)
 
 TEST_F(RCPtrTest, DefaultTextIsTheBaseTypeName)
 {
-    RCPtr<Tracked> tracked(new Tracked);
-    RCPtr<LTaggableObject> taggable(new LTaggableObject);
+    auto tracked = MakeRC<Tracked>();
+    auto taggable = MakeRC<LTaggableObject>();
     EXPECT_TRUE(tracked->ToString() == L"class Orvo::LRefCountedObject");
     EXPECT_TRUE(taggable->ToString() == tracked->ToString());
 }
 
 TEST_F(RCPtrTest, DefaultUndoAndReleaseInternalReferences)
 {
-    RCPtr<Tracked> object(new Tracked);
+    auto object = MakeRC<Tracked>();
     try
     {
         object->Undo();
@@ -296,8 +296,8 @@ TEST_F(RCPtrTest, ReleaseWithOtherHoldersLeftDoesNotDropInternalReferences)
 
 TEST_F(RCPtrTest, TaggableObjectOwnsItsTag)
 {
-    RCPtr<LTaggableObject> item(new LTaggableObject);
-    item->SetTag(RCPtr<LRefCountedObject>(new Tracked(3)));
+    auto item = MakeRC<LTaggableObject>();
+    item->SetTag(MakeRC<Tracked>(3));
     EXPECT_EQ(RCPtr<Tracked>(item->GetTag())->value, 3);
     item.Reset();
     EXPECT_EQ(Tracked::live, 0);
@@ -306,7 +306,7 @@ TEST_F(RCPtrTest, TaggableObjectOwnsItsTag)
 // Copies and releases one object from several threads; the count must end where it started.
 TEST_F(RCPtrTest, CopiesAndReleasesAcrossThreads)
 {
-    RCPtr<Tracked> shared(new Tracked);
+    auto shared = MakeRC<Tracked>();
     constexpr int ThreadCount = 4;
     constexpr int Iterations = 20000;
     std::atomic<int> ready{0};

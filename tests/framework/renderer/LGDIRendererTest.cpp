@@ -2,6 +2,7 @@
 
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LGDIRenderer.h"
+#include "resources/EmbeddedResources.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,7 @@ TEST_F(GDIRendererTest, ReferenceClipping)
 
 TEST_F(GDIRendererTest, ReferenceBitmaps)
 {
+    ResourceCatalog::Register(EmbeddedResources());
     const RCPtr<LBitmap> tile = Pattern(13, 12);
     const RCPtr<LBitmap> narrow = Pattern(10, 20);
     const RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");

@@ -71,7 +71,7 @@ TEST(HashedListTest, HoldsReferenceCountedItems)
 {
     using Item = RCPtr<LPair<std::uint32_t, int>>;
     HashedList<Item, std::uint32_t, [](const Item& item) { return item->GetKey(); }> list;
-    RCPtr<LPair<std::uint32_t, int>> item(new LPair<std::uint32_t, int>(7, 70));
+    auto item = MakeRC<LPair<std::uint32_t, int>>(7, 70);
     list.Set(item);
     EXPECT_EQ(item->GetRefCount(), 2);
     EXPECT_EQ(list.Find(7, nullptr), item);
@@ -89,17 +89,17 @@ TEST(RCPtrMapTest, MapsKeyObjectsByIdentityAndHoldsBoth)
 {
     using Value = LPair<std::uint32_t, int>;
     RCPtrMap<LKey, Value> map;
-    RCPtr<LKey> first(new LKey);
-    RCPtr<LKey> second(new LKey);
-    RCPtr<Value> value(new Value(1, 10));
+    auto first = MakeRC<LKey>();
+    auto second = MakeRC<LKey>();
+    auto value = MakeRC<Value>(1, 10);
 
     EXPECT_TRUE(map.Set(first, value));
-    EXPECT_FALSE(map.Set(first, RCPtr<Value>(new Value(1, 11))));
+    EXPECT_FALSE(map.Set(first, MakeRC<Value>(1, 11)));
     EXPECT_TRUE(map.Set(second, value));
     EXPECT_EQ(map.GetCount(), 2);
     EXPECT_EQ(map.Find(first)->GetValue(), 11);
     EXPECT_EQ(map.Find(second), value);
-    EXPECT_TRUE(map.Find(RCPtr<LKey>(new LKey)).IsNull());
+    EXPECT_TRUE(map.Find(MakeRC<LKey>()).IsNull());
     EXPECT_EQ(first->GetRefCount(), 2);
     EXPECT_EQ(value->GetRefCount(), 2);
 
