@@ -2,6 +2,7 @@
 #include "framework/application/MFCFrameworkApp.h"
 #include "framework/application/VersionRecord.h"
 #include "framework/platform/MessageBox.h"
+#include "framework/utilities/StringConversion.h"
 #include "resources/EmbeddedResources.h"
 
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace
 {
@@ -29,12 +29,6 @@ std::unique_ptr<Orvo::Platform::MessageBox::ScopedPresenter> AnswerMessageBoxesF
             std::fprintf(stderr, "Message box \"%s\": %s\n", request.caption.c_str(), request.text.c_str());
             return result;
         });
-}
-
-std::string Narrow(const Orvo::StringW& text)
-{
-    const Orvo::StringU8 narrow(text);
-    return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
 }
 
 void PrintUsage(const char* program)
@@ -58,7 +52,7 @@ void PrintUsage(const char* program)
                 "Exit status: 1 after a normal run; 255 when no display can be used, the start-up\n"
                 "failed, or a running panel took over; 0 after --help or --version.\n",
                 slash != nullptr ? slash + 1 : program,
-                Narrow(LApplication::ProgramVersion().GetText(L"ProductName")).c_str());
+                Orvo::Narrow(Tavik::LApplication::ProgramVersion().GetText(L"ProductName")).c_str());
 }
 
 } // namespace
@@ -75,9 +69,9 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--version") == 0)
         {
-            const Orvo::VersionRecord& version = LApplication::ProgramVersion();
-            std::printf("%s %s\n", Narrow(version.GetText(L"ProductName")).c_str(),
-                        Narrow(version.GetText(L"ProductVersion")).c_str());
+            const Orvo::VersionRecord& version = Tavik::LApplication::ProgramVersion();
+            std::printf("%s %s\n", Orvo::Narrow(version.GetText(L"ProductName")).c_str(),
+                        Orvo::Narrow(version.GetText(L"ProductVersion")).c_str());
             return EXIT_SUCCESS;
         }
     }
