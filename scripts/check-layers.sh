@@ -10,6 +10,8 @@ foundation="framework/objectbase framework/utilities framework/platform"
 below_controls="framework/controlbase framework/renderer framework/notification $foundation"
 framework_all="framework/application framework/system framework/controls $below_controls"
 contracts="libs/deviceinterface/DeviceInterface.h libs/inifilemanager/IniFileManager.h"
+# Header-only pieces the run-time libraries share without linking the framework.
+header_only="framework/platform/UniqueFd.h"
 
 declare -A allowed=(
   [framework/platform]=""
@@ -24,8 +26,8 @@ declare -A allowed=(
   [app/engine]="framework/notification $foundation $contracts"
   [app/ui]="app/engine $framework_all $contracts"
   [app]="app/ui app/engine resources $framework_all $contracts"
-  [libs/deviceinterface]=""
-  [libs/inifilemanager]=""
+  [libs/deviceinterface]="$header_only"
+  [libs/inifilemanager]="$header_only"
   [resources]="framework/utilities"
   [tools/skincheck]="resources $framework_all"
 )
