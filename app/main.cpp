@@ -49,8 +49,9 @@ void PrintUsage(const char* program)
                 "  --help                           show this help and exit\n"
                 "  --version                        show the version and exit\n"
                 "\n"
-                "Exit status: 1 after a normal run; 255 when no display can be used, the start-up\n"
-                "failed, or a running panel took over; 0 after --help or --version.\n",
+                "Exit status: 0 after --help or --version; 1 after a run, also one that failed\n"
+                "after start-up (the reason on standard error); 255 when no display can be used,\n"
+                "the start-up failed, or a running panel took over.\n",
                 slash != nullptr ? slash + 1 : program,
                 Orvo::Narrow(Tavik::LApplication::ProgramVersion().GetText(L"ProductName")).c_str());
 }
