@@ -2,6 +2,7 @@
 #include "framework/application/MFCFrameworkApp.h"
 #include "framework/application/VersionRecord.h"
 #include "framework/platform/MessageBox.h"
+#include "framework/utilities/StringConversion.h"
 #include "resources/EmbeddedResources.h"
 
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace
 {
@@ -31,12 +31,6 @@ std::unique_ptr<Orvo::Platform::MessageBox::ScopedPresenter> AnswerMessageBoxesF
         });
 }
 
-std::string Narrow(const Orvo::StringW& text)
-{
-    const Orvo::StringU8 narrow(text);
-    return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
-}
-
 void PrintUsage(const char* program)
 {
     const char* slash = std::strrchr(program, '/');
@@ -55,10 +49,11 @@ void PrintUsage(const char* program)
                 "  --help                           show this help and exit\n"
                 "  --version                        show the version and exit\n"
                 "\n"
-                "Exit status: 1 after a normal run; 255 when no display can be used, the start-up\n"
-                "failed, or a running panel took over; 0 after --help or --version.\n",
+                "Exit status: 0 after --help or --version; 1 after a run, also one that failed\n"
+                "after start-up (the reason on standard error); 255 when no display can be used,\n"
+                "the start-up failed, or a running panel took over.\n",
                 slash != nullptr ? slash + 1 : program,
-                Narrow(Tavik::LApplication::ProgramVersion().GetText(L"ProductName")).c_str());
+                Orvo::Narrow(Tavik::LApplication::ProgramVersion().GetText(L"ProductName")).c_str());
 }
 
 } // namespace
@@ -76,8 +71,8 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--version") == 0)
         {
             const Orvo::VersionRecord& version = Tavik::LApplication::ProgramVersion();
-            std::printf("%s %s\n", Narrow(version.GetText(L"ProductName")).c_str(),
-                        Narrow(version.GetText(L"ProductVersion")).c_str());
+            std::printf("%s %s\n", Orvo::Narrow(version.GetText(L"ProductName")).c_str(),
+                        Orvo::Narrow(version.GetText(L"ProductVersion")).c_str());
             return EXIT_SUCCESS;
         }
     }

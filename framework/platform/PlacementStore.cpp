@@ -1,5 +1,6 @@
 #include "framework/platform/PlacementStore.h"
 
+#include "framework/platform/UniqueFd.h"
 #include "framework/platform/UserFolders.h"
 
 #include <fcntl.h>
@@ -37,33 +38,25 @@ bool WriteAll(int fd, const std::string& text)
 // put in the entry's place must neither block the start nor feed it endless input.
 std::string ReadSmallRegularFile(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return {};
-    std::string text;
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat info
     {
     };
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    if (!fd.IsOpen() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    std::string text;
+    char buffer[MaxFileSize + 1];
+    for (;;)
     {
-        char buffer[MaxFileSize + 1];
-        for (;;)
-        {
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            text.append(buffer, static_cast<std::size_t>(n));
-            if (text.size() > MaxFileSize)
-            {
-                text.clear();
-                break;
-            }
-        }
+        const ssize_t n = read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > MaxFileSize)
+            return {};
     }
-    close(fd);
-    return text;
 }
 
 } // namespace

@@ -296,10 +296,11 @@ protected:
 
     void TearDown() override
     {
-        m_windowManager.reset();
-        // The next test's window manager must not find this one's claim on the display.
-        for (auto waited = 0ms; waited < 5000ms && m_x11.HasWindowManager(); waited += 20ms)
-            std::this_thread::sleep_for(20ms);
+        // Ended in order, so it takes its claim on the display along for the next test.
+        if (!m_windowManager)
+            return;
+        m_windowManager->Signal(SIGTERM);
+        m_windowManager->WaitForExit(5000ms);
     }
 
     void WritePlacement(int x, int y, int width, int height) const

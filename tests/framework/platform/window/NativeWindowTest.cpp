@@ -101,6 +101,20 @@ TEST_F(NativeWindowTest, PlacementsArePulledIntoTheWorkArea)
     }
 }
 
+// A saved size must not stretch a window the user cannot resize; a resizable one takes it.
+TEST_F(NativeWindowTest, OnlyAResizableWindowTakesTheSavedSize)
+{
+    auto fixed = Make("fixed");
+    std::string error;
+    auto resizable = NativeWindow::Create(m_loop, {"resizable", {100, 100, 324, 200}, true}, &error);
+    ASSERT_NE(resizable, nullptr) << error;
+    const WindowPlacement saved{{150, 160, 640, 480}, false, false};
+    fixed->SetPlacement(saved);
+    resizable->SetPlacement(saved);
+    EXPECT_EQ(fixed->GetClientRect(), (Rect{150, 160, 324, 200}));
+    EXPECT_EQ(resizable->GetClientRect(), (Rect{150, 160, 640, 480}));
+}
+
 TEST_F(NativeWindowTest, ShowAndHideReachTheWindowSystem)
 {
     auto window = Make("visibility");
