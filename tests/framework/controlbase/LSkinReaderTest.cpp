@@ -23,7 +23,7 @@ using Orvo::Test::Bytes;
 using Orvo::Test::Narrow;
 
 // A factory fed with small skin documents written in the tests.
-class SkinReaderTest : public ::testing::Test
+class LSkinReaderTest : public ::testing::Test
 {
 protected:
     HRESULT Load(std::string_view document)
@@ -57,7 +57,7 @@ protected:
     RCPtr<LControlFactory> m_factory{new LControlFactory(L"Tavik")};
 };
 
-TEST_F(SkinReaderTest, TheRootElementIsSkippedWhateverItIs)
+TEST_F(LSkinReaderTest, TheRootElementIsSkippedWhateverItIs)
 {
     ASSERT_EQ(
         Load("<Application Name=\"Other\"><Colorizer Name=\"A\" ColorType=\"SolidFill\" Color=\"0xFF0000\"/>"
@@ -69,7 +69,7 @@ TEST_F(SkinReaderTest, TheRootElementIsSkippedWhateverItIs)
     EXPECT_EQ(colorizer->color, (ColorF{1.0f, 0.0f, 0.0f, 0.0f}));
 }
 
-TEST_F(SkinReaderTest, UnknownElementsAreTransparent)
+TEST_F(LSkinReaderTest, UnknownElementsAreTransparent)
 {
     ASSERT_EQ(Load("<Doc><Wrapper Name=\"x\"><Colorizers><Colorizer Name=\"A\" ColorType=\"SolidFill\" "
                    "Color=\"80\"/>"
@@ -80,7 +80,7 @@ TEST_F(SkinReaderTest, UnknownElementsAreTransparent)
     EXPECT_EQ(colorizer->color.alpha, 128.0f / 255);
 }
 
-TEST_F(SkinReaderTest, AGradientNeedsAllFiveGradientAttributes)
+TEST_F(LSkinReaderTest, AGradientNeedsAllFiveGradientAttributes)
 {
     ASSERT_EQ(Load("<Doc>"
                    "<Colorizer Name=\"G\" ColorType=\"LinearGradient\" Color=\"FF000000\" "
@@ -101,7 +101,7 @@ TEST_F(SkinReaderTest, AGradientNeedsAllFiveGradientAttributes)
     EXPECT_EQ(solid->endColor, ColorF{});
 }
 
-TEST_F(SkinReaderTest, PartsNeedAnImageOrAKnownColorizer)
+TEST_F(LSkinReaderTest, PartsNeedAnImageOrAKnownColorizer)
 {
     ASSERT_EQ(
         Load("<Doc><Colorizer Name=\"C\" ColorType=\"SolidFill\" Color=\"FFFFFFFF\"/>"
@@ -158,7 +158,7 @@ constexpr std::string_view LookDefinitions =
     "</Look>"
     "</Looks>";
 
-TEST_F(SkinReaderTest, LooksDockTheirPartsAndKeepTheFirstDefinitionFindable)
+TEST_F(LSkinReaderTest, LooksDockTheirPartsAndKeepTheFirstDefinitionFindable)
 {
     ASSERT_EQ(
         Load(std::string("<Doc>") + std::string(LookDefinitions) +
@@ -193,7 +193,7 @@ TEST_F(SkinReaderTest, LooksDockTheirPartsAndKeepTheFirstDefinitionFindable)
     EXPECT_EQ(list->GetAt(1), nullptr);
 }
 
-TEST_F(SkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
+TEST_F(LSkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
 {
     ASSERT_EQ(
         Load(
@@ -216,7 +216,7 @@ TEST_F(SkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
     EXPECT_FALSE(Find(m_factory->GetLookLists(), L"NoCount"));
 }
 
-TEST_F(SkinReaderTest, SubControlsBuildATreeSortedByLayoutOrder)
+TEST_F(LSkinReaderTest, SubControlsBuildATreeSortedByLayoutOrder)
 {
     ASSERT_EQ(
         LoadSkin("",
@@ -249,7 +249,7 @@ TEST_F(SkinReaderTest, SubControlsBuildATreeSortedByLayoutOrder)
     EXPECT_FALSE(top->children[0]->layout->visible) << "only \"True\" is true";
 }
 
-TEST_F(SkinReaderTest, LayoutAttributesAndTheirDefaults)
+TEST_F(LSkinReaderTest, LayoutAttributesAndTheirDefaults)
 {
     ASSERT_EQ(
         LoadSkin("",
@@ -291,7 +291,7 @@ TEST_F(SkinReaderTest, LayoutAttributesAndTheirDefaults)
     EXPECT_EQ(full.textOverflowY, LLayoutDescriptor::TextOverflow::Clip) << "Wrap is not a vertical overflow";
 }
 
-TEST_F(SkinReaderTest, SkinsTakeFontsLookListsAndTranslations)
+TEST_F(LSkinReaderTest, SkinsTakeFontsLookListsAndTranslations)
 {
     std::int32_t matches = 0;
     ASSERT_EQ(m_factory->LoadStringTablesFromMemory(Bytes("<T/>"), L"t.xml", 0x0011, matches), S_OK);
@@ -335,7 +335,7 @@ TEST_F(SkinReaderTest, SkinsTakeFontsLookListsAndTranslations)
     EXPECT_FALSE(Child(0)->children[1]->skin) << "no Skin element";
 }
 
-TEST_F(SkinReaderTest, CreateParametersKeepTheirWholeText)
+TEST_F(LSkinReaderTest, CreateParametersKeepTheirWholeText)
 {
     ASSERT_EQ(LoadSkin("", "<SubControl Class=\"K\" Name=\"a\"><CreateParamList>"
                            "<CreateParam ID=\"LABEL\">a&amp;b</CreateParam>"
@@ -355,7 +355,7 @@ TEST_F(SkinReaderTest, CreateParametersKeepTheirWholeText)
     EXPECT_EQ(Narrow(value), "one\n  two");
 }
 
-TEST_F(SkinReaderTest, ABadSubControlStopsTheReadingButKeepsWhatCameBefore)
+TEST_F(LSkinReaderTest, ABadSubControlStopsTheReadingButKeepsWhatCameBefore)
 {
     ASSERT_EQ(LoadSkin("<Colorizer Name=\"C\" ColorType=\"SolidFill\" Color=\"FFFFFFFF\"/>",
                        "<SubControl Class=\"K\" Name=\"a\"/>\n<SubControl Name=\"b\"/>"),
@@ -369,7 +369,7 @@ TEST_F(SkinReaderTest, ABadSubControlStopsTheReadingButKeepsWhatCameBefore)
     EXPECT_EQ(Root()->children.GetCount(), 1);
 }
 
-TEST_F(SkinReaderTest, HostileDocumentsEndInACleanError)
+TEST_F(LSkinReaderTest, HostileDocumentsEndInACleanError)
 {
     const std::string laughs =
         "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
