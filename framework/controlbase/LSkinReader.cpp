@@ -238,7 +238,7 @@ HRESULT LSkinReader::ReadStringTables(std::span<const unsigned char> document, X
 
 HRESULT LSkinReader::Read(std::span<const unsigned char> document, XmlParseError& error)
 {
-    m_skipRootElement = true;
+    m_depth = 0;
     m_context = nullptr;
     m_topLevelSkinRoot = nullptr;
     m_openSubControls.clear();
@@ -250,9 +250,9 @@ HRESULT LSkinReader::Read(std::span<const unsigned char> document, XmlParseError
 
 void LSkinReader::StartElement(std::string_view name, const XmlAttributes& attributes)
 {
-    if (m_skipRootElement)
-        m_skipRootElement = false;
-    else if (m_stringTableMode)
+    if (++m_depth == 1)
+        return;
+    if (m_stringTableMode)
         StartStringTableElement(name, attributes);
     else
         StartSkinElement(name, attributes);
@@ -260,6 +260,9 @@ void LSkinReader::StartElement(std::string_view name, const XmlAttributes& attri
 
 void LSkinReader::EndElement(std::string_view name)
 {
+    // The root's end must not undo what its skipped start never did (a SubControl root).
+    if (--m_depth == 0)
+        return;
     if (!m_stringTableMode)
     {
         EndSkinElement(name);

@@ -75,7 +75,8 @@ private:
     LControlFactory& m_factory;
 
     // State of one document.
-    bool m_skipRootElement = false;
+    // Open elements, the root included: the root is skipped at both ends.
+    std::int32_t m_depth = 0;
     bool m_stringTableMode = false;
     LControlDescriptor* m_context = nullptr;
     LControlDescriptor* m_topLevelSkinRoot = nullptr;

@@ -69,6 +69,32 @@ TEST_F(LSkinReaderTest, TheRootElementIsSkippedWhateverItIs)
     EXPECT_EQ(colorizer->color, (ColorF{1.0f, 0.0f, 0.0f, 0.0f}));
 }
 
+TEST_F(LSkinReaderTest, ARootOfAnyKindEndsAsItStartedSkipped)
+{
+    const struct
+    {
+        std::string_view document;
+        std::int32_t skins;
+    } cases[] = {
+        {"<SubControl Class=\"K\" Name=\"a\">\n</SubControl>\n", 0},
+        {"<SubControl Class=\"K\" Name=\"a\"><Skin Name=\"S\"><SubControl Class=\"K\" Name=\"b\"/>"
+         "</Skin></SubControl>",
+         1},
+        {"<Looks><Look Name=\"L\"/></Looks>", 0},
+    };
+    for (const auto& c : cases)
+    {
+        m_factory = new LControlFactory(L"Tavik");
+        EXPECT_EQ(Load(c.document), S_OK) << c.document << LastError();
+        EXPECT_EQ(m_factory->GetSkinCount(), c.skins) << c.document;
+        EXPECT_TRUE(m_factory->GetLooks().empty()) << c.document;
+        if (c.skins > 0)
+        {
+            EXPECT_EQ(Narrow(Child(0)->name), "b");
+        }
+    }
+}
+
 TEST_F(LSkinReaderTest, UnknownElementsAreTransparent)
 {
     ASSERT_EQ(Load("<Doc><Wrapper Name=\"x\"><Colorizers><Colorizer Name=\"A\" ColorType=\"SolidFill\" "
