@@ -26,6 +26,15 @@ class LControlFactory;
 class LSkinReader final : private IXmlEventSink
 {
 public:
+    // What one document may make the reader allocate, so that memory follows the document's
+    // size by a fixed factor however it is written: a look list's slot count is a number in the
+    // document, and every definition (descriptor, table, entry) costs many times its own text.
+    // A document beyond them is refused. The application's skin uses 118 slots and 268
+    // definitions.
+    static constexpr std::int32_t MaxLookListSlots = 4096;
+    static constexpr std::int64_t MaxDocumentLookListSlots = 65536;
+    static constexpr std::int64_t MaxDocumentDefinitions = 65536;
+
     explicit LSkinReader(LControlFactory& factory);
     ~LSkinReader() override;
 
@@ -52,9 +61,9 @@ private:
     void EndElement(std::string_view name) override;
     void CharacterData(std::string_view text) override;
 
-    void StartSkinElement(std::string_view name, const XmlAttributes& attributes);
-    void EndSkinElement(std::string_view name);
-    void StartStringTableElement(std::string_view name, const XmlAttributes& attributes);
+    // Takes amount from a budget of the document, or refuses the document.
+    static void Spend(std::int64_t& left, std::int64_t amount, std::string_view what);
+    void SpendDefinition();
 
     void ReadApplication(const XmlAttributes& attributes);
     void ReadColorizer(const XmlAttributes& attributes);
@@ -69,6 +78,21 @@ private:
     void ReadFontTranslation(const XmlAttributes& attributes);
     void ReadSubControl(const XmlAttributes& attributes);
     void ReadCreateParam(const XmlAttributes& attributes);
+    void StartLooks(const XmlAttributes& attributes);
+    void ReadLook(const XmlAttributes& attributes);
+    void StartLookLists(const XmlAttributes& attributes);
+    void ReadFontLocale(const XmlAttributes& attributes);
+    void StartCreateParamList(const XmlAttributes& attributes);
+    void EndLooks();
+    void EndSkin();
+    void EndSubControl();
+    void EndCreateParamList();
+    void EndCreateParam();
+
+    void ReadStringTable(const XmlAttributes& attributes);
+    void ReadString(const XmlAttributes& attributes);
+    void ReadLocale(const XmlAttributes& attributes);
+    void EndStringTableElement();
     // The look list of the control the context stands for.
     void AttachLookList(const RCPtr<LLookList>& lookList) const;
 
@@ -77,6 +101,8 @@ private:
     // State of one document.
     // Open elements, the root included: the root is skipped at both ends.
     std::int32_t m_depth = 0;
+    std::int64_t m_definitionsLeft = 0;
+    std::int64_t m_slotsLeft = 0;
     bool m_stringTableMode = false;
     LControlDescriptor* m_context = nullptr;
     LControlDescriptor* m_topLevelSkinRoot = nullptr;

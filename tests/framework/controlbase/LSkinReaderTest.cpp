@@ -1,3 +1,4 @@
+#include "framework/controlbase/LSkinReader.h"
 #include "framework/controlbase/LColorizer.h"
 #include "framework/controlbase/LControlDescriptor.h"
 #include "framework/controlbase/LControlFactory.h"
@@ -229,7 +230,7 @@ TEST_F(LSkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
             "<Look Name=\"A\" Index=\"3\"/><Look Name=\"A\" Index=\"-1\"/><Look Name=\"Z\" Index=\"1\"/>"
             "</LookList>"
             "<LookList Name=\"L\" NumLooks=\"5\"><Look Name=\"B\" Index=\"0\"/></LookList>"
-            "<LookList Name=\"Huge\" NumLooks=\"100000000\"/>"
+            "<LookList Name=\"Negative\" NumLooks=\"-1\"/>"
             "<LookList Name=\"NoCount\"/>"
             "</LookLists></Doc>"),
         S_OK);
@@ -238,8 +239,56 @@ TEST_F(LSkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
     EXPECT_EQ(Narrow(list->GetAt(0)->name), "A");
     EXPECT_EQ(list->GetAt(1), nullptr);
     EXPECT_EQ(Narrow(list->GetAt(2)->name), "B");
-    EXPECT_FALSE(Find(m_factory->GetLookLists(), L"Huge"));
+    EXPECT_FALSE(Find(m_factory->GetLookLists(), L"Negative"));
     EXPECT_FALSE(Find(m_factory->GetLookLists(), L"NoCount"));
+}
+
+TEST_F(LSkinReaderTest, EachDocumentHasABudgetOfSlotsAndDefinitions)
+{
+    // Many small elements that each ask for a lot: the reader refuses the document at the
+    // element that goes over, keeping what came before.
+    const auto repeat = [](std::int64_t count, const std::string& element, const std::string& prefix = "n")
+    {
+        std::string document = "<Doc>\n";
+        for (std::int64_t i = 0; i < count; ++i)
+            document += "<" + element + " Name=\"" + prefix + std::to_string(i) + "\"/>\n";
+        return document + "</Doc>";
+    };
+    const std::string slots = "LookList NumLooks=\"4096\"";
+    const std::int64_t fullLists = LSkinReader::MaxDocumentLookListSlots / LSkinReader::MaxLookListSlots;
+    const std::string colorizer = "Colorizer ColorType=\"SolidFill\" Color=\"FFFFFFFF\"";
+    const std::string site =
+        " : Orvo::LControlFactory::XMLStartElement : ControlBase\\ControlFactory : Line 1084";
+    const struct
+    {
+        std::string document;
+        std::string error;
+        std::size_t lookLists;
+    } cases[] = {
+        {repeat(fullLists, slots), "", fullLists},
+        {repeat(fullLists + 1, slots),
+         "Runtime Error : Skin Budget Exceeded : look lists of more than 65536 slots in one document" + site +
+             " @" + std::to_string(fullLists + 2),
+         fullLists},
+        {"<Doc><LookList Name=\"Huge\" NumLooks=\"4097\"/></Doc>",
+         "Runtime Error : Skin Budget Exceeded : a LookList of more than 4096 slots" + site + " @1", 0},
+        {repeat(LSkinReader::MaxDocumentDefinitions + 1, colorizer),
+         "Runtime Error : Skin Budget Exceeded : more than 65536 definitions in one document" + site + " @" +
+             std::to_string(LSkinReader::MaxDocumentDefinitions + 2),
+         0},
+    };
+    for (const auto& c : cases)
+    {
+        m_factory = new LControlFactory(L"Tavik");
+        EXPECT_EQ(Load(c.document), c.error.empty() ? S_OK : E_FAIL);
+        EXPECT_EQ(LastError(), c.error);
+        EXPECT_EQ(m_factory->GetLookLists().size(), c.lookLists);
+        // The budget is per document: the next one starts afresh.
+        EXPECT_EQ(Load(repeat(fullLists, slots, "next")), S_OK);
+        EXPECT_EQ(m_factory->GetLookLists().size(), c.lookLists + fullLists);
+    }
+    EXPECT_EQ(m_factory->GetColorizers().size(),
+              static_cast<std::size_t>(LSkinReader::MaxDocumentDefinitions));
 }
 
 TEST_F(LSkinReaderTest, SubControlsBuildATreeSortedByLayoutOrder)
