@@ -65,7 +65,8 @@ template <class Names> std::string Suggestion(const Names& candidates, std::stri
     for (const auto& candidate : candidates)
     {
         const std::string_view name(candidate);
-        if (name == text)
+        const std::size_t longer = std::max(name.size(), text.size());
+        if (name == text || longer - std::min(name.size(), text.size()) > limit)
             continue;
         const std::size_t distance = EditDistance(text, name);
         if (distance < bestDistance)
