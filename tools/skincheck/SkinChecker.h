@@ -2,33 +2,17 @@
 
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/objectbase/RCPtr.h"
+#include "tools/skincheck/SkinDiagnostic.h"
+#include "tools/skincheck/SkinDocumentLint.h"
 
 #include <cstdint>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Orvo
 {
-
-// One finding about a document, reported as FILE:LINE: SEVERITY: MESSAGE. Line 0 stands for the
-// whole file.
-struct SkinDiagnostic
-{
-    enum class Severity
-    {
-        Note,
-        Warning,
-        Error,
-    };
-
-    std::string file;
-    std::int64_t line = 0;
-    Severity severity = Severity::Error;
-    std::string message;
-
-    std::string ToString() const;
-};
 
 // Reads a skin the way the control panel does at start-up (string tables with the locale
 // fallback, then the skin) and checks what the reader forgives: unknown elements and attributes,
@@ -76,10 +60,15 @@ private:
     void Load(const std::vector<Document>& documents);
     void Report(const std::string& file, std::int64_t line, SkinDiagnostic::Severity severity,
                 std::string message);
+    void CheckStringTableOwners(const std::vector<SkinDocumentLint::TableDeclaration>& tables,
+                                const SkinDocumentLint::SkinOutline& skin);
 
     Options m_options;
     RCPtr<LControlFactory> m_factory;
     std::vector<SkinDiagnostic> m_diagnostics;
+    // What was reported already: a string-table document read again for the locale fallback
+    // fails again the same way.
+    std::set<std::tuple<std::string, std::int64_t, std::string>> m_reported;
     // In the application's source folder StringTables.xml is made by the build from its .in file
     // and the picture is drawn by the build.
     bool m_sourceLayout = false;
