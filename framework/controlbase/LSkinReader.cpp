@@ -220,6 +220,7 @@ HRESULT LSkinReader::Read(std::span<const unsigned char> document, XmlParseError
     m_depth = 0;
     m_definitionsLeft = MaxDocumentDefinitions;
     m_slotsLeft = MaxDocumentLookListSlots;
+    m_partPixelsLeft = MaxDocumentPartPixels;
     m_context = nullptr;
     m_topLevelSkinRoot = nullptr;
     m_openSubControls.clear();
@@ -431,6 +432,8 @@ void LSkinReader::ReadPart(const XmlAttributes& attributes)
     part->colorizer = FindByName(m_factory.m_colorizers, ReadText(attributes, "ColorizerName"));
     if (part->image.IsEmpty() && !part->colorizer)
         return;
+    Spend(m_partPixelsLeft, std::int64_t{std::max(*width, 0)} * std::max(*height, 0),
+          "parts of more than " + std::to_string(MaxDocumentPartPixels) + " pixels in one document");
     part->name = *name;
     part->width = *width;
     part->height = *height;

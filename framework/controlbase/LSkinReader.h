@@ -26,14 +26,16 @@ class LControlFactory;
 class LSkinReader final : private IXmlEventSink
 {
 public:
-    // What one document may make the reader allocate, so that memory follows the document's
-    // size by a fixed factor however it is written: a look list's slot count is a number in the
-    // document, and every definition (descriptor, table, entry) costs many times its own text.
-    // A document beyond them is refused. The application's skin uses 118 slots and 268
-    // definitions.
+    // What one document may make the program allocate, so that memory follows the document's
+    // size by a fixed factor however it is written: a look list's slot count and a part's
+    // width and height are numbers in the document (a part's pixels are made when it is drawn
+    // tinted or filled), and every definition (descriptor, table, entry) costs many times its
+    // own text. A document beyond them is refused. The application's skin uses 118 slots,
+    // 268 definitions and 0.1 million part pixels.
     static constexpr std::int32_t MaxLookListSlots = 4096;
     static constexpr std::int64_t MaxDocumentLookListSlots = 65536;
     static constexpr std::int64_t MaxDocumentDefinitions = 65536;
+    static constexpr std::int64_t MaxDocumentPartPixels = 64 * 1024 * 1024;
 
     explicit LSkinReader(LControlFactory& factory);
     ~LSkinReader() override;
@@ -103,6 +105,7 @@ private:
     std::int32_t m_depth = 0;
     std::int64_t m_definitionsLeft = 0;
     std::int64_t m_slotsLeft = 0;
+    std::int64_t m_partPixelsLeft = 0;
     bool m_stringTableMode = false;
     LControlDescriptor* m_context = nullptr;
     LControlDescriptor* m_topLevelSkinRoot = nullptr;

@@ -272,6 +272,12 @@ TEST_F(LSkinReaderTest, EachDocumentHasABudgetOfSlotsAndDefinitions)
          fullLists},
         {"<Doc><LookList Name=\"Huge\" NumLooks=\"4097\"/></Doc>",
          "Runtime Error : Skin Budget Exceeded : a LookList of more than 4096 slots" + site + " @1", 0},
+        {repeat(5,
+                "Part Width=\"4096\" Height=\"4096\" ResizeType=\"Tile\" ImageFile=\"a.png\" ImageLocX=\"0\" "
+                "ImageLocY=\"0\""),
+         "Runtime Error : Skin Budget Exceeded : parts of more than 67108864 pixels in one document" + site +
+             " @6",
+         0},
         {repeat(LSkinReader::MaxDocumentDefinitions + 1, colorizer),
          "Runtime Error : Skin Budget Exceeded : more than 65536 definitions in one document" + site + " @" +
              std::to_string(LSkinReader::MaxDocumentDefinitions + 2),
