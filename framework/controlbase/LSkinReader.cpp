@@ -230,17 +230,18 @@ HRESULT LSkinReader::Read(std::span<const unsigned char> document, XmlParseError
     return XmlEventParser::Parse(document, *this, error);
 }
 
-void LSkinReader::Spend(std::int64_t& left, std::int64_t amount, std::string_view what)
+void LSkinReader::Spend(std::int64_t& left, std::int64_t amount, std::int64_t budget, const char* units)
 {
     if (amount > left)
-        Throw<std::runtime_error>("Skin Budget Exceeded : " + std::string(what), StartElementSite);
+        Throw<std::runtime_error>("Skin Budget Exceeded : more than " + std::to_string(budget) + " " + units +
+                                      " in one document",
+                                  StartElementSite);
     left -= amount;
 }
 
 void LSkinReader::SpendDefinition()
 {
-    Spend(m_definitionsLeft, 1,
-          "more than " + std::to_string(MaxDocumentDefinitions) + " definitions in one document");
+    Spend(m_definitionsLeft, 1, MaxDocumentDefinitions, "definitions");
 }
 
 void LSkinReader::StartElement(std::string_view name, const XmlAttributes& attributes)
@@ -432,8 +433,8 @@ void LSkinReader::ReadPart(const XmlAttributes& attributes)
     part->colorizer = FindByName(m_factory.m_colorizers, ReadText(attributes, "ColorizerName"));
     if (part->image.IsEmpty() && !part->colorizer)
         return;
-    Spend(m_partPixelsLeft, std::int64_t{std::max(*width, 0)} * std::max(*height, 0),
-          "parts of more than " + std::to_string(MaxDocumentPartPixels) + " pixels in one document");
+    Spend(m_partPixelsLeft, std::int64_t{std::max(*width, 0)} * std::max(*height, 0), MaxDocumentPartPixels,
+          "part pixels");
     part->name = *name;
     part->width = *width;
     part->height = *height;
@@ -544,8 +545,7 @@ void LSkinReader::ReadLookList(const XmlAttributes& attributes)
         return;
     }
     SpendDefinition();
-    Spend(m_slotsLeft, *count,
-          "look lists of more than " + std::to_string(MaxDocumentLookListSlots) + " slots in one document");
+    Spend(m_slotsLeft, *count, MaxDocumentLookListSlots, "look-list slots");
     RCPtr<LLookList> lookList(new LLookList);
     if (Failed(lookList->SetCount(*count)))
         return;

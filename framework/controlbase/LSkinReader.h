@@ -64,7 +64,7 @@ private:
     void CharacterData(std::string_view text) override;
 
     // Takes amount from a budget of the document, or refuses the document.
-    static void Spend(std::int64_t& left, std::int64_t amount, std::string_view what);
+    static void Spend(std::int64_t& left, std::int64_t amount, std::int64_t budget, const char* units);
     void SpendDefinition();
 
     void ReadApplication(const XmlAttributes& attributes);

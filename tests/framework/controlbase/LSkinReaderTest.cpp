@@ -267,7 +267,7 @@ TEST_F(LSkinReaderTest, EachDocumentHasABudgetOfSlotsAndDefinitions)
     } cases[] = {
         {repeat(fullLists, slots), "", fullLists},
         {repeat(fullLists + 1, slots),
-         "Runtime Error : Skin Budget Exceeded : look lists of more than 65536 slots in one document" + site +
+         "Runtime Error : Skin Budget Exceeded : more than 65536 look-list slots in one document" + site +
              " @" + std::to_string(fullLists + 2),
          fullLists},
         {"<Doc><LookList Name=\"Huge\" NumLooks=\"4097\"/></Doc>",
@@ -275,7 +275,7 @@ TEST_F(LSkinReaderTest, EachDocumentHasABudgetOfSlotsAndDefinitions)
         {repeat(5,
                 "Part Width=\"4096\" Height=\"4096\" ResizeType=\"Tile\" ImageFile=\"a.png\" ImageLocX=\"0\" "
                 "ImageLocY=\"0\""),
-         "Runtime Error : Skin Budget Exceeded : parts of more than 67108864 pixels in one document" + site +
+         "Runtime Error : Skin Budget Exceeded : more than 67108864 part pixels in one document" + site +
              " @6",
          0},
         {repeat(LSkinReader::MaxDocumentDefinitions + 1, colorizer),
