@@ -9,6 +9,7 @@ namespace
 {
 
 using Orvo::LControlFactory;
+using Orvo::MakeRC;
 using Orvo::RCPtr;
 
 void BM_LoadEmbeddedDocuments(benchmark::State& state)

@@ -17,6 +17,7 @@ namespace Orvo
 namespace
 {
 
+using SkinRules::Joined;
 using SkinRules::Quote;
 using SkinRules::Severity;
 
@@ -148,11 +149,11 @@ bool SkinChecker::FindDocuments(std::vector<Document>& documents)
             const EmbeddedResource* resource = FindEmbeddedResource("ORVOXML", name);
             if (resource == nullptr)
             {
-                Report(std::string("::") + name, 0, Severity::Error, "no such embedded document");
+                Report(Joined("::", name), 0, Severity::Error, "no such embedded document");
                 return false;
             }
             documents.push_back(
-                Document{std::string("::") + name, kind,
+                Document{Joined("::", name), kind,
                          std::vector<unsigned char>(resource->data, resource->data + resource->size)});
         }
         return true;
@@ -219,8 +220,8 @@ void SkinChecker::Run()
             SkinDocumentLint::LintStringTables(document.bytes, report, document.file, tables);
             continue;
         }
-        SkinImageChecker images(m_options.source == "::" ? "::" : m_options.source + "/", m_sourceLayout,
-                                report);
+        SkinImageChecker images(m_options.source == "::" ? "::" : Joined(m_options.source, "/"),
+                                m_sourceLayout, report);
         const SkinDocumentLint::SkinOutline outline =
             SkinDocumentLint::LintSkin(document.bytes, report, images, m_options.controlClasses,
                                        m_factory->GetApplicationName().Convert().GetData());

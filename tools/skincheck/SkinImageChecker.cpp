@@ -5,6 +5,7 @@
 namespace Orvo
 {
 
+using SkinRules::Joined;
 using SkinRules::Quote;
 using SkinRules::Severity;
 
@@ -33,11 +34,11 @@ RCPtr<LBitmap> SkinImageChecker::Open(std::int64_t line, const std::string& file
 {
     if (const auto found = m_opened.find(file); found != m_opened.end())
         return found->second;
-    RCPtr<LBitmap> bitmap = LBitmap::Load(StringW((m_base + file).c_str()));
+    RCPtr<LBitmap> bitmap = LBitmap::Load(StringW(Joined(m_base, file).c_str()));
     if (!bitmap && m_sourceLayout)
     {
         // The application's picture is drawn by the build; this program carries the same one.
-        bitmap = LBitmap::Load(StringW(("::" + file).c_str()));
+        bitmap = LBitmap::Load(StringW(Joined("::", file).c_str()));
         if (bitmap)
             m_report(line, Severity::Note,
                      Quote(file) +

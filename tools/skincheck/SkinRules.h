@@ -23,9 +23,23 @@ using Severity = SkinDiagnostic::Severity;
 // Reports one finding at a line of the document being checked.
 using Reporter = std::function<void(std::int64_t line, Severity severity, std::string message)>;
 
+// Two texts one after the other, appended rather than added: GCC 12 at -O3 misreads operator+ on a
+// short literal as an overlapping copy (-Wrestrict).
+inline std::string Joined(std::string_view first, std::string_view second)
+{
+    std::string joined;
+    joined.reserve(first.size() + second.size());
+    joined.append(first);
+    joined.append(second);
+    return joined;
+}
+
 inline std::string Quote(std::string_view text)
 {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
 }
 
 // Edits (insertions, deletions, substitutions, swaps of neighbours) that turn one name into the other.
