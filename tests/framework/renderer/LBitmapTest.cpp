@@ -2,27 +2,16 @@
 #include "framework/renderer/LBitmapData.h"
 #include "resources/EmbeddedResources.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/ThrownMessage.h"
 
-#include <functional>
+#include <gtest/gtest.h>
 
 namespace Orvo
 {
 namespace
 {
 
-std::string ThrownMessage(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "nothing thrown";
-}
+using Test::ThrownMessage;
 
 RCPtr<LBitmap> TwoPixels()
 {
