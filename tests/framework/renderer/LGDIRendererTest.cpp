@@ -39,7 +39,7 @@ RCPtr<LBitmap> Pattern(std::int32_t width, std::int32_t height)
     return LBitmap::CreateFromPixels(width, height, std::move(pixels));
 }
 
-class GDIRendererTest : public ::testing::Test
+class LGDIRendererTest : public ::testing::Test
 {
 protected:
     // One frame over the whole window on a white background.
@@ -95,12 +95,12 @@ void DrawShapes(LRenderer& r)
     r.DrawColorRectList(bars, {170, 80});
 }
 
-TEST_F(GDIRendererTest, ReferenceShapes)
+TEST_F(LGDIRendererTest, ReferenceShapes)
 {
     EXPECT_TRUE(MatchesReference("shapes", Render(220, 120, DrawShapes)));
 }
 
-TEST_F(GDIRendererTest, ReferenceClipping)
+TEST_F(LGDIRendererTest, ReferenceClipping)
 {
     const RCPtr<LBitmap> image = Render(120, 80,
                                         [](LRenderer& r)
@@ -126,7 +126,7 @@ TEST_F(GDIRendererTest, ReferenceClipping)
     EXPECT_TRUE(MatchesReference("clipping", image));
 }
 
-TEST_F(GDIRendererTest, ReferenceBitmaps)
+TEST_F(LGDIRendererTest, ReferenceBitmaps)
 {
     ResourceCatalog::Register(EmbeddedResources());
     const RCPtr<LBitmap> tile = Pattern(13, 12);
@@ -161,7 +161,7 @@ TEST_F(GDIRendererTest, ReferenceBitmaps)
         EXPECT_EQ(image->GetPixelARGB(4 + 30 + x, 27), image->GetPixelARGB(4 + x, 27)) << x;
 }
 
-TEST_F(GDIRendererTest, ReferenceColorized)
+TEST_F(LGDIRendererTest, ReferenceColorized)
 {
     const RCPtr<LBitmap> tile = Pattern(24, 24);
     // A mask: an opaque disc-like diamond on transparency.
@@ -193,7 +193,7 @@ TEST_F(GDIRendererTest, ReferenceColorized)
     EXPECT_TRUE(MatchesReference("colorized", image));
 }
 
-TEST_F(GDIRendererTest, ReferenceGradients)
+TEST_F(LGDIRendererTest, ReferenceGradients)
 {
     ColorizerValues linear;
     linear.kind = ColorizerValues::Kind::LinearGradient;
@@ -229,7 +229,7 @@ TEST_F(GDIRendererTest, ReferenceGradients)
     EXPECT_TRUE(MatchesReference("gradients", image));
 }
 
-TEST_F(GDIRendererTest, ReferenceText)
+TEST_F(LGDIRendererTest, ReferenceText)
 {
     const ConstRCPtr<LFont> fonts[] = {LFont::GetFont(L"Arial", 9.0f, 0),
                                        LFont::GetFont(L"Arial", 9.0f, LFont::Bold),
@@ -256,7 +256,7 @@ TEST_F(GDIRendererTest, ReferenceText)
     EXPECT_TRUE(MatchesReference("text", image, TextTolerance));
 }
 
-TEST_F(GDIRendererTest, ArialResolvesToItsMetricCompatibleStandIn)
+TEST_F(LGDIRendererTest, ArialResolvesToItsMetricCompatibleStandIn)
 {
     const ConstRCPtr<LFont> arial = LFont::GetFont(L"Arial", 9.0f, 0);
     std::int32_t height = 0;
@@ -277,7 +277,7 @@ TEST_F(GDIRendererTest, ArialResolvesToItsMetricCompatibleStandIn)
     EXPECT_EQ(renderer->MeasureText(plain, L"", arial), (RectF{}));
 }
 
-TEST_F(GDIRendererTest, ExactPixelsOfSegmentsAndOutlines)
+TEST_F(LGDIRendererTest, ExactPixelsOfSegmentsAndOutlines)
 {
     const RCPtr<LBitmap> image =
         Render(60, 40,
@@ -297,7 +297,7 @@ TEST_F(GDIRendererTest, ExactPixelsOfSegmentsAndOutlines)
     EXPECT_EQ(image->GetPixelARGB(35, 10), 0xFFFFFFFFu);
 }
 
-TEST_F(GDIRendererTest, SecondFrameBuildsNothingNew)
+TEST_F(LGDIRendererTest, SecondFrameBuildsNothingNew)
 {
     const RCPtr<LBitmap> tile = Pattern(13, 12);
     PolylineF star({{15, 0}, {24, 28}, {0, 10}, {30, 10}, {6, 28}}, 1.0f);
@@ -325,7 +325,7 @@ TEST_F(GDIRendererTest, SecondFrameBuildsNothingNew)
     EXPECT_EQ(renderer->GetCacheStatistics().cachedPaths, 0);
 }
 
-TEST_F(GDIRendererTest, CachesStayWithinCapacity)
+TEST_F(LGDIRendererTest, CachesStayWithinCapacity)
 {
     const RCPtr<LBitmap> tile = Pattern(4, 4);
     Render(300, 20,
@@ -344,7 +344,7 @@ TEST_F(GDIRendererTest, CachesStayWithinCapacity)
     EXPECT_EQ(renderer->GetCacheStatistics().cachedBitmaps, 1);
 }
 
-TEST_F(GDIRendererTest, PresentsOnlyTheUpdateRegionLastToFirst)
+TEST_F(LGDIRendererTest, PresentsOnlyTheUpdateRegionLastToFirst)
 {
     Render(50, 50, [](LRenderer&) {});
     std::vector<RectL> presented;
@@ -361,7 +361,7 @@ TEST_F(GDIRendererTest, PresentsOnlyTheUpdateRegionLastToFirst)
     EXPECT_EQ(presented, (std::vector<RectL>{{40, 40, 10, 10}, {0, 0, 10, 10}}));
 }
 
-TEST_F(GDIRendererTest, BackBufferKeepsPixelsAndFollowsTheWindowSize)
+TEST_F(LGDIRendererTest, BackBufferKeepsPixelsAndFollowsTheWindowSize)
 {
     Render(50, 50, [](LRenderer& r) { r.FillRect({0, 0, 50, 50}, Red); });
     info->SetUpdateRegion({{0, 0, 10, 10}});
@@ -375,7 +375,7 @@ TEST_F(GDIRendererTest, BackBufferKeepsPixelsAndFollowsTheWindowSize)
     EXPECT_EQ(GetInfo().CopyBackBuffer()->GetSourceRect(), (RectL{0, 0, 80, 30}));
 }
 
-TEST_F(GDIRendererTest, OutsideAFrame)
+TEST_F(LGDIRendererTest, OutsideAFrame)
 {
     // Most operations do nothing; drawing a bitmap is a programming error.
     renderer->FillRect({0, 0, 10, 10}, Red);
@@ -393,7 +393,7 @@ TEST_F(GDIRendererTest, OutsideAFrame)
     }
 }
 
-TEST_F(GDIRendererTest, UnknownResizeTypeIsRefusedWhenScaling)
+TEST_F(LGDIRendererTest, UnknownResizeTypeIsRefusedWhenScaling)
 {
     try
     {

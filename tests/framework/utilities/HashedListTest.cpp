@@ -1,5 +1,4 @@
 #include "framework/utilities/HashedList.h"
-#include "framework/utilities/RCPtrMap.h"
 #include "framework/utilities/StringT.h"
 
 #include <gtest/gtest.h>
@@ -79,34 +78,6 @@ TEST(HashedListTest, HoldsReferenceCountedItems)
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(item->GetRefCount(), 1);
-}
-
-class LKey : public virtual LRefCountedObject
-{
-};
-
-TEST(RCPtrMapTest, MapsKeyObjectsByIdentityAndHoldsBoth)
-{
-    using Value = LPair<std::uint32_t, int>;
-    RCPtrMap<LKey, Value> map;
-    auto first = MakeRC<LKey>();
-    auto second = MakeRC<LKey>();
-    auto value = MakeRC<Value>(1, 10);
-
-    EXPECT_TRUE(map.Set(first, value));
-    EXPECT_FALSE(map.Set(first, MakeRC<Value>(1, 11)));
-    EXPECT_TRUE(map.Set(second, value));
-    EXPECT_EQ(map.GetCount(), 2);
-    EXPECT_EQ(map.Find(first)->GetValue(), 11);
-    EXPECT_EQ(map.Find(second), value);
-    EXPECT_TRUE(map.Find(MakeRC<LKey>()).IsNull());
-    EXPECT_EQ(first->GetRefCount(), 2);
-    EXPECT_EQ(value->GetRefCount(), 2);
-
-    EXPECT_TRUE(map.Remove(first));
-    EXPECT_EQ(first->GetRefCount(), 1);
-    map.Clear();
-    EXPECT_EQ(value->GetRefCount(), 1);
 }
 
 } // namespace
