@@ -3,6 +3,7 @@
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LGDIRenderer.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -380,34 +381,25 @@ TEST_F(LGDIRendererTest, OutsideAFrame)
     // Most operations do nothing; drawing a bitmap is a programming error.
     renderer->FillRect({0, 0, 10, 10}, Red);
     renderer->DrawText(L"x", LFont::GetFont(L"Arial", 9.0f, 0), {0, 0}, Black);
-    try
-    {
-        renderer->DrawBitmap(Pattern(2, 2), {0, 0, 2, 2}, ResizeType::Tile);
-        FAIL() << "no exception";
-    }
-    catch (const std::runtime_error& error)
-    {
-        EXPECT_STREQ(
-            error.what(),
-            "Runtime Error : Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 604");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::runtime_error>(
+                  [&] {
+                      renderer->DrawBitmap(Pattern(2, 2), {0, 0, 2, 2}, ResizeType::Tile);
+                  }),
+              "Runtime Error : Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 604");
 }
 
 TEST_F(LGDIRendererTest, UnknownResizeTypeIsRefusedWhenScaling)
 {
-    try
-    {
-        Render(20, 20,
-               [](LRenderer& r) {
-                   r.DrawBitmap(Pattern(2, 2), {0, 0, 4, 4}, static_cast<ResizeType>(7));
-               });
-        FAIL() << "no exception";
-    }
-    catch (const std::invalid_argument& error)
-    {
-        EXPECT_STREQ(error.what(), "Invalid Argument : Invalid ResizeType passed to DrawBitmap. : "
-                                   "Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 595");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::invalid_argument>(
+                  [&]
+                  {
+                      Render(20, 20,
+                             [](LRenderer& r) {
+                                 r.DrawBitmap(Pattern(2, 2), {0, 0, 4, 4}, static_cast<ResizeType>(7));
+                             });
+                  }),
+              "Invalid Argument : Invalid ResizeType passed to DrawBitmap. : "
+              "Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 595");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "framework/renderer/LRenderer.h"
 #include "framework/renderer/LD3D9Renderer.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,8 @@ TEST(RendererFactoryTest, CreatesByKind)
     // OpenGL is not built yet: the caller falls back to kind 1.
     EXPECT_FALSE(LRenderer::IsKindAvailable(0));
     EXPECT_FALSE(LRenderer::Create(0, nullptr));
-    try
-    {
-        LRenderer::Create(3, nullptr);
-        FAIL() << "kind 3 was accepted";
-    }
-    catch (const std::domain_error& error)
-    {
-        EXPECT_STREQ(error.what(), "Domain Error : Orvo::LRenderer::Create : Renderer\\Renderer : Line 62");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::domain_error>([] { LRenderer::Create(3, nullptr); }),
+              "Domain Error : Orvo::LRenderer::Create : Renderer\\Renderer : Line 62");
 }
 
 TEST_F(RendererStateTest, FreshRendererIsUnclipped)

@@ -1,6 +1,7 @@
 #include "framework/utilities/BufferT.h"
 #include "framework/objectbase/RCPtr.h"
 #include "framework/utilities/LBufferT.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -170,17 +171,9 @@ TEST(BufferTTest, CopyOfALockedBufferThatCannotBeMadeLeavesTheHolderNull)
     owner->SetUnshareable(true);
     GetLimited().limit = 16;
     ConstRCPtr<LIBuffer> other;
-    try
-    {
-        other = owner;
-        FAIL() << "expected a logic error";
-    }
-    catch (const std::logic_error& error)
-    {
-        EXPECT_STREQ(error.what(),
-                     "Logic Error : class Orvo::LIBuffer : Orvo::ConstRCPtr<class Orvo::LIBuffer>::Unshare : "
-                     "objectbase\\RefCountedObject : Line 363");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::logic_error>([&] { other = owner; }),
+              "Logic Error : class Orvo::LIBuffer : Orvo::ConstRCPtr<class Orvo::LIBuffer>::Unshare : "
+              "objectbase\\RefCountedObject : Line 363");
     EXPECT_TRUE(other.IsNull());
     EXPECT_EQ(owner->GetRefCount(), 1);
     GetLimited().limit = 64;

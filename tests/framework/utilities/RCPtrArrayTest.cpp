@@ -1,6 +1,7 @@
 #include "framework/utilities/RCPtrArray.h"
 #include "framework/utilities/ArrayUtils.h"
 #include "framework/utilities/LRCPtrArray.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -83,17 +84,9 @@ TEST_F(RCPtrArrayTest, RemoveItemOutOfRangeThrowsAndChangesNothing)
     Items items;
     items.Add(new LArrayItem(1));
     RCPtr<LArrayItem> out;
-    try
-    {
-        items.RemoveItem(1, out);
-        FAIL();
-    }
-    catch (const std::out_of_range& error)
-    {
-        EXPECT_STREQ(error.what(),
-                     "Out of Range : Orvo::RCPtrArray<class Orvo::LArrayItem,1,0>::RemoveItem : "
-                     "utilities\\Storage/RCPtrArray : Line 177");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::out_of_range>([&] { items.RemoveItem(1, out); }),
+              "Out of Range : Orvo::RCPtrArray<class Orvo::LArrayItem,1,0>::RemoveItem : "
+              "utilities\\Storage/RCPtrArray : Line 177");
     ConstRCPtr<LArrayItem> constOut;
     ConstRCPtrArray<LArrayItem, 256, 256> queue;
     try
