@@ -1,5 +1,7 @@
 #include "libs/deviceinterface/DeviceStateFile.h"
 
+#include "framework/platform/UniqueFd.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -74,34 +76,28 @@ bool WriteAll(int fd, const std::string& text)
 SimulatedDevice::Settings DeviceStateFile::Load() const
 {
     // Non-blocking: a fifo in the file's place must not hold up the host's start-up.
-    const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    const Orvo::Platform::UniqueFd fd(
+        open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (!fd.IsOpen())
         return SimulatedDevice::Settings();
     struct stat info
     {
     };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        close(fd);
+    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return SimulatedDevice::Settings();
-    }
     std::string text;
     char buffer[4096];
     for (;;)
     {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
+        const ssize_t count = read(fd.Get(), buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
             break;
         text.append(buffer, static_cast<size_t>(count));
         if (text.size() > MaxFileSize)
-        {
-            close(fd);
             return SimulatedDevice::Settings();
-        }
     }
-    close(fd);
     return Parse(text);
 }
 
