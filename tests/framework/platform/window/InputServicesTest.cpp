@@ -1,5 +1,6 @@
 #include "framework/platform/CursorSet.h"
 #include "framework/platform/EventLoop.h"
+#include "framework/platform/InputCodes.h"
 #include "framework/platform/InputState.h"
 #include "framework/platform/NativeWindow.h"
 
@@ -34,7 +35,7 @@ protected:
             return nullptr;
         window->Show();
         window->Raise();
-        const Rect client = window->ClientRect();
+        const Rect client = window->GetClientRect();
         EXPECT_TRUE(m_user.MoveTo(client.x + client.width / 2, client.y + client.height / 2));
         EXPECT_TRUE(RunUntil([&] { return window->IsVisible(); }));
         return window;
@@ -108,10 +109,10 @@ TEST_F(InputServicesTest, ARealKeyIsHeldFromPressToRelease)
         int virtualKey;
         int sameKey; // the side-specific or generic number of the same key, or 0
     } keys[] = {
-        {"a", 0x41, 0},
-        {"F1", 0x70, 0},
-        {"Shift_L", 0x10, 0xA0},
-        {"Control_R", 0x11, 0xA3},
+        {"a", VirtualKey::KeyA, 0},
+        {"F1", VirtualKey::F1, 0},
+        {"Shift_L", VirtualKey::Shift, VirtualKey::LeftShift},
+        {"Control_R", VirtualKey::Control, VirtualKey::RightControl},
     };
     for (const auto& key : keys)
     {
@@ -124,7 +125,7 @@ TEST_F(InputServicesTest, ARealKeyIsHeldFromPressToRelease)
         {
             EXPECT_TRUE(InputState::Query(key.sameKey).down);
         }
-        EXPECT_FALSE(InputState::Query(0x42).down) << "only the pressed key is held";
+        EXPECT_FALSE(InputState::Query(VirtualKey::KeyB).down) << "only the pressed key is held";
         ASSERT_TRUE(m_user.ReleaseKey(key.keysym));
         EXPECT_TRUE(RunUntil([&] { return !InputState::Query(key.virtualKey).down; }))
             << "the key still shows as held after its release";
@@ -140,7 +141,7 @@ TEST_F(InputServicesTest, RealMouseButtonsAreHeldFromPressToRelease)
     {
         unsigned int xButton;
         int virtualKey;
-    } buttons[] = {{1, 0x01}, {3, 0x02}, {2, 0x04}};
+    } buttons[] = {{1, VirtualKey::LeftButton}, {3, VirtualKey::RightButton}, {2, VirtualKey::MiddleButton}};
     for (const auto& button : buttons)
     {
         SCOPED_TRACE(button.virtualKey);
