@@ -18,7 +18,7 @@ public:
     UdpListener();
 
     bool IsReady() const { return m_port != 0; }
-    int Port() const { return m_port; }
+    int GetPort() const { return m_port; }
 
     // Up to `count` datagrams, each as sent; fewer when none arrives for `patience`.
     std::vector<std::string> Receive(std::size_t count,

@@ -82,7 +82,7 @@ TEST_F(DebugTracerTest, UdpTargetAnnouncesTheLaunchThenSendsEachPiece)
 {
     Orvo::Test::UdpListener listener;
     ASSERT_TRUE(listener.IsReady());
-    m_tracer.SetNetworkTarget("127.0.0.1", listener.Port());
+    m_tracer.SetNetworkTarget("127.0.0.1", listener.GetPort());
     m_tracer.TraceLine(1, "hello %s", "listener");
     m_tracer.TraceLine(1, "second");
 

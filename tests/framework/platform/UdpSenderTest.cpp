@@ -20,7 +20,7 @@ using Orvo::Test::UdpListener;
 TEST(UdpSenderTest, FirstSendAnnouncesTheLaunchThenSendsEachText)
 {
     UdpListener listener;
-    UdpSender sender("127.0.0.1", listener.Port());
+    UdpSender sender("127.0.0.1", listener.GetPort());
     sender.Send("first message\n");
     sender.Send("");
     sender.Send("second");
