@@ -3,6 +3,7 @@
 #include "framework/platform/InputCodes.h"
 #include "framework/platform/InputState.h"
 #include "framework/platform/NativeWindow.h"
+#include "framework/platform/WindowEvent.h"
 
 #include "tests/support/Watchdog.h"
 #include "tests/support/XTestInput.h"
@@ -33,11 +34,20 @@ protected:
         EXPECT_NE(window, nullptr) << error;
         if (window == nullptr)
             return nullptr;
+        window->SetListener(&m_pointer);
         window->Show();
         window->Raise();
         const Rect client = window->GetClientRect();
-        EXPECT_TRUE(m_user.MoveTo(client.x + client.width / 2, client.y + client.height / 2));
+        const int x = client.x + client.width / 2;
+        const int y = client.y + client.height / 2;
+        EXPECT_TRUE(m_user.MoveTo(x, y));
         EXPECT_TRUE(RunUntil([&] { return window->IsVisible(); }));
+        // A move inside the window shows that its events arrive. SDL drops a click that comes
+        // within 10 ms of the window getting the focus, so the clicks wait a little longer.
+        EXPECT_TRUE(m_user.MoveTo(x + 1, y + 1));
+        EXPECT_TRUE(RunUntil([&] { return m_pointer.moves > 0; })) << "the pointer never reached the window";
+        const auto settled = std::chrono::steady_clock::now() + 50ms;
+        RunUntil([&] { return std::chrono::steady_clock::now() > settled; });
         return window;
     }
 
@@ -69,7 +79,19 @@ protected:
         return result == 1;
     }
 
+    // Counts the pointer moves the window receives.
+    struct PointerWatch : WindowListener
+    {
+        void OnWindowEvent(NativeWindow&, const WindowEvent& event) override
+        {
+            if (event.kind == WindowEvent::MouseMove)
+                ++moves;
+        }
+        int moves = 0;
+    };
+
     EventLoop m_loop;
+    PointerWatch m_pointer;
     Orvo::Test::XTestInput m_user;
     const Orvo::Test::Watchdog m_watchdog{60s};
 };
