@@ -1,5 +1,7 @@
 #include "framework/platform/TrustedFile.h"
 
+#include "framework/platform/UniqueFd.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,51 +13,29 @@ namespace Orvo::Platform
 namespace
 {
 
-// Closes the descriptor it was given when it goes.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 bool IsTrustedOwnerAndMode(const struct stat& status)
 {
     const bool trustedOwner = status.st_uid == 0 || status.st_uid == geteuid();
     return trustedOwner && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The open file, or -1 when it or its folder is not trusted.
-int OpenTrusted(const std::string& path)
+// The open file, or none when it or its folder is not trusted.
+UniqueFd OpenTrusted(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty())
-        return -1;
-    const Descriptor folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return UniqueFd();
+    const UniqueFd folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat status = {};
-    if (folderFd.Get() < 0 || fstat(folderFd.Get(), &status) != 0 || !IsTrustedOwnerAndMode(status))
-        return -1;
+    if (!folderFd.IsOpen() || fstat(folderFd.Get(), &status) != 0 || !IsTrustedOwnerAndMode(status))
+        return UniqueFd();
     // Non-blocking, so that a fifo in the file's place cannot hold the open.
-    const int fd = openat(folderFd.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !IsTrustedOwnerAndMode(status))
-    {
-        close(fd);
-        return -1;
-    }
+    UniqueFd fd(openat(folderFd.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.IsOpen() &&
+        (fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) || !IsTrustedOwnerAndMode(status)))
+        fd.Reset();
     return fd;
 }
 
@@ -63,8 +43,8 @@ int OpenTrusted(const std::string& path)
 
 std::optional<std::string> TrustedFile::Read(const std::string& path, std::size_t maxSize)
 {
-    const Descriptor fd(OpenTrusted(path));
-    if (fd.Get() < 0)
+    const UniqueFd fd = OpenTrusted(path);
+    if (!fd.IsOpen())
         return std::nullopt;
     std::string text;
     char chunk[16384];
@@ -85,7 +65,7 @@ std::optional<std::string> TrustedFile::Read(const std::string& path, std::size_
 
 bool TrustedFile::IsTrusted(const std::string& path)
 {
-    return Descriptor(OpenTrusted(path)).Get() >= 0;
+    return OpenTrusted(path).IsOpen();
 }
 
 } // namespace Orvo::Platform

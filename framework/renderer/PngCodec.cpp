@@ -1,5 +1,7 @@
 #include "framework/renderer/PngCodec.h"
 
+#include "framework/platform/UniqueFd.h"
+
 #include <png.h>
 
 #include <fcntl.h>
@@ -31,27 +33,26 @@ bool WithinLimits(const png_image& image)
 
 std::optional<std::vector<unsigned char>> ReadRegularFile(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const Platform::UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsOpen())
         return std::nullopt;
     std::optional<std::vector<unsigned char>> bytes;
     struct stat status
     {
     };
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= PngCodec::MaxFileBytes)
+    if (fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= PngCodec::MaxFileBytes)
     {
         bytes.emplace(static_cast<std::size_t>(status.st_size));
         std::size_t done = 0;
         while (done < bytes->size())
         {
-            const ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
+            const ssize_t got = read(fd.Get(), bytes->data() + done, bytes->size() - done);
             if (got <= 0)
                 break;
             done += static_cast<std::size_t>(got);
         }
         bytes->resize(done);
     }
-    close(fd);
     return bytes;
 }
 
