@@ -141,8 +141,6 @@ SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string fold
 SingleInstanceGuard::~SingleInstanceGuard()
 {
     StopListening();
-    if (m_lockFd >= 0)
-        close(m_lockFd);
 }
 
 std::string SingleInstanceGuard::RuntimeFolder(std::string* problem)
@@ -175,10 +173,10 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::Claim(const std::string& comma
 {
     if (m_lockPath.empty())
         return Outcome::First;
-    if (m_lockFd < 0)
+    if (!m_lockFd.IsOpen())
     {
-        m_lockFd = open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (m_lockFd < 0)
+        m_lockFd.Reset(open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!m_lockFd.IsOpen())
             return Outcome::First;
     }
     // A holder without a socket is usually an instance started a moment ago that has no window
@@ -187,12 +185,11 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::Claim(const std::string& comma
     const auto deadline = Clock::now() + m_windowWait;
     for (;;)
     {
-        if (flock(m_lockFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+        if (flock(m_lockFd.Get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
             return Outcome::First;
         if (Forward(commandLine))
         {
-            close(m_lockFd);
-            m_lockFd = -1;
+            m_lockFd.Reset();
             return Outcome::Forwarded;
         }
         if (Clock::now() >= deadline)
@@ -221,7 +218,7 @@ bool SingleInstanceGuard::Forward(const std::string& commandLine) const
 
 bool SingleInstanceGuard::Listen(ActivationHandler handler)
 {
-    if (m_listenFd >= 0 || m_socketPath.empty())
+    if (m_listenFd.IsOpen() || m_socketPath.empty())
         return false;
     if (Connect(m_socketPath).IsOpen())
         return false;
@@ -243,12 +240,15 @@ bool SingleInstanceGuard::Listen(ActivationHandler handler)
                        chmod(temporary.c_str(), 0600) == 0 && listen(fd.Get(), 8) == 0 &&
                        stat(temporary.c_str(), &info) == 0 &&
                        rename(temporary.c_str(), m_socketPath.c_str()) == 0;
-    if (!ready || pipe2(m_stopPipe, O_CLOEXEC) != 0)
+    int stopPipe[2];
+    if (!ready || pipe2(stopPipe, O_CLOEXEC) != 0)
     {
         unlink(temporary.c_str());
         return false;
     }
-    m_listenFd = fd.Release();
+    m_stopPipe[0].Reset(stopPipe[0]);
+    m_stopPipe[1].Reset(stopPipe[1]);
+    m_listenFd = std::move(fd);
     m_socketDevice = info.st_dev;
     m_socketInode = info.st_ino;
     m_handler = std::move(handler);
@@ -258,10 +258,10 @@ bool SingleInstanceGuard::Listen(ActivationHandler handler)
 
 void SingleInstanceGuard::StopListening()
 {
-    if (m_listenFd < 0)
+    if (!m_listenFd.IsOpen())
         return;
     const char stop = 1;
-    while (write(m_stopPipe[1], &stop, 1) < 0 && errno == EINTR)
+    while (write(m_stopPipe[1].Get(), &stop, 1) < 0 && errno == EINTR)
     {
     }
     m_thread.join();
@@ -272,18 +272,16 @@ void SingleInstanceGuard::StopListening()
     if (stat(m_socketPath.c_str(), &info) == 0 && info.st_dev == m_socketDevice &&
         info.st_ino == m_socketInode)
         unlink(m_socketPath.c_str());
-    close(m_listenFd);
-    close(m_stopPipe[0]);
-    close(m_stopPipe[1]);
-    m_listenFd = -1;
-    m_stopPipe[0] = m_stopPipe[1] = -1;
+    m_listenFd.Reset();
+    m_stopPipe[0].Reset();
+    m_stopPipe[1].Reset();
 }
 
 void SingleInstanceGuard::Serve()
 {
     for (;;)
     {
-        pollfd waits[2] = {{m_listenFd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+        pollfd waits[2] = {{m_listenFd.Get(), POLLIN, 0}, {m_stopPipe[0].Get(), POLLIN, 0}};
         if (poll(waits, 2, -1) < 0)
         {
             if (errno == EINTR)
@@ -294,7 +292,7 @@ void SingleInstanceGuard::Serve()
             return;
         if ((waits[0].revents & POLLIN) == 0)
             continue;
-        const UniqueFd connection(accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        const UniqueFd connection(accept4(m_listenFd.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (connection.Get() >= 0 && PeerIsThisUser(connection.Get()))
             Answer(connection.Get());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/platform/UniqueFd.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -71,9 +73,9 @@ private:
     std::string m_lockPath;
     std::string m_socketPath;
     std::chrono::milliseconds m_windowWait;
-    int m_lockFd = -1;
-    int m_listenFd = -1;
-    int m_stopPipe[2] = {-1, -1};
+    UniqueFd m_lockFd;
+    UniqueFd m_listenFd;
+    UniqueFd m_stopPipe[2];
     dev_t m_socketDevice = 0;
     ino_t m_socketInode = 0;
     ActivationHandler m_handler;

@@ -14,12 +14,6 @@ namespace Orvo::Platform
 
 UdpSender::UdpSender(std::string host, int port) : m_host(std::move(host)), m_port(port) {}
 
-UdpSender::~UdpSender()
-{
-    if (m_socket >= 0)
-        close(m_socket);
-}
-
 std::string UdpSender::Resolve(const std::string& host)
 {
     addrinfo hints{};
@@ -48,8 +42,8 @@ bool UdpSender::Open()
         }
         m_addressText = address.empty() ? "127.0.0.1" : address;
     }
-    m_socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (m_socket < 0)
+    m_socket.Reset(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!m_socket.IsOpen())
         return false;
     SendDatagram("*** APPLICATION Launched on ");
     SendDatagram(m_addressText);
@@ -59,7 +53,7 @@ bool UdpSender::Open()
 
 void UdpSender::Send(std::string_view text)
 {
-    if (m_socket < 0 && !Open())
+    if (!m_socket.IsOpen() && !Open())
         return;
     if (!text.empty())
         SendDatagram(text);
@@ -72,8 +66,8 @@ void UdpSender::SendDatagram(std::string_view text)
     destination.sin_port = htons(static_cast<std::uint16_t>(m_port));
     if (inet_pton(AF_INET, m_addressText.c_str(), &destination.sin_addr) != 1)
         return;
-    sendto(m_socket, text.data(), text.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&destination),
-           sizeof destination);
+    sendto(m_socket.Get(), text.data(), text.size(), MSG_NOSIGNAL,
+           reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
 }
 
 } // namespace Orvo::Platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/platform/UniqueFd.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,9 +16,6 @@ class UdpSender
 public:
     // An empty host means the machine's own name; either failing to resolve means 127.0.0.1.
     UdpSender(std::string host, int port);
-    ~UdpSender();
-    UdpSender(const UdpSender&) = delete;
-    UdpSender& operator=(const UdpSender&) = delete;
 
     // Opens the socket on first use (and again after a failed attempt), then sends the text
     // unless it is empty.
@@ -32,7 +31,7 @@ private:
 
     std::string m_host;
     int m_port;
-    int m_socket = -1;
+    UniqueFd m_socket;
     std::string m_addressText;
 };
 

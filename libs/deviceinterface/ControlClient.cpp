@@ -1,5 +1,6 @@
 #include "libs/deviceinterface/ControlClient.h"
 
+#include "framework/platform/UniqueFd.h"
 #include "libs/deviceinterface/ControlProtocol.h"
 
 #include <cerrno>
@@ -27,47 +28,30 @@ ControlClient::Reply Failure(ControlClient::Status status, std::string reason)
     return reply;
 }
 
-class Socket
-{
-public:
-    Socket() : m_fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    ~Socket()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int Fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 } // namespace
 
 ControlClient::Reply ControlClient::Send(const std::string& socketPath, std::string_view line, int timeoutMs)
 {
     if (socketPath.empty() || socketPath.size() >= sizeof(sockaddr_un{}.sun_path))
         return Failure(Status::Unreachable, "no private folder for the control socket");
-    const Socket socket;
+    const Orvo::Platform::UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    if (socket.Fd() < 0 ||
-        connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (!socket.IsOpen() ||
+        connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return Failure(Status::Unreachable,
                        "no simulator is running (nothing listens on " + socketPath + ")");
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (getsockopt(socket.Fd(), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
+    if (getsockopt(socket.Get(), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
         credentials.uid != geteuid())
         return Failure(Status::Unreachable, "the simulator on " + socketPath + " belongs to another user");
 
     const timeval sendTimeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    setsockopt(socket.Fd(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+    setsockopt(socket.Get(), SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     const std::string request = std::string(line) + "\n";
-    if (send(socket.Fd(), request.data(), request.size(), MSG_NOSIGNAL) !=
+    if (send(socket.Get(), request.data(), request.size(), MSG_NOSIGNAL) !=
         static_cast<ssize_t>(request.size()))
         return Failure(Status::Broken, "the simulator did not take the command");
 
@@ -96,14 +80,14 @@ ControlClient::Reply ControlClient::Send(const std::string& socketPath, std::str
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || received.size() > MaxReplySize)
             return Failure(Status::Broken, "the simulator did not answer in time");
-        pollfd fd{socket.Fd(), POLLIN, 0};
+        pollfd fd{socket.Get(), POLLIN, 0};
         const int ready = poll(&fd, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             return Failure(Status::Broken, "the simulator did not answer in time");
         char buffer[4096];
-        const ssize_t count = recv(socket.Fd(), buffer, sizeof buffer, 0);
+        const ssize_t count = recv(socket.Get(), buffer, sizeof buffer, 0);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)

@@ -59,12 +59,11 @@ bool ClaimPath(const std::string& path)
         return errno == ENOENT;
     if (!S_ISSOCK(info.st_mode))
         return false;
-    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0)
+    const Orvo::Platform::UniqueFd probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!probe.IsOpen())
         return false;
     const sockaddr_un address = Address(path);
-    const bool alive = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(probe);
+    const bool alive = connect(probe.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     return !alive && unlink(path.c_str()) == 0;
 }
 
@@ -85,17 +84,17 @@ bool ControlServer::Start()
     if (m_thread.joinable() || m_socketPath.empty() ||
         m_socketPath.size() >= sizeof(sockaddr_un{}.sun_path) || !ClaimPath(m_socketPath))
         return false;
-    m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_listener.Reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     int wake[2];
-    if (m_listener < 0 || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (!m_listener.IsOpen() || pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
     {
         Stop();
         return false;
     }
-    m_wakeRead = wake[0];
-    m_wakeWrite = wake[1];
+    m_wakeRead.Reset(wake[0]);
+    m_wakeWrite.Reset(wake[1]);
     const sockaddr_un address = Address(m_socketPath);
-    if (bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (bind(m_listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
     {
         Stop();
         return false;
@@ -105,7 +104,7 @@ bool ControlServer::Start()
     {
     };
     if (chmod(m_socketPath.c_str(), 0600) != 0 || lstat(m_socketPath.c_str(), &info) != 0 ||
-        listen(m_listener, 8) != 0)
+        listen(m_listener.Get(), 8) != 0)
     {
         unlink(m_socketPath.c_str());
         Stop();
@@ -121,7 +120,7 @@ void ControlServer::Stop()
     if (m_thread.joinable())
     {
         const char byte = 0;
-        while (write(m_wakeWrite, &byte, 1) < 0 && errno == EINTR)
+        while (write(m_wakeWrite.Get(), &byte, 1) < 0 && errno == EINTR)
         {
         }
         m_thread.join();
@@ -132,12 +131,9 @@ void ControlServer::Stop()
         if (lstat(m_socketPath.c_str(), &info) == 0 && info.st_ino == m_socketInode)
             unlink(m_socketPath.c_str());
     }
-    for (int* fd : {&m_listener, &m_wakeRead, &m_wakeWrite})
-    {
-        if (*fd >= 0)
-            close(*fd);
-        *fd = -1;
-    }
+    m_listener.Reset();
+    m_wakeRead.Reset();
+    m_wakeWrite.Reset();
 }
 
 void ControlServer::Run()
@@ -154,9 +150,9 @@ void ControlServer::Run()
             const int clamped = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
             timeoutMs = timeoutMs < 0 ? clamped : std::min(timeoutMs, clamped);
         }
-        std::vector<pollfd> fds = {{m_wakeRead, POLLIN, 0}, {m_listener, POLLIN, 0}};
+        std::vector<pollfd> fds = {{m_wakeRead.Get(), POLLIN, 0}, {m_listener.Get(), POLLIN, 0}};
         for (const Client& client : clients)
-            fds.push_back({client.fd, POLLIN, 0});
+            fds.push_back({client.fd.Get(), POLLIN, 0});
         if (poll(fds.data(), fds.size(), timeoutMs) < 0)
         {
             if (errno == EINTR)
@@ -180,36 +176,26 @@ void ControlServer::Run()
                 keep = false;
             }
             if (!keep)
-            {
-                close(client.fd);
-                client.fd = -1;
-            }
+                client.fd.Reset();
         }
-        std::erase_if(clients, [](const Client& client) { return client.fd < 0; });
+        std::erase_if(clients, [](const Client& client) { return !client.fd.IsOpen(); });
         if ((fds[1].revents & POLLIN) != 0)
             Accept(clients, after);
     }
-    for (const Client& client : clients)
-        close(client.fd);
 }
 
 void ControlServer::Accept(std::vector<Client>& clients, std::chrono::steady_clock::time_point now)
 {
-    const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0)
+    Orvo::Platform::UniqueFd fd(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (!fd.IsOpen() || clients.size() >= MaxClients || !PeerIsThisUser(fd.Get()))
         return;
-    if (clients.size() >= MaxClients || !PeerIsThisUser(fd))
-    {
-        close(fd);
-        return;
-    }
-    clients.push_back({fd, now + ConnectionDeadline, std::string(), false});
+    clients.push_back({std::move(fd), now + ConnectionDeadline, std::string(), false});
 }
 
 bool ControlServer::Serve(Client& client)
 {
     char buffer[1024];
-    const ssize_t count = recv(client.fd, buffer, sizeof buffer, 0);
+    const ssize_t count = recv(client.fd.Get(), buffer, sizeof buffer, 0);
     if (count < 0)
         return errno == EINTR || errno == EAGAIN;
     if (count == 0)
@@ -223,9 +209,10 @@ bool ControlServer::Serve(Client& client)
                 client.pending += c;
             if (!client.skipping && client.pending.size() > ControlProtocol::MaxLineLength)
             {
-                if (!Send(client.fd, ControlProtocol::Error("line too long (at most " +
-                                                            std::to_string(ControlProtocol::MaxLineLength) +
-                                                            " characters)")))
+                if (!Send(client.fd.Get(),
+                          ControlProtocol::Error("line too long (at most " +
+                                                 std::to_string(ControlProtocol::MaxLineLength) +
+                                                 " characters)")))
                     return false;
                 client.pending.clear();
                 client.skipping = true;
@@ -241,9 +228,9 @@ bool ControlServer::Serve(Client& client)
             client.pending.pop_back();
         // A client that hung up, or whose time ran out, can no longer hear whether its command
         // was carried out: it is not carried out at all.
-        if (IsGone(client.fd) || std::chrono::steady_clock::now() >= client.deadline)
+        if (IsGone(client.fd.Get()) || std::chrono::steady_clock::now() >= client.deadline)
             return false;
-        if (!Send(client.fd, m_handler(client.pending)))
+        if (!Send(client.fd.Get(), m_handler(client.pending)))
             return false;
         client.pending.clear();
     }

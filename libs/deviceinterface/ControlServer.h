@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/platform/UniqueFd.h"
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -34,7 +36,7 @@ public:
 private:
     struct Client
     {
-        int fd;
+        Orvo::Platform::UniqueFd fd;
         std::chrono::steady_clock::time_point deadline;
         std::string pending;
         // Set after an overlong line was refused: its remainder is skipped up to the next newline.
@@ -51,9 +53,9 @@ private:
     Handler m_handler;
     std::thread m_thread;
     ino_t m_socketInode = 0;
-    int m_listener = -1;
-    int m_wakeRead = -1;
-    int m_wakeWrite = -1;
+    Orvo::Platform::UniqueFd m_listener;
+    Orvo::Platform::UniqueFd m_wakeRead;
+    Orvo::Platform::UniqueFd m_wakeWrite;
 };
 
 } // namespace DeviceSim
