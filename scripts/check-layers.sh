@@ -11,7 +11,7 @@ below_controls="framework/controlbase framework/renderer framework/notification 
 framework_all="framework/application framework/system framework/controls $below_controls"
 contracts="libs/deviceinterface/DeviceInterface.h libs/inifilemanager/IniFileManager.h"
 # Header-only pieces the run-time libraries share without linking the framework.
-header_only="framework/platform/UniqueFd.h"
+header_only="framework/platform/UniqueFd.h framework/platform/RegularFile.h"
 
 declare -A allowed=(
   [framework/platform]=""

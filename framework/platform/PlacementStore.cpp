@@ -1,6 +1,6 @@
 #include "framework/platform/PlacementStore.h"
 
-#include "framework/platform/UniqueFd.h"
+#include "framework/platform/RegularFile.h"
 #include "framework/platform/UserFolders.h"
 
 #include <fcntl.h>
@@ -34,31 +34,6 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-// The file's text, or nothing when it is not a plain file of reasonable size: a FIFO or a device
-// put in the entry's place must neither block the start nor feed it endless input.
-std::string ReadSmallRegularFile(const std::string& path)
-{
-    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    struct stat info
-    {
-    };
-    if (!fd.IsOpen() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-    std::string text;
-    char buffer[MaxFileSize + 1];
-    for (;;)
-    {
-        const ssize_t n = read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return text;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > MaxFileSize)
-            return {};
-    }
-}
-
 } // namespace
 
 PlacementStore::PlacementStore(std::string folder) : m_folder(std::move(folder)) {}
@@ -88,11 +63,11 @@ bool PlacementStore::Save(std::string_view entry, const WindowPlacement& placeme
 
     const std::string path = GetPath(entry);
     std::string temporary = path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.IsOpen())
         return false;
-    const bool written = WriteAll(fd, text.str()) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
+    const bool written = WriteAll(fd.Get(), text.str()) && fsync(fd.Get()) == 0;
+    const bool closed = fd.Close() == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
     {
         unlink(temporary.c_str());
@@ -105,7 +80,7 @@ std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) cons
 {
     if (m_folder.empty())
         return std::nullopt;
-    std::istringstream file(ReadSmallRegularFile(GetPath(entry)));
+    std::istringstream file(RegularFile::Read(GetPath(entry), MaxFileSize).value_or(std::string()));
     std::string format;
     if (!std::getline(file, format) || format != FormatLine)
         return std::nullopt;

@@ -1,12 +1,10 @@
 #include "framework/renderer/PngCodec.h"
 
-#include "framework/platform/UniqueFd.h"
+#include "framework/platform/RegularFile.h"
 
 #include <png.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <memory>
 
 namespace Orvo
 {
@@ -31,31 +29,6 @@ bool WithinLimits(const png_image& image)
            width * height <= PngCodec::MaxPixels;
 }
 
-std::optional<std::vector<unsigned char>> ReadRegularFile(const std::string& path)
-{
-    const Platform::UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.IsOpen())
-        return std::nullopt;
-    std::optional<std::vector<unsigned char>> bytes;
-    struct stat status
-    {
-    };
-    if (fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= PngCodec::MaxFileBytes)
-    {
-        bytes.emplace(static_cast<std::size_t>(status.st_size));
-        std::size_t done = 0;
-        while (done < bytes->size())
-        {
-            const ssize_t got = read(fd.Get(), bytes->data() + done, bytes->size() - done);
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        bytes->resize(done);
-    }
-    return bytes;
-}
-
 } // namespace
 
 std::optional<DecodedImage> PngCodec::Decode(std::span<const unsigned char> bytes)
@@ -64,11 +37,11 @@ std::optional<DecodedImage> PngCodec::Decode(std::span<const unsigned char> byte
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
         return std::nullopt;
+    // libpng's read state goes on every way out, a failed allocation included; once the read has
+    // finished, libpng has freed it already and this does nothing.
+    const std::unique_ptr<png_image, decltype(&png_image_free)> release(&image, &png_image_free);
     if (!WithinLimits(image))
-    {
-        png_image_free(&image);
         return std::nullopt;
-    }
     image.format = PNG_FORMAT_ARGB;
     std::vector<unsigned char> argb(PNG_IMAGE_SIZE(image));
     if (png_image_finish_read(&image, nullptr, argb.data(), 0, nullptr) == 0)
@@ -85,10 +58,11 @@ std::optional<DecodedImage> PngCodec::Decode(std::span<const unsigned char> byte
 
 std::optional<DecodedImage> PngCodec::DecodeFile(const std::string& path)
 {
-    const std::optional<std::vector<unsigned char>> bytes = ReadRegularFile(path);
+    const std::optional<std::string> bytes =
+        Platform::RegularFile::Read(path, static_cast<std::size_t>(MaxFileBytes));
     if (!bytes)
         return std::nullopt;
-    return Decode(*bytes);
+    return Decode({reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()});
 }
 
 bool PngCodec::EncodeFile(const std::string& path, const DecodedImage& image)

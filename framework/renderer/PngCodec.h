@@ -24,7 +24,7 @@ class PngCodec
 {
 public:
     static constexpr std::int32_t MaxSide = 32767;
-    static constexpr std::int64_t MaxPixels = std::int64_t{1} << 26;
+    static constexpr std::int64_t MaxPixels = std::int64_t{1} << 24;
     static constexpr std::int64_t MaxFileBytes = std::int64_t{64} << 20;
 
     static std::optional<DecodedImage> Decode(std::span<const unsigned char> bytes);

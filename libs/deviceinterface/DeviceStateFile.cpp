@@ -1,6 +1,6 @@
 #include "libs/deviceinterface/DeviceStateFile.h"
 
-#include "framework/platform/UniqueFd.h"
+#include "framework/platform/RegularFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -75,30 +75,9 @@ bool WriteAll(int fd, const std::string& text)
 
 SimulatedDevice::Settings DeviceStateFile::Load() const
 {
-    // Non-blocking: a fifo in the file's place must not hold up the host's start-up.
-    const Orvo::Platform::UniqueFd fd(
-        open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
-    if (!fd.IsOpen())
-        return SimulatedDevice::Settings();
-    struct stat info
-    {
-    };
-    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return SimulatedDevice::Settings();
-    std::string text;
-    char buffer[4096];
-    for (;;)
-    {
-        const ssize_t count = read(fd.Get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            break;
-        text.append(buffer, static_cast<size_t>(count));
-        if (text.size() > MaxFileSize)
-            return SimulatedDevice::Settings();
-    }
-    return Parse(text);
+    const std::optional<std::string> text =
+        Orvo::Platform::RegularFile::Read(m_path, MaxFileSize, O_NOFOLLOW);
+    return text ? Parse(*text) : SimulatedDevice::Settings();
 }
 
 bool DeviceStateFile::Save(const SimulatedDevice::Settings& settings) const
@@ -106,11 +85,12 @@ bool DeviceStateFile::Save(const SimulatedDevice::Settings& settings) const
     if (m_path.empty())
         return false;
     std::string temporary = m_path + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    Orvo::Platform::UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.IsOpen())
         return false;
-    const bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, Format(settings)) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
+    const bool written =
+        fchmod(fd.Get(), 0600) == 0 && WriteAll(fd.Get(), Format(settings)) && fsync(fd.Get()) == 0;
+    const bool closed = fd.Close() == 0;
     if (!written || !closed || rename(temporary.c_str(), m_path.c_str()) != 0)
     {
         unlink(temporary.c_str());
