@@ -59,7 +59,7 @@ HRESULT LApplication::RunApplicationStartup()
     if (result < 0)
         return result;
     // The panel's five control classes register here once its views exist.
-    m_engine = new LRootModuleEngine(StringW(Installer));
+    m_engine = MakeRC<LRootModuleEngine>(StringW(Installer));
     m_engine->Initialize(0);
     return result;
 }

@@ -89,7 +89,7 @@ void SendToClients(benchmark::State& state)
     std::vector<RCPtr<Sink>> sinks;
     for (long i = 0; i < state.range(0); ++i)
     {
-        sinks.emplace_back(new Sink);
+        sinks.emplace_back(MakeRC<Sink>());
         sinks.back()->Register(distributor.Get(), ValueChange);
     }
     const RCPtr<LNotification> notification = LNotification::Create(ValueChange, new LValueParam(0.5, 1.0));

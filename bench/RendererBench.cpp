@@ -125,7 +125,7 @@ private:
     ConstRCPtr<LFont> font = LFont::GetFont(L"Arial", 9.0f, 0);
     std::vector<Part> parts = FrameParts();
     std::vector<RCPtr<LBitmap>> bitmaps;
-    RCPtr<LGDIRenderer> renderer = new LGDIRenderer();
+    RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
     RCPtr<LRenderContextInfo> info;
     FakeWindow window;
 };

@@ -52,7 +52,7 @@ RCPtr<LRootModule> LRootModuleEngine::GetRootModule()
 
 HRESULT LRootModuleEngine::Initialize(std::int32_t firstParamID)
 {
-    m_handler = new LNotificationHandler<LRootModuleEngine>(this);
+    m_handler = MakeRC<LNotificationHandler<LRootModuleEngine>>(this);
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     CheckResult(
         m_handler->Register(&LRootModuleEngine::OnChangeRequest, center.Get(), Nid::ParamModuleChangeReq),
@@ -163,7 +163,7 @@ HRESULT LRootModuleEngine::Announce(void* context, std::int32_t id, const Varian
 {
     const auto* engine = static_cast<const LRootModuleEngine*>(context);
     const RCPtr<ParamPair> parameter(
-        new ParamPair(static_cast<unsigned int>(id - engine->m_firstParamID), value));
+        MakeRC<ParamPair>(static_cast<unsigned int>(id - engine->m_firstParamID), value));
     const RCPtr<LNotification> notification =
         LNotification::Create(Nid::ParamModuleStateChange, parameter.Get());
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();

@@ -38,7 +38,7 @@ LApplicationBase::LApplicationBase(const RCPtr<LControlFactory>& factory, const 
                                    const StringW& commandLine, const VersionRecord& version,
                                    MFCFrameworkAppBase* shell)
     : LFrameworkApp(factory, strings, commandLine), m_version(version), m_shell(shell),
-      m_iniFileManager(new LIniFileManager())
+      m_iniFileManager(MakeRC<LIniFileManager>())
 {
     m_iniFileManager->Load(StringW());
 }

@@ -96,7 +96,7 @@ bool MFCFrameworkAppBase::InitApplication()
     try
     {
         m_toolkitStarted = true;
-        m_factory = new LControlFactory(GetProductName());
+        m_factory = MakeRC<LControlFactory>(GetProductName());
         CheckResult(m_factory->LoadResources(GetFolder(1), static_cast<std::int32_t>(m_localeId)),
                     ThrowSite{"Orvo::MFCFrameworkApp<class LApplication>::InitApplication", ShellFile, 163});
         m_stringTable = m_factory->GetApplicationStringTable();

@@ -335,7 +335,7 @@ void LSkinReader::ReadFontLocale(const XmlAttributes& attributes)
 void LSkinReader::StartCreateParamList(const XmlAttributes&)
 {
     SpendDefinition();
-    m_currentCreateParameters = new LStringTable;
+    m_currentCreateParameters = MakeRC<LStringTable>();
 }
 
 void LSkinReader::EndSkin()
@@ -451,7 +451,7 @@ void LSkinReader::ReadLookDefinition(const XmlAttributes& attributes)
     if (!name)
         return;
     SpendDefinition();
-    m_currentLook = new LLookDescriptor;
+    m_currentLook = MakeRC<LLookDescriptor>();
     m_currentLook->name = *name;
     Define(m_factory.m_looks, m_currentLook);
 }
@@ -646,7 +646,7 @@ void LSkinReader::ReadStringTable(const XmlAttributes& attributes)
     if (!table)
     {
         SpendDefinition();
-        table = new LStringTable;
+        table = MakeRC<LStringTable>();
     }
     m_currentTable = table;
 }

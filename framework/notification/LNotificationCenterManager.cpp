@@ -26,7 +26,7 @@ RCPtr<LNotificationCenterManager> LNotificationCenterManager::GetInstance()
     const QueueLockGuard guard(NotificationQueueLock());
     RCPtr<LNotificationCenterManager>& instance = Instance();
     if (instance == nullptr)
-        instance = new LNotificationCenterManager;
+        instance = MakeRC<LNotificationCenterManager>();
     return instance;
 }
 
@@ -65,7 +65,7 @@ RCPtr<LNotificationCenter> LNotificationCenterManager::GetCenter(const StringW& 
         if (center->GetName() == name)
             return center;
     }
-    return m_centers.emplace_back(new LNotificationCenter(name));
+    return m_centers.emplace_back(MakeRC<LNotificationCenter>(name));
 }
 
 bool LNotificationCenterManager::ProcessAllCenters(bool idle)

@@ -168,10 +168,10 @@ HRESULT LNotificationDistributor::RegisterClient(LNotificationReceiver* receiver
     }
     else
     {
-        pool = m_pools.emplace_back(new LNotificationClientPool(interned)).Get();
+        pool = m_pools.emplace_back(MakeRC<LNotificationClientPool>(interned)).Get();
     }
 
-    pool->registrations.emplace_back(new LNotificationRegisteredClientInfo(receiver, flags));
+    pool->registrations.emplace_back(MakeRC<LNotificationRegisteredClientInfo>(receiver, flags));
     pool->flags |= flags;
     AddSelfReference();
     if (++m_registeredClientCount == 1)

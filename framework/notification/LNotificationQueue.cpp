@@ -17,7 +17,7 @@ using QueueLockGuard = std::lock_guard<std::recursive_mutex>;
 } // namespace
 
 LNotificationQueue::LNotificationQueue()
-    : m_ring(NotificationQueueLock()), m_postingReceiver(new LPostingReceiver(this)),
+    : m_ring(NotificationQueueLock()), m_postingReceiver(MakeRC<LPostingReceiver>(this)),
       m_idleNotification(LNotification::Create(Nid::Idle))
 {
     AddInternalReference();

@@ -173,7 +173,7 @@ LColor LBitmap::GetPixel(std::int32_t x, std::int32_t y) const
 
 RCPtr<LBitmapData> LBitmap::Lock() const
 {
-    return new LBitmapData(ConstRCPtr<LBitmap>(&GetImageOwner()));
+    return MakeRC<LBitmapData>(ConstRCPtr<LBitmap>(&GetImageOwner()));
 }
 
 HRESULT LBitmap::SavePng(const StringW& path) const

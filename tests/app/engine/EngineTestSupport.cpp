@@ -47,9 +47,9 @@ void EngineFixture::WriteLibraryPath(const std::string& folder, const std::strin
 
 void EngineFixture::StartEngine()
 {
-    m_log = new AnnouncementLog();
+    m_log = MakeRC<AnnouncementLog>();
     ASSERT_NE(m_log->Register(m_center.Get(), Nid::ParamModuleStateChange), nullptr);
-    m_engine = new LRootModuleEngine(InstallerId);
+    m_engine = MakeRC<LRootModuleEngine>(InstallerId);
     ASSERT_EQ(m_engine->Initialize(0), S_OK);
 }
 

@@ -101,7 +101,7 @@ TEST_F(LIniFileManagerTest, ValuesStayForTheNextRun)
 {
     ASSERT_EQ(manager->Load(StringW()), S_OK);
     EXPECT_EQ(manager->SetInt(OpenFile("AppSettings.ini"), L"RendererType", 0), S_OK);
-    manager = new LIniFileManager;
+    manager = MakeRC<LIniFileManager>();
     ASSERT_EQ(manager->Load(StringW()), S_OK);
     int32_t rendererType = 1;
     EXPECT_EQ(manager->GetInt(OpenFile("AppSettings.ini"), L"RendererType", 1, rendererType), S_OK);

@@ -85,7 +85,7 @@ TEST_F(LSkinReaderTest, ARootOfAnyKindEndsAsItStartedSkipped)
     };
     for (const auto& c : cases)
     {
-        m_factory = new LControlFactory(L"Tavik");
+        m_factory = MakeRC<LControlFactory>(L"Tavik");
         EXPECT_EQ(Load(c.document), S_OK) << c.document << LastError();
         EXPECT_EQ(m_factory->GetSkinCount(), c.skins) << c.document;
         EXPECT_TRUE(m_factory->GetLooks().empty()) << c.document;
@@ -285,7 +285,7 @@ TEST_F(LSkinReaderTest, EachDocumentHasABudgetOfSlotsAndDefinitions)
     };
     for (const auto& c : cases)
     {
-        m_factory = new LControlFactory(L"Tavik");
+        m_factory = MakeRC<LControlFactory>(L"Tavik");
         EXPECT_EQ(Load(c.document), c.error.empty() ? S_OK : E_FAIL);
         EXPECT_EQ(LastError(), c.error);
         EXPECT_EQ(m_factory->GetLookLists().size(), c.lookLists);

@@ -115,7 +115,7 @@ TEST_F(StringTableReadingTest, LocalesFallBackToTheLanguageThenEnglish)
     };
     for (const auto& c : cases)
     {
-        m_factory = new LControlFactory(L"Tavik");
+        m_factory = MakeRC<LControlFactory>(L"Tavik");
         const std::string application = "<R><StringTable ID=\"|Tavik\"><String ID=\"T\"><Locale LCID=\"" +
                                         std::string(c.applicationLocale) + "\">" + c.expected +
                                         "</Locale></String></StringTable></R>";

@@ -15,7 +15,7 @@ namespace Orvo
 class DisablerTestOwner : public LNotificationClient
 {
 public:
-    DisablerTestOwner() : handler(new LNotificationHandler<DisablerTestOwner>(this)) {}
+    DisablerTestOwner() : handler(MakeRC<LNotificationHandler<DisablerTestOwner>>(this)) {}
 
     HRESULT Receive(LNotificationDistributor* sender, LNotification* notification) override
     {

@@ -39,7 +39,7 @@ TEST(LFontTest, SameNameIgnoringCaseSizeAndStyleIsOneFont)
 
 TEST(LFontTest, MetricsAreMeasuredOnceOnFirstRequest)
 {
-    RCPtr<CountingMeasurer> measurer = new CountingMeasurer();
+    RCPtr<CountingMeasurer> measurer = MakeRC<CountingMeasurer>();
     const ConstRCPtr<LFont> font = LFont::GetFont(L"MeasuredOnce", 12.0f, 0);
     // Without a measurement renderer the metrics stay unknown and nothing is stored.
     EXPECT_EQ(font->GetHeight(), -1);

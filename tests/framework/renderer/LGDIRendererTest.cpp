@@ -63,7 +63,7 @@ protected:
 
     LGDIRenderContextInfo& GetInfo() { return dynamic_cast<LGDIRenderContextInfo&>(*info); }
 
-    RCPtr<LGDIRenderer> renderer = new LGDIRenderer();
+    RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
     RCPtr<LRenderContextInfo> info;
 };
 

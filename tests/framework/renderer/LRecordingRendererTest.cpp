@@ -11,7 +11,7 @@ namespace
 
 TEST(LRecordingRendererTest, RecordsOperationsInTargetCoordinatesWithTheirClip)
 {
-    RCPtr<LRecordingRenderer> renderer = new LRecordingRenderer();
+    RCPtr<LRecordingRenderer> renderer = MakeRC<LRecordingRenderer>();
     RCPtr<LRenderContextInfo> info;
     renderer->InitRenderContextInfo({0, 0, 100, 50}, nullptr, info);
     renderer->BeginDraw(info);
@@ -41,7 +41,7 @@ TEST(LRecordingRendererTest, RecordsOperationsInTargetCoordinatesWithTheirClip)
 
 TEST(LRecordingRendererTest, MeasuresWithAFixedModel)
 {
-    RCPtr<LRecordingRenderer> renderer = new LRecordingRenderer();
+    RCPtr<LRecordingRenderer> renderer = MakeRC<LRecordingRenderer>();
     const ConstRCPtr<LFont> font = LFont::GetFont(L"Arial", 9.0f, 0);
     RectF extent;
     EXPECT_EQ(renderer->MeasureText(extent, L"abcd", font), (RectF{0.0f, -11.0f, 24.0f, 14.0f}));

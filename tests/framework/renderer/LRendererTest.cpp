@@ -102,7 +102,7 @@ TEST_F(RendererStateTest, PushOffsetKeepsClipOnTargetAndNeedsASavedState)
 
 TEST_F(RendererStateTest, StencilAndOpacityAreSavedAndRestored)
 {
-    RCPtr<LStencil> first = new LStencil(10, 20);
+    RCPtr<LStencil> first = MakeRC<LStencil>(10, 20);
     renderer->SaveState();
     renderer->SetOpacity(0.5f);
     renderer->PushState({0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 1.0}, first, false);

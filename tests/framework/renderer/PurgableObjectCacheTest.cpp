@@ -24,7 +24,7 @@ void Fill(Cache& cache, std::int32_t key)
 {
     RCPtr<Payload>& slot = cache.Get(key);
     if (!slot)
-        slot = new Payload(key);
+        slot = MakeRC<Payload>(key);
 }
 
 TEST(PurgableObjectCacheTest, KeepsWithinCapacityByEvictingTheLeastRecentlyUsed)

@@ -48,7 +48,7 @@ TEST_F(RCPtrArrayTest, ElementsAreHeldByOneCountEach)
     {
         Items items;
         EXPECT_EQ(items.Add(first), 0);
-        EXPECT_EQ(items.Add(new LArrayItem(3)), 1);
+        EXPECT_EQ(items.Add(MakeRC<LArrayItem>(3)), 1);
         EXPECT_EQ(items.InsertAt(1, new LArrayItem(2)), 1);
         EXPECT_EQ(first->GetRefCount(), 2);
         EXPECT_EQ(Values(items), (std::vector<int>{1, 2, 3}));
@@ -67,8 +67,8 @@ TEST_F(RCPtrArrayTest, ElementsAreHeldByOneCountEach)
 TEST_F(RCPtrArrayTest, RemoveItemMovesTheReferenceOut)
 {
     Items items;
-    items.Add(new LArrayItem(1));
-    items.Add(new LArrayItem(2));
+    items.Add(MakeRC<LArrayItem>(1));
+    items.Add(MakeRC<LArrayItem>(2));
     auto out = MakeRC<LArrayItem>(99);
     EXPECT_EQ(items.RemoveItem(0, out), 1);
     EXPECT_EQ(out->value, 1);
@@ -82,7 +82,7 @@ TEST_F(RCPtrArrayTest, RemoveItemMovesTheReferenceOut)
 TEST_F(RCPtrArrayTest, RemoveItemOutOfRangeThrowsAndChangesNothing)
 {
     Items items;
-    items.Add(new LArrayItem(1));
+    items.Add(MakeRC<LArrayItem>(1));
     RCPtr<LArrayItem> out;
     EXPECT_EQ(Orvo::Test::ThrownMessage<std::out_of_range>([&] { items.RemoveItem(1, out); }),
               "Out of Range : Orvo::RCPtrArray<class Orvo::LArrayItem,1,0>::RemoveItem : "
@@ -108,7 +108,7 @@ TEST_F(RCPtrArrayTest, RangeEditsReleaseAndZeroFill)
 {
     Items items;
     for (int v = 0; v < 5; ++v)
-        items.Add(new LArrayItem(v));
+        items.Add(MakeRC<LArrayItem>(v));
     EXPECT_EQ(items.RemoveRange(1, 2), S_OK);
     EXPECT_EQ(LArrayItem::live, 3);
     EXPECT_EQ(items.InsertSpace(1, 2), S_OK);
@@ -145,14 +145,14 @@ TEST_F(RCPtrArrayTest, UnshareableItemsAreClonedOnTheWayIn)
 TEST_F(RCPtrArrayTest, SelfAppendAndAssignShareTheObjects)
 {
     Items items;
-    items.Add(new LArrayItem(1));
-    items.Add(new LArrayItem(2));
+    items.Add(MakeRC<LArrayItem>(1));
+    items.Add(MakeRC<LArrayItem>(2));
     EXPECT_EQ(items.Append(items), S_OK);
     EXPECT_EQ(Values(items), (std::vector<int>{1, 2, 1, 2}));
     EXPECT_EQ(items[0]->GetRefCount(), 2);
 
     Items other;
-    other.Add(new LArrayItem(9));
+    other.Add(MakeRC<LArrayItem>(9));
     other = items;
     EXPECT_EQ(LArrayItem::live, 2);
     EXPECT_EQ(items[0]->GetRefCount(), 4);
@@ -176,9 +176,9 @@ private:
 TEST_F(RCPtrArrayTest, ReleasesHappenAfterTheArrayIsConsistent)
 {
     Items items;
-    items.Add(new LArrayItem(0));
-    items.Add(new LReentrantItem(1, &items));
-    items.Add(new LArrayItem(2));
+    items.Add(MakeRC<LArrayItem>(0));
+    items.Add(MakeRC<LReentrantItem>(1, &items));
+    items.Add(MakeRC<LArrayItem>(2));
     EXPECT_EQ(items.RemoveRange(1, 1), S_OK);
     EXPECT_EQ(LReentrantItem::countSeenOnDestruction, 2);
 }
@@ -187,7 +187,7 @@ TEST_F(RCPtrArrayTest, SortsByPointee)
 {
     Items items;
     for (int v : {3, 1, 2})
-        items.Add(new LArrayItem(v));
+        items.Add(MakeRC<LArrayItem>(v));
     ArrayUtils::Sort(items, 0, 3,
                      [](const LArrayItem* a, const LArrayItem* b) { return a->value < b->value; });
     EXPECT_EQ(Values(items), (std::vector<int>{1, 2, 3}));
@@ -196,7 +196,7 @@ TEST_F(RCPtrArrayTest, SortsByPointee)
 TEST_F(RCPtrArrayTest, SharedListIsCountedAndTaggable)
 {
     auto list = MakeRC<LRCPtrArray<LArrayItem>>();
-    list->Add(new LArrayItem(1));
+    list->Add(MakeRC<LArrayItem>(1));
     list->SetTag(MakeRC<LArrayItem>(2));
     RCPtr<LTaggableObject> asTaggable = list;
     EXPECT_EQ(list->GetRefCount(), 2);
