@@ -41,11 +41,11 @@ class EngineSession
 {
 public:
     EngineSession()
-        : m_environment({{"TAVIK_SIM_DIR", m_simulatorFolder.Path()}}),
+        : m_environment({{"TAVIK_SIM_DIR", m_simulatorFolder.GetPath()}}),
           m_center(LNotificationCenterManager::GetDefaultCenter()), m_watcher(MakeRC<ClockSourceWatcher>()),
           m_engine(MakeRC<LRootModuleEngine>(L"{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}"))
     {
-        LRegistryKey::SetStoreFolder(m_registryFolder.Path());
+        LRegistryKey::SetStoreFolder(m_registryFolder.GetPath());
         m_watcher->Register(m_center.Get(), Nid::ParamModuleStateChange);
         m_engine->Initialize(0);
     }

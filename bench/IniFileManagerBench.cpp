@@ -16,7 +16,7 @@ namespace
 // A settings file with `keys` keys spread over ten sections.
 std::string MakeFile(const Orvo::Test::TemporaryFolder& folder, int keys)
 {
-    const std::string path = folder.Path() + "/Settings.ini";
+    const std::string path = folder.GetPath() + "/Settings.ini";
     std::ofstream out(path);
     out << "; benchmark settings\nRendererType = 1\n";
     for (int i = 0; i < keys; ++i)
@@ -64,7 +64,7 @@ void BM_FirstReadOfLineEnds(benchmark::State& state)
 {
     IniLibrary lib;
     Orvo::Test::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/Settings.ini";
+    const std::string path = folder.GetPath() + "/Settings.ini";
     std::ofstream(path, std::ios::binary) << std::string(16 << 20, '\n');
     int32_t value = 0;
     for (auto _ : state)

@@ -34,8 +34,8 @@ protected:
     }
 
     Orvo::Test::TemporaryFolder m_folder;
-    Orvo::Test::ScopedEnvironment m_environment{{"XDG_CONFIG_HOME", m_folder.Path() + "/config"},
-                                                {"XDG_DATA_HOME", m_folder.Path() + "/data"}};
+    Orvo::Test::ScopedEnvironment m_environment{{"XDG_CONFIG_HOME", m_folder.GetPath() + "/config"},
+                                                {"XDG_DATA_HOME", m_folder.GetPath() + "/data"}};
 };
 
 TEST_F(LApplicationTest, OptionsAreTheTextsAfterADashOrSlash)
@@ -76,7 +76,7 @@ TEST_F(LApplicationTest, RendererGdiOptionStoresTheRendererType)
     {
         SCOPED_TRACE(StringW(c.commandLine).Convert().GetData());
         Orvo::Test::TemporaryFolder config;
-        m_environment.Set("XDG_CONFIG_HOME", config.Path());
+        m_environment.Set("XDG_CONFIG_HOME", config.GetPath());
         const RCPtr<LApplication> application = Make();
         ASSERT_NE(application->GetSettingsFile(0), 0);
         application->ProcessCommandLine(c.commandLine);
@@ -100,8 +100,8 @@ TEST_F(LApplicationTest, SettingsFoldersAreNamedAfterTheInstallerId)
     const RCPtr<LApplication> application = Make();
     const std::string shared = application->GetFolder(2).Convert().GetData();
     const std::string user = application->GetFolder(3).Convert().GetData();
-    EXPECT_EQ(shared, m_folder.Path() + "/config/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}");
-    EXPECT_EQ(user, m_folder.Path() + "/data/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}");
+    EXPECT_EQ(shared, m_folder.GetPath() + "/config/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}");
+    EXPECT_EQ(user, m_folder.GetPath() + "/data/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}");
     EXPECT_TRUE(application->GetFolder(1) == L"::");
     EXPECT_EQ(application->GetSettingsFile(2), 0);
     EXPECT_TRUE(application->GetSettingsVersion() == L"1_0_0");

@@ -22,7 +22,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool IsStarted() const { return m_pid > 0; }
-    pid_t Pid() const { return m_pid; }
+    pid_t GetPid() const { return m_pid; }
 
     // The exit code (0-255), or 128 + the signal that ended it; nothing when it still runs
     // after the timeout.

@@ -15,7 +15,7 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    const std::string& Path() const { return m_path; }
+    const std::string& GetPath() const { return m_path; }
 
 private:
     std::string m_path;

@@ -104,7 +104,7 @@ std::optional<unsigned long> X11Client::FindWindow(const std::string& title,
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do
     {
-        for (const TopLevel& window : TopLevels())
+        for (const TopLevel& window : GetTopLevels())
         {
             if (window.mapped && window.title == title)
                 return window.id;
@@ -114,7 +114,7 @@ std::optional<unsigned long> X11Client::FindWindow(const std::string& title,
     return std::nullopt;
 }
 
-std::vector<X11Client::TopLevel> X11Client::TopLevels()
+std::vector<X11Client::TopLevel> X11Client::GetTopLevels()
 {
     std::vector<TopLevel> found;
     if (m_display != nullptr)
@@ -141,7 +141,7 @@ bool X11Client::HasWindowManager()
     return present;
 }
 
-std::optional<X11Client::Geometry> X11Client::GeometryOf(unsigned long window)
+std::optional<X11Client::Geometry> X11Client::GetGeometry(unsigned long window)
 {
     if (m_display == nullptr)
         return std::nullopt;
@@ -159,7 +159,7 @@ std::optional<X11Client::Geometry> X11Client::GeometryOf(unsigned long window)
     return geometry;
 }
 
-std::optional<X11Client::Geometry> X11Client::FrameGeometryOf(unsigned long window)
+std::optional<X11Client::Geometry> X11Client::GetFrameGeometry(unsigned long window)
 {
     if (m_display == nullptr)
         return std::nullopt;
@@ -179,7 +179,7 @@ std::optional<X11Client::Geometry> X11Client::FrameGeometryOf(unsigned long wind
             break;
         outermost = parent;
     }
-    return GeometryOf(outermost);
+    return GetGeometry(outermost);
 }
 
 bool X11Client::RequestClose(unsigned long window)

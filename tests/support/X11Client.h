@@ -40,12 +40,12 @@ public:
     // The first mapped top-level window with the title, waiting for it up to the timeout. Under
     // a window manager that frames windows, the client window inside the frame.
     std::optional<unsigned long> FindWindow(const std::string& title, std::chrono::milliseconds timeout);
-    std::optional<Geometry> GeometryOf(unsigned long window);
+    std::optional<Geometry> GetGeometry(unsigned long window);
     // The geometry of the outermost window holding this one: the window manager's frame, or the
     // window itself when nothing frames it.
-    std::optional<Geometry> FrameGeometryOf(unsigned long window);
+    std::optional<Geometry> GetFrameGeometry(unsigned long window);
     // Every top-level window now, for diagnostics when a window is not found.
-    std::vector<TopLevel> TopLevels();
+    std::vector<TopLevel> GetTopLevels();
     // Whether a window manager runs on the display (it names itself on the root window).
     bool HasWindowManager();
     // Sends WM_DELETE_WINDOW, the message a close button sends.

@@ -43,7 +43,7 @@ XTestInput::~XTestInput()
     XCloseDisplay(AsDisplay(m_display));
 }
 
-unsigned int XTestInput::KeyCodeOf(const std::string& keysym) const
+unsigned int XTestInput::GetKeyCode(const std::string& keysym) const
 {
     const KeySym symbol = XStringToKeysym(keysym.c_str());
     return symbol == NoSymbol ? 0 : XKeysymToKeycode(AsDisplay(m_display), symbol);
@@ -77,12 +77,12 @@ bool XTestInput::SendButton(unsigned int button, bool press)
 
 bool XTestInput::PressKey(const std::string& keysym)
 {
-    return m_display != nullptr && SendKey(KeyCodeOf(keysym), true);
+    return m_display != nullptr && SendKey(GetKeyCode(keysym), true);
 }
 
 bool XTestInput::ReleaseKey(const std::string& keysym)
 {
-    return m_display != nullptr && SendKey(KeyCodeOf(keysym), false);
+    return m_display != nullptr && SendKey(GetKeyCode(keysym), false);
 }
 
 bool XTestInput::TapKey(const std::string& keysym)

@@ -36,7 +36,7 @@ public:
     bool MoveTo(int x, int y);
 
 private:
-    unsigned int KeyCodeOf(const std::string& keysym) const;
+    unsigned int GetKeyCode(const std::string& keysym) const;
     bool SendKey(unsigned int keyCode, bool press);
     bool SendButton(unsigned int button, bool press);
 

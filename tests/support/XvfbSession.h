@@ -23,9 +23,9 @@ public:
 
     bool IsRunning() const { return m_server > 0 && !m_display.empty(); }
     // ":N", or empty when the server did not start.
-    const std::string& Display() const { return m_display; }
+    const std::string& GetDisplay() const { return m_display; }
     // Why the server did not start.
-    const std::string& Error() const { return m_error; }
+    const std::string& GetError() const { return m_error; }
 
 private:
     void TryDisplay(int number);

@@ -17,7 +17,7 @@ void XvfbTest::TearDownTestSuite()
 
 void XvfbTest::SetUp()
 {
-    ASSERT_TRUE(s_session && s_session->IsRunning()) << (s_session ? s_session->Error() : "no session");
+    ASSERT_TRUE(s_session && s_session->IsRunning()) << (s_session ? s_session->GetError() : "no session");
 }
 
 } // namespace Orvo::Test

@@ -21,10 +21,10 @@ HRESULT AnnouncementLog::Receive(LNotificationDistributor*, LNotification* notif
 }
 
 EngineFixture::EngineFixture()
-    : m_environment({{"TAVIK_SIM_DIR", m_simulatorFolder.Path()}}),
+    : m_environment({{"TAVIK_SIM_DIR", m_simulatorFolder.GetPath()}}),
       m_previousStoreFolder(LRegistryKey::GetStoreFolder())
 {
-    LRegistryKey::SetStoreFolder(m_registryFolder.Path());
+    LRegistryKey::SetStoreFolder(m_registryFolder.GetPath());
     m_center = LNotificationCenterManager::GetDefaultCenter();
 }
 

@@ -24,7 +24,7 @@ using LRootModuleEngineTest = EngineFixture;
 
 TEST_F(LRootModuleEngineTest, WithoutTheLibraryTheEngineRunsWithoutDeviceAndAnnouncesAnEmptyAttachedState)
 {
-    WriteLibraryPath(m_simulatorFolder.Path(), "DeviceInterface.so");
+    WriteLibraryPath(m_simulatorFolder.GetPath(), "DeviceInterface.so");
     StartEngine();
     EXPECT_TRUE(m_engine->IsReady());
     ASSERT_NE(LRootModuleEngine::GetRootModule(), nullptr);
@@ -62,13 +62,13 @@ TEST_F(LRootModuleEngineTest, LibraryIsFoundThroughTheRegistryOrInTheProgramFold
     // A copy of the library in a folder every user may write: anyone could have swapped it.
     const Orvo::Test::TemporaryFolder shared;
     std::filesystem::copy_file(std::string(ORVO_BIN_DIR) + "/DeviceInterface.so",
-                               shared.Path() + "/DeviceInterface.so");
-    std::filesystem::permissions(shared.Path(), std::filesystem::perms::all);
+                               shared.GetPath() + "/DeviceInterface.so");
+    std::filesystem::permissions(shared.GetPath(), std::filesystem::perms::all);
     const Case cases[] = {
         {"registry names the built library", true, ORVO_BIN_DIR, true},
         {"no registry entry: program folder", false, "", true},
         {"registry names a relative folder", true, "bin", false},
-        {"registry names a library others could swap", true, shared.Path(), false},
+        {"registry names a library others could swap", true, shared.GetPath(), false},
     };
     for (const Case& test : cases)
     {

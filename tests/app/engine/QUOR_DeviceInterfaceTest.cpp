@@ -99,7 +99,7 @@ TEST(QUOR_DeviceInterfaceTest, LibraryRecordsBecomeVariants)
 TEST(QUOR_DeviceInterfaceTest, ValuesCrossTheLibraryBoundaryBothWays)
 {
     const Orvo::Test::TemporaryFolder folder;
-    const Orvo::Test::ScopedEnvironment environment({{"TAVIK_SIM_DIR", folder.Path()}});
+    const Orvo::Test::ScopedEnvironment environment({{"TAVIK_SIM_DIR", folder.GetPath()}});
     QUOR_DeviceInterface device(std::string(ORVO_BIN_DIR) + "/DeviceInterface.so");
     ASSERT_TRUE(device.IsLoaded());
     Variant devices;

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         XvfbTest::SetUp();
-        ::mkdir((m_folder.Path() + "/runtime").c_str(), 0700);
+        ::mkdir((m_folder.GetPath() + "/runtime").c_str(), 0700);
     }
 
     std::unique_ptr<::Orvo::Test::ChildProcess> Start(const std::string& traceFile,
@@ -51,7 +51,7 @@ protected:
                                             "-c",
                                             "trace=$1; shift; exec \"$@\" 2>\"$trace\"",
                                             "sh",
-                                            m_folder.Path() + "/" + traceFile,
+                                            m_folder.GetPath() + "/" + traceFile,
                                             ORVO_BIN_DIR "/TavikControlPanel"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         return std::make_unique<::Orvo::Test::ChildProcess>(command);
@@ -59,7 +59,7 @@ protected:
 
     std::string ReadTrace(const std::string& traceFile) const
     {
-        std::ifstream file(m_folder.Path() + "/" + traceFile);
+        std::ifstream file(m_folder.GetPath() + "/" + traceFile);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
@@ -79,7 +79,7 @@ protected:
 
     std::string LockPath() const
     {
-        return m_folder.Path() + "/runtime/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}_ControlPanelPrevent";
+        return m_folder.GetPath() + "/runtime/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}_ControlPanelPrevent";
     }
 
     // Whether some process holds the single-instance lock now.
@@ -93,13 +93,13 @@ protected:
         return taken;
     }
 
-    std::string PlacementFile() const { return m_folder.Path() + "/state" + StateFolder + "/WP"; }
+    std::string PlacementFile() const { return m_folder.GetPath() + "/state" + StateFolder + "/WP"; }
 
     ::Orvo::Test::TemporaryFolder m_folder;
-    ::Orvo::Test::ScopedEnvironment m_environment{{"XDG_RUNTIME_DIR", m_folder.Path() + "/runtime"},
-                                                  {"XDG_STATE_HOME", m_folder.Path() + "/state"},
-                                                  {"XDG_CONFIG_HOME", m_folder.Path() + "/config"},
-                                                  {"XDG_DATA_HOME", m_folder.Path() + "/data"},
+    ::Orvo::Test::ScopedEnvironment m_environment{{"XDG_RUNTIME_DIR", m_folder.GetPath() + "/runtime"},
+                                                  {"XDG_STATE_HOME", m_folder.GetPath() + "/state"},
+                                                  {"XDG_CONFIG_HOME", m_folder.GetPath() + "/config"},
+                                                  {"XDG_DATA_HOME", m_folder.GetPath() + "/data"},
                                                   {"ORVO_MESSAGE_BOX_ANSWER", "1"}};
     ::Orvo::Test::X11Client m_x11;
 };
@@ -201,7 +201,7 @@ TEST_F(ControlPanelProcessTest, TwoStartsAtOnceGiveOnePanel)
     ASSERT_TRUE(window.has_value()) << ReadTrace("one.txt");
     EXPECT_TRUE(WaitForTrace("one.txt", "Forwarded command line: two")) << ReadTrace("one.txt");
     std::size_t panels = 0;
-    for (const auto& topLevel : m_x11.TopLevels())
+    for (const auto& topLevel : m_x11.GetTopLevels())
         panels += topLevel.mapped && topLevel.title == WindowTitle ? 1 : 0;
     EXPECT_EQ(panels, 1u);
     ASSERT_TRUE(m_x11.RequestClose(*window));
@@ -248,7 +248,7 @@ TEST_F(ControlPanelProcessTest, PlacementIsSavedOnCloseAndComesBackOnTheDesktop)
         const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
         ASSERT_TRUE(window.has_value()) << ReadTrace("placement.txt");
         std::this_thread::sleep_for(300ms);
-        const auto geometry = m_x11.GeometryOf(*window);
+        const auto geometry = m_x11.GetGeometry(*window);
         ASSERT_TRUE(geometry.has_value());
         EXPECT_EQ(geometry->width, 324);
         EXPECT_EQ(geometry->height, 200);
@@ -339,8 +339,8 @@ TEST_F(ControlPanelUnderWindowManagerTest, EachStartPutsTheWindowWhereTheLastOne
             const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
             ASSERT_TRUE(window.has_value()) << ReadTrace("wm.txt");
             std::this_thread::sleep_for(500ms);
-            const auto client = m_x11.GeometryOf(*window);
-            const auto frame = m_x11.FrameGeometryOf(*window);
+            const auto client = m_x11.GetGeometry(*window);
+            const auto frame = m_x11.GetFrameGeometry(*window);
             ASSERT_TRUE(client.has_value() && frame.has_value());
             EXPECT_EQ(client->width, 324);
             EXPECT_EQ(client->height, 200);
@@ -421,7 +421,7 @@ TEST_F(ControlPanelProcessTest, HelpAndVersionAnswerWithoutAWindow)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.option);
-        const std::string output = m_folder.Path() + "/output.txt";
+        const std::string output = m_folder.GetPath() + "/output.txt";
         ::Orvo::Test::ChildProcess program({"/bin/sh", "-c", "exec \"$0\" -x \"$1\" >\"$2\" 2>&1",
                                             ORVO_BIN_DIR "/TavikControlPanel", c.option, output});
         EXPECT_EQ(program.WaitForExit(10000ms), 0);

@@ -53,9 +53,9 @@ class LApplicationBaseTest : public ::testing::Test
 {
 protected:
     ::Orvo::Test::TemporaryFolder m_folder;
-    ::Orvo::Test::ScopedEnvironment m_environment{{"XDG_CONFIG_HOME", m_folder.Path() + "/config"},
-                                                  {"XDG_DATA_HOME", m_folder.Path() + "/data"},
-                                                  {"HOME", m_folder.Path()}};
+    ::Orvo::Test::ScopedEnvironment m_environment{{"XDG_CONFIG_HOME", m_folder.GetPath() + "/config"},
+                                                  {"XDG_DATA_HOME", m_folder.GetPath() + "/data"},
+                                                  {"HOME", m_folder.GetPath()}};
     RCPtr<ServicesOnly> m_application{MakeRC<ServicesOnly>()};
 };
 
@@ -75,10 +75,10 @@ TEST_F(LApplicationBaseTest, FoldersByIdWithFileSafeNamesCreatedWhenMissing)
     EXPECT_TRUE(m_application->GetFolder(1) == L"::");
 
     const std::string shared = Narrow(m_application->GetFolder(2));
-    EXPECT_EQ(shared, m_folder.Path() + "/config/Maker_ A_B/Panel _Test_ _1_");
+    EXPECT_EQ(shared, m_folder.GetPath() + "/config/Maker_ A_B/Panel _Test_ _1_");
     EXPECT_TRUE(IsDirectory(shared));
     const std::string user = Narrow(m_application->GetFolder(3));
-    EXPECT_EQ(user, m_folder.Path() + "/data/Maker_ A_B/Panel _Test_ _1_");
+    EXPECT_EQ(user, m_folder.GetPath() + "/data/Maker_ A_B/Panel _Test_ _1_");
     EXPECT_TRUE(IsDirectory(user));
     EXPECT_FALSE(m_application->GetFolder(4).IsEmpty());
 }
@@ -104,10 +104,10 @@ TEST_F(LApplicationBaseTest, UnknownFolderIdRaisesOutOfRange)
 
 TEST_F(LApplicationBaseTest, PlainFileInTheWayIsNotReplaced)
 {
-    std::filesystem::create_directories(m_folder.Path() + "/config");
-    std::ofstream(m_folder.Path() + "/config/Maker_ A_B") << "a file";
+    std::filesystem::create_directories(m_folder.GetPath() + "/config");
+    std::ofstream(m_folder.GetPath() + "/config/Maker_ A_B") << "a file";
     m_application->GetFolder(2);
-    EXPECT_FALSE(IsDirectory(m_folder.Path() + "/config/Maker_ A_B"));
+    EXPECT_FALSE(IsDirectory(m_folder.GetPath() + "/config/Maker_ A_B"));
 }
 
 TEST_F(LApplicationBaseTest, ElapsedSecondsAccumulateBetweenCalls)

@@ -22,7 +22,7 @@ const StringW Product(L"Control Panel");
 class LIniFileManagerTest : public ::testing::Test
 {
 protected:
-    StringW File(const char* name) const { return Wide(folder.Path() + "/" + name); }
+    StringW File(const char* name) const { return Wide(folder.GetPath() + "/" + name); }
 
     int32_t OpenFile(const char* name)
     {
@@ -41,7 +41,7 @@ TEST_F(LIniFileManagerTest, LoadsTheLibraryBesideTheProgramOnce)
     EXPECT_EQ(manager->Unload(), S_FALSE);
     EXPECT_EQ(manager->Load(StringW()), S_OK);
     EXPECT_EQ(manager->Load(StringW()), S_FALSE);
-    EXPECT_EQ(manager->Load(Wide(folder.Path())), S_FALSE);
+    EXPECT_EQ(manager->Load(Wide(folder.GetPath())), S_FALSE);
     EXPECT_EQ(manager->Unload(), S_OK);
     EXPECT_EQ(manager->Unload(), S_FALSE);
     for (const std::string& binFolder : {std::string(ORVO_BIN_DIR), std::string(ORVO_BIN_DIR "/")})
@@ -141,7 +141,7 @@ struct PreparedOutputs
 
 TEST_F(LIniFileManagerTest, WithoutTheLibraryEveryOperationFailsWithItsPreparedOutputs)
 {
-    EXPECT_EQ(manager->Load(Wide(folder.Path())), E_FAIL);
+    EXPECT_EQ(manager->Load(Wide(folder.GetPath())), E_FAIL);
     EXPECT_EQ(manager->Unload(), S_FALSE);
     PreparedOutputs out;
     EXPECT_EQ(manager->Open(File("s.ini"), Version, Product, out.handle), E_FAIL);
@@ -169,7 +169,7 @@ TEST_F(LIniFileManagerTest, WithoutTheLibraryEveryOperationFailsWithItsPreparedO
     EXPECT_TRUE(out.text.IsEmpty());
     EXPECT_EQ(manager->SetArrayItemAt(1, L"List", 0, L"x"), E_FAIL);
     EXPECT_EQ(manager->RemoveArrayItemAt(1, L"List", 0), E_FAIL);
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.GetPath()));
 }
 
 TEST_F(LIniFileManagerTest, AfterUnloadTheLibraryIsNotCalled)

@@ -50,7 +50,7 @@ protected:
     // Writes a document into the temporary folder and returns its path.
     StringW Write(const std::string& name, std::string_view document)
     {
-        const std::string path = m_folder.Path() + "/" + name;
+        const std::string path = m_folder.GetPath() + "/" + name;
         std::ofstream(path, std::ios::binary) << document;
         return StringW(path.c_str());
     }
@@ -139,7 +139,8 @@ TEST_F(StringTableReadingTest, MissingOrBrokenDocumentsAreSkipped)
     ASSERT_FALSE(m_factory->GetParseFailures().empty());
     EXPECT_EQ(m_factory->GetParseFailures().front().message, "mismatched tag");
     EXPECT_EQ(m_factory->GetParseFailures().front().line, 2);
-    EXPECT_EQ(m_factory->LoadResources(StringW(m_folder.Path().c_str()), 0x0409), E_FAIL) << "no Skins.xml";
+    EXPECT_EQ(m_factory->LoadResources(StringW(m_folder.GetPath().c_str()), 0x0409), E_FAIL)
+        << "no Skins.xml";
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace
 TEST(PlacementStoreTest, SavedPlacementsReadBackAndReplaceEarlierOnes)
 {
     Orvo::Test::TemporaryFolder folder;
-    const PlacementStore store(folder.Path() + "/Maker/{ID}");
+    const PlacementStore store(folder.GetPath() + "/Maker/{ID}");
     const WindowPlacement first{{-40, 30, 324, 200}, false, false};
     const WindowPlacement second{{10, 20, 640, 480}, true, false};
     ASSERT_TRUE(store.Save("WP", first));
@@ -37,7 +37,7 @@ TEST(PlacementStoreTest, SavedPlacementsReadBackAndReplaceEarlierOnes)
 TEST(PlacementStoreTest, MissingOrDamagedEntriesReadAsNothing)
 {
     Orvo::Test::TemporaryFolder folder;
-    const PlacementStore store(folder.Path());
+    const PlacementStore store(folder.GetPath());
     EXPECT_FALSE(store.Load("WP").has_value());
     const char* damaged[] = {
         "",
@@ -55,7 +55,7 @@ TEST(PlacementStoreTest, MissingOrDamagedEntriesReadAsNothing)
     };
     for (const char* text : damaged)
     {
-        std::ofstream(folder.Path() + "/WP", std::ios::trunc) << text;
+        std::ofstream(folder.GetPath() + "/WP", std::ios::trunc) << text;
         EXPECT_FALSE(store.Load("WP").has_value()) << text;
     }
 }
@@ -65,8 +65,8 @@ TEST(PlacementStoreTest, MissingOrDamagedEntriesReadAsNothing)
 TEST(PlacementStoreTest, EntriesThatAreNotPlainFilesReadAsNothingWithoutWaiting)
 {
     Orvo::Test::TemporaryFolder folder;
-    const PlacementStore store(folder.Path());
-    const std::string path = folder.Path() + "/WP";
+    const PlacementStore store(folder.GetPath());
+    const std::string path = folder.GetPath() + "/WP";
     const std::function<bool()> makers[] = {
         [&] { return mkfifo(path.c_str(), 0600) == 0; },
         [&] { return mkdir(path.c_str(), 0700) == 0; },
@@ -89,10 +89,10 @@ TEST(PlacementStoreTest, EntriesThatAreNotPlainFilesReadAsNothingWithoutWaiting)
 TEST(PlacementStoreTest, EntryNamesCannotLeaveTheFolder)
 {
     Orvo::Test::TemporaryFolder folder;
-    const PlacementStore store(folder.Path() + "/inner");
+    const PlacementStore store(folder.GetPath() + "/inner");
     ASSERT_TRUE(store.Save("../WP", {{1, 2, 3, 4}, false, true}));
-    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/inner/.._WP"));
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/WP"));
+    EXPECT_TRUE(std::filesystem::exists(folder.GetPath() + "/inner/.._WP"));
+    EXPECT_FALSE(std::filesystem::exists(folder.GetPath() + "/WP"));
 }
 
 TEST(PlacementStoreTest, DefaultFolderIsUnderTheStateHome)
@@ -104,8 +104,8 @@ TEST(PlacementStoreTest, DefaultFolderIsUnderTheStateHome)
 TEST(PlacementStoreTest, AnUnwritableFolderFailsCleanly)
 {
     Orvo::Test::TemporaryFolder folder;
-    std::ofstream(folder.Path() + "/file") << "x";
-    const PlacementStore store(folder.Path() + "/file");
+    std::ofstream(folder.GetPath() + "/file") << "x";
+    const PlacementStore store(folder.GetPath() + "/file");
     EXPECT_FALSE(store.Save("WP", {{1, 2, 3, 4}, false, false}));
 }
 

@@ -71,25 +71,25 @@ protected:
 
 TEST_F(SingleInstanceGuardTest, TheFirstHoldsTheLockAndALaterStartWithoutAWindowRunsAnyway)
 {
-    SingleInstanceGuard first(ClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.GetPath());
     EXPECT_EQ(first.Claim(""), Outcome::First);
-    EXPECT_EQ(first.GetLockPath(), m_folder.Path() + "/" + ClassName + "Prevent");
+    EXPECT_EQ(first.GetLockPath(), m_folder.GetPath() + "/" + ClassName + "Prevent");
     EXPECT_EQ(ModeOf(first.GetLockPath()), 0600u);
 
     // It is given a while to make its window; one that never does cannot lock later starts out.
-    SingleInstanceGuard second(ClassName, m_folder.Path(), std::chrono::milliseconds(300));
+    SingleInstanceGuard second(ClassName, m_folder.GetPath(), std::chrono::milliseconds(300));
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(second.Claim("-x"), Outcome::FirstHasNoWindow);
     EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(300));
 
-    SingleInstanceGuard otherProgram("{OTHER}_ControlPanel", m_folder.Path());
+    SingleInstanceGuard otherProgram("{OTHER}_ControlPanel", m_folder.GetPath());
     EXPECT_EQ(otherProgram.Claim(""), Outcome::First);
 }
 
 TEST_F(SingleInstanceGuardTest, ALaterStartWaitsForAFirstInstanceThatIsStillMakingItsWindow)
 {
     Inbox inbox;
-    SingleInstanceGuard first(ClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.GetPath());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     std::thread listenSoon(
         [&]
@@ -97,7 +97,7 @@ TEST_F(SingleInstanceGuardTest, ALaterStartWaitsForAFirstInstanceThatIsStillMaki
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             first.Listen(inbox.Handler());
         });
-    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("soon"), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.GetPath()).Claim("soon"), Outcome::Forwarded);
     listenSoon.join();
     EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"soon"});
 }
@@ -105,14 +105,14 @@ TEST_F(SingleInstanceGuardTest, ALaterStartWaitsForAFirstInstanceThatIsStillMaki
 TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInstance)
 {
     Inbox inbox;
-    SingleInstanceGuard first(ClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.GetPath());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
     EXPECT_EQ(ModeOf(first.GetSocketPath()), 0600u);
 
-    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("/renderer_gdi \"C:\\x y\""),
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.GetPath()).Claim("/renderer_gdi \"C:\\x y\""),
               Outcome::Forwarded);
-    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim(""), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.GetPath()).Claim(""), Outcome::Forwarded);
     const std::vector<std::string> expected = {"/renderer_gdi \"C:\\x y\"", ""};
     EXPECT_EQ(inbox.WaitFor(2), expected);
 }
@@ -120,11 +120,11 @@ TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInst
 TEST_F(SingleInstanceGuardTest, AnOverlongCommandLineIsCutToTheLimit)
 {
     Inbox inbox;
-    SingleInstanceGuard first(ClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.GetPath());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
     const std::string huge(SingleInstanceGuard::MaxCommandLine + 100, 'a');
-    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim(huge), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.GetPath()).Claim(huge), Outcome::Forwarded);
     const auto received = inbox.WaitFor(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], huge.substr(0, SingleInstanceGuard::MaxCommandLine));
@@ -133,10 +133,10 @@ TEST_F(SingleInstanceGuardTest, AnOverlongCommandLineIsCutToTheLimit)
 TEST_F(SingleInstanceGuardTest, OnlyOneInstanceListensAndItsSocketGoesWithIt)
 {
     Inbox inbox;
-    SingleInstanceGuard first(ClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.GetPath());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
-    SingleInstanceGuard second(ClassName, m_folder.Path());
+    SingleInstanceGuard second(ClassName, m_folder.GetPath());
     EXPECT_FALSE(second.Listen(inbox.Handler()));
     first.StopListening();
     EXPECT_NE(access(first.GetSocketPath().c_str(), F_OK), 0);
@@ -146,7 +146,7 @@ TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
 {
     std::string socketPath;
     {
-        SingleInstanceGuard gone(ClassName, m_folder.Path());
+        SingleInstanceGuard gone(ClassName, m_folder.GetPath());
         socketPath = gone.GetSocketPath();
     }
     // What a killed instance leaves: a socket file nobody listens on.
@@ -158,28 +158,28 @@ TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
     close(fd);
 
     Inbox inbox;
-    SingleInstanceGuard next(ClassName, m_folder.Path());
+    SingleInstanceGuard next(ClassName, m_folder.GetPath());
     EXPECT_EQ(next.Claim(""), Outcome::First);
-    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("early"), Outcome::FirstHasNoWindow);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.GetPath()).Claim("early"), Outcome::FirstHasNoWindow);
     ASSERT_TRUE(next.Listen(inbox.Handler()));
-    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("late"), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.GetPath()).Claim("late"), Outcome::Forwarded);
     EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"late"});
 }
 
 TEST_F(SingleInstanceGuardTest, TheLockIsFreeOnceItsHolderIsGone)
 {
     {
-        SingleInstanceGuard first(ClassName, m_folder.Path());
+        SingleInstanceGuard first(ClassName, m_folder.GetPath());
         ASSERT_EQ(first.Claim(""), Outcome::First);
     }
-    SingleInstanceGuard next(ClassName, m_folder.Path());
+    SingleInstanceGuard next(ClassName, m_folder.GetPath());
     EXPECT_EQ(next.Claim(""), Outcome::First);
 }
 
 TEST_F(SingleInstanceGuardTest, MalformedMessagesAreIgnoredAndServingGoesOn)
 {
     Inbox inbox;
-    SingleInstanceGuard first(ClassName, m_folder.Path());
+    SingleInstanceGuard first(ClassName, m_folder.GetPath());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
 
@@ -196,7 +196,7 @@ TEST_F(SingleInstanceGuardTest, MalformedMessagesAreIgnoredAndServingGoesOn)
         EXPECT_EQ(recv(fd, &answer, 1, 0), 0); // closed without an answer
         close(fd);
     }
-    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("good"), Outcome::Forwarded);
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.GetPath()).Claim("good"), Outcome::Forwarded);
     EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"good"});
 }
 
@@ -209,19 +209,19 @@ TEST_F(SingleInstanceGuardTest, NoUsableFolderMeansEveryStartIsTheFirst)
 
 TEST_F(SingleInstanceGuardTest, RuntimeFolderIsPrivateOrAFolderOfTheUserInTheStateHome)
 {
-    const std::string privateFolder = m_folder.Path() + "/run";
-    const std::string temporary = m_folder.Path() + "/tmp";
+    const std::string privateFolder = m_folder.GetPath() + "/run";
+    const std::string temporary = m_folder.GetPath() + "/tmp";
     mkdir(privateFolder.c_str(), 0700);
     mkdir(temporary.c_str(), 0777);
     Orvo::Test::ScopedEnvironment environment{{"XDG_RUNTIME_DIR", privateFolder},
-                                              {"XDG_STATE_HOME", m_folder.Path() + "/state"},
+                                              {"XDG_STATE_HOME", m_folder.GetPath() + "/state"},
                                               {"TMPDIR", temporary}};
     EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), privateFolder);
 
     // A runtime folder others may write to is passed over for one in the user's state home;
     // the shared temporary folder, where anyone could take the name first, is never used.
     chmod(privateFolder.c_str(), 0777);
-    const std::string fallback = m_folder.Path() + "/state/orvo";
+    const std::string fallback = m_folder.GetPath() + "/state/orvo";
     EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), fallback);
     EXPECT_EQ(ModeOf(fallback), 0700u);
     EXPECT_TRUE(std::filesystem::is_empty(temporary));
@@ -232,12 +232,12 @@ TEST_F(SingleInstanceGuardTest, RuntimeFolderIsPrivateOrAFolderOfTheUserInTheSta
 TEST_F(SingleInstanceGuardTest, AFallbackFolderOthersCouldHaveTouchedIsRefusedWithAReason)
 {
     Orvo::Test::ScopedEnvironment environment{{"XDG_RUNTIME_DIR", std::nullopt},
-                                              {"XDG_STATE_HOME", m_folder.Path()}};
-    const std::string fallback = m_folder.Path() + "/orvo";
+                                              {"XDG_STATE_HOME", m_folder.GetPath()}};
+    const std::string fallback = m_folder.GetPath() + "/orvo";
     const std::function<bool()> spoilers[] = {
         [&] { return mkdir(fallback.c_str(), 0777) == 0 && chmod(fallback.c_str(), 0777) == 0; },
         [&] { return mkdir(fallback.c_str(), 0720) == 0 && chmod(fallback.c_str(), 0720) == 0; },
-        [&] { return symlink(m_folder.Path().c_str(), fallback.c_str()) == 0; },
+        [&] { return symlink(m_folder.GetPath().c_str(), fallback.c_str()) == 0; },
         [&] {
             return mkdir(fallback.c_str(), 0700) == 0 && chown(fallback.c_str(), getuid() + 1, getgid()) == 0;
         },

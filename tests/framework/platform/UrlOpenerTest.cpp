@@ -32,13 +32,13 @@ TEST(UrlOpenerTest, RefusesTextsThatCouldActAsOptionsOrCarryControlCharacters)
 TEST(UrlOpenerTest, PassesTheAddressAsOneArgumentWithoutAShell)
 {
     Orvo::Test::TemporaryFolder folder;
-    const std::string output = folder.Path() + "/arguments";
-    const std::string script = folder.Path() + "/opener";
+    const std::string output = folder.GetPath() + "/arguments";
+    const std::string script = folder.GetPath() + "/opener";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << output << ".part'\nmv '" << output
                           << ".part' '" << output << "'\n";
     chmod(script.c_str(), 0700);
 
-    const std::string url = "https://example.org/a b;$(touch " + folder.Path() + "/pwned)";
+    const std::string url = "https://example.org/a b;$(touch " + folder.GetPath() + "/pwned)";
     ASSERT_TRUE(UrlOpener(script).Open(url));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!std::filesystem::exists(output) && std::chrono::steady_clock::now() < deadline)
@@ -46,7 +46,7 @@ TEST(UrlOpenerTest, PassesTheAddressAsOneArgumentWithoutAShell)
     std::stringstream received;
     received << std::ifstream(output).rdbuf();
     EXPECT_EQ(received.str(), "1|" + url + "|");
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/pwned"));
+    EXPECT_FALSE(std::filesystem::exists(folder.GetPath() + "/pwned"));
 }
 
 TEST(UrlOpenerTest, AMissingOpenerIsReported)

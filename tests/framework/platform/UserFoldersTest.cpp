@@ -25,7 +25,7 @@ class UserFoldersTest : public ::testing::Test
 {
 protected:
     Orvo::Test::TemporaryFolder m_home;
-    Orvo::Test::ScopedEnvironment m_environment{{"HOME", m_home.Path()},
+    Orvo::Test::ScopedEnvironment m_environment{{"HOME", m_home.GetPath()},
                                                 {"XDG_CONFIG_HOME", std::nullopt},
                                                 {"XDG_DATA_HOME", std::nullopt},
                                                 {"XDG_STATE_HOME", std::nullopt}};
@@ -46,31 +46,31 @@ TEST_F(UserFoldersTest, FixedIdsAndUnknownIds)
 TEST_F(UserFoldersTest, ApplicationFoldersAreCreatedUnderTheXdgDefaults)
 {
     const auto shared = UserFolders::Folder(UserFolders::SharedData, "Maker: Audio", "{A-1}");
-    EXPECT_EQ(shared, m_home.Path() + "/.config/Maker_ Audio/{A-1}");
+    EXPECT_EQ(shared, m_home.GetPath() + "/.config/Maker_ Audio/{A-1}");
     EXPECT_TRUE(IsDirectory(*shared));
     const auto user = UserFolders::Folder(UserFolders::UserData, "Maker", "{A-1}");
-    EXPECT_EQ(user, m_home.Path() + "/.local/share/Maker/{A-1}");
+    EXPECT_EQ(user, m_home.GetPath() + "/.local/share/Maker/{A-1}");
     EXPECT_TRUE(IsDirectory(*user));
-    EXPECT_EQ(UserFolders::StateHome(), m_home.Path() + "/.local/state");
+    EXPECT_EQ(UserFolders::StateHome(), m_home.GetPath() + "/.local/state");
 }
 
 TEST_F(UserFoldersTest, AbsoluteXdgVariablesWinAndRelativeOnesAreIgnored)
 {
-    m_environment.Set("XDG_CONFIG_HOME", m_home.Path() + "/cfg/");
+    m_environment.Set("XDG_CONFIG_HOME", m_home.GetPath() + "/cfg/");
     m_environment.Set("XDG_DATA_HOME", "relative/data");
-    EXPECT_EQ(UserFolders::ConfigHome(), m_home.Path() + "/cfg");
-    EXPECT_EQ(UserFolders::DataHome(), m_home.Path() + "/.local/share");
+    EXPECT_EQ(UserFolders::ConfigHome(), m_home.GetPath() + "/cfg");
+    EXPECT_EQ(UserFolders::DataHome(), m_home.GetPath() + "/.local/share");
 }
 
 TEST_F(UserFoldersTest, DocumentsFollowUserDirsThenDocumentsThenHome)
 {
-    EXPECT_EQ(UserFolders::DocumentsFolder(), m_home.Path());
-    std::filesystem::create_directory(m_home.Path() + "/Documents");
-    EXPECT_EQ(UserFolders::DocumentsFolder(), m_home.Path() + "/Documents");
-    std::filesystem::create_directory(m_home.Path() + "/.config");
-    std::ofstream(m_home.Path() + "/.config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
-                                                                "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
-    EXPECT_EQ(UserFolders::Folder(UserFolders::Documents, "C", "P"), m_home.Path() + "/Dokumente");
+    EXPECT_EQ(UserFolders::DocumentsFolder(), m_home.GetPath());
+    std::filesystem::create_directory(m_home.GetPath() + "/Documents");
+    EXPECT_EQ(UserFolders::DocumentsFolder(), m_home.GetPath() + "/Documents");
+    std::filesystem::create_directory(m_home.GetPath() + "/.config");
+    std::ofstream(m_home.GetPath() + "/.config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                                   "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    EXPECT_EQ(UserFolders::Folder(UserFolders::Documents, "C", "P"), m_home.GetPath() + "/Dokumente");
 }
 
 TEST_F(UserFoldersTest, MakeFileSafeReplacesEveryUnsafeCharacter)
@@ -86,12 +86,12 @@ TEST_F(UserFoldersTest, MakeFileSafeReplacesEveryUnsafeCharacter)
 
 TEST_F(UserFoldersTest, CreateIfMissingNeverReplacesAPlainFile)
 {
-    const std::string file = m_home.Path() + "/taken";
+    const std::string file = m_home.GetPath() + "/taken";
     std::ofstream(file) << "keep me";
     EXPECT_FALSE(UserFolders::CreateIfMissing(file));
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
 
-    const std::string nested = m_home.Path() + "/a/b/c";
+    const std::string nested = m_home.GetPath() + "/a/b/c";
     EXPECT_TRUE(UserFolders::CreateIfMissing(nested));
     EXPECT_TRUE(IsDirectory(nested));
     EXPECT_TRUE(UserFolders::CreateIfMissing(nested));
@@ -105,8 +105,8 @@ TEST_F(UserFoldersTest, CreateIfMissingNeverReplacesAPlainFile)
 TEST_F(UserFoldersTest, AnAbsoluteXdgVariableNeedsNoHome)
 {
     m_environment.Set("HOME", "relative");
-    m_environment.Set("XDG_DATA_HOME", m_home.Path() + "/d");
-    EXPECT_EQ(UserFolders::Folder(UserFolders::UserData, "C", "P"), m_home.Path() + "/d/C/P");
+    m_environment.Set("XDG_DATA_HOME", m_home.GetPath() + "/d");
+    EXPECT_EQ(UserFolders::Folder(UserFolders::UserData, "C", "P"), m_home.GetPath() + "/d/C/P");
 }
 
 } // namespace

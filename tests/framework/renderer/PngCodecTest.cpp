@@ -47,7 +47,7 @@ void SetHeaderSize(std::vector<unsigned char>& png, std::uint32_t width, std::ui
 TEST(PngCodecTest, RoundTripKeepsStraightAlpha)
 {
     Orvo::Test::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/pixels.png";
+    const std::string path = folder.GetPath() + "/pixels.png";
     const DecodedImage image{3, 1, {0xFF102030u, 0x80FFFFFFu, 0x00000000u}};
     ASSERT_TRUE(PngCodec::EncodeFile(path, image));
 
@@ -61,7 +61,7 @@ TEST(PngCodecTest, RoundTripKeepsStraightAlpha)
 TEST(PngCodecTest, RefusesWhatItCannotOrShouldNotDecode)
 {
     Orvo::Test::TemporaryFolder folder;
-    const std::string valid = folder.Path() + "/valid.png";
+    const std::string valid = folder.GetPath() + "/valid.png";
     ASSERT_TRUE(PngCodec::EncodeFile(valid, {1, 1, {0xFF000000u}}));
     const std::vector<unsigned char> bytes = ReadBytes(valid);
 
@@ -91,12 +91,12 @@ TEST(PngCodecTest, RefusesWhatItCannotOrShouldNotDecode)
 TEST(PngCodecTest, ReadsOnlyRegularFilesAndNeverWaitsOnAFifo)
 {
     Orvo::Test::TemporaryFolder folder;
-    const std::string fifo = folder.Path() + "/picture.png";
+    const std::string fifo = folder.GetPath() + "/picture.png";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(PngCodec::DecodeFile(fifo));
-    EXPECT_FALSE(PngCodec::DecodeFile(folder.Path()));
-    EXPECT_FALSE(PngCodec::DecodeFile(folder.Path() + "/missing.png"));
-    EXPECT_FALSE(PngCodec::EncodeFile(folder.Path() + "/empty.png", {0, 0, {}}));
+    EXPECT_FALSE(PngCodec::DecodeFile(folder.GetPath()));
+    EXPECT_FALSE(PngCodec::DecodeFile(folder.GetPath() + "/missing.png"));
+    EXPECT_FALSE(PngCodec::EncodeFile(folder.GetPath() + "/empty.png", {0, 0, {}}));
 }
 
 } // namespace

@@ -45,7 +45,7 @@ int Connect(const std::string& path)
 TEST(ControlServerTest, TricklingClientNeitherStarvesOthersNorOutstaysItsTime)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/control.sock";
+    const std::string path = folder.GetPath() + "/control.sock";
     ControlServer server(path, Echo(""));
     ASSERT_TRUE(server.Start());
 
@@ -75,7 +75,7 @@ TEST(ControlServerTest, TricklingClientNeitherStarvesOthersNorOutstaysItsTime)
 TEST(ControlServerTest, CommandsOfClientsThatHungUpAreNotCarriedOut)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/control.sock";
+    const std::string path = folder.GetPath() + "/control.sock";
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> executed;
@@ -115,7 +115,7 @@ TEST(ControlServerTest, CommandsOfClientsThatHungUpAreNotCarriedOut)
 TEST(ControlServerTest, SecondServerLeavesTheLiveOneAlone)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/control.sock";
+    const std::string path = folder.GetPath() + "/control.sock";
     ControlServer first(path, Echo("first "));
     ControlServer second(path, Echo("second "));
     ASSERT_TRUE(first.Start());
@@ -128,7 +128,7 @@ TEST(ControlServerTest, SecondServerLeavesTheLiveOneAlone)
 TEST(ControlServerTest, ClaimsASocketLeftByASimulatorThatIsGone)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/control.sock";
+    const std::string path = folder.GetPath() + "/control.sock";
     {
         // A socket file nobody listens on, as a crashed simulator leaves it.
         const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -146,7 +146,7 @@ TEST(ControlServerTest, ClaimsASocketLeftByASimulatorThatIsGone)
 TEST(ControlServerTest, NeverReplacesAFileThatIsNotASocket)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/control.sock";
+    const std::string path = folder.GetPath() + "/control.sock";
     ASSERT_EQ(symlink("/etc/passwd", path.c_str()), 0);
     ControlServer server(path, Echo(""));
     EXPECT_FALSE(server.Start());
@@ -159,11 +159,11 @@ TEST(ControlServerTest, PeersOfAnotherUserAreTurnedAway)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
     const SimulatorTest::TemporaryFolder folder;
-    const std::string path = folder.Path() + "/control.sock";
+    const std::string path = folder.GetPath() + "/control.sock";
     ControlServer server(path, Echo(""));
     ASSERT_TRUE(server.Start());
     // Open the way on purpose, so that only the peer check stands between the stranger and the device.
-    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.GetPath().c_str(), 0755), 0);
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
 
     const pid_t child = fork();

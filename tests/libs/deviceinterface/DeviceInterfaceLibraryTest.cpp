@@ -31,7 +31,7 @@ TEST(DeviceInterfaceLibraryTest, ExportsOnlyTheEightEntryPoints)
 {
     const SimulatorFolder folder;
     SimulatorLibrary library;
-    ASSERT_TRUE(library.Loaded());
+    ASSERT_TRUE(library.IsLoaded());
     for (auto entry :
          {reinterpret_cast<void*>(library.findDevices), reinterpret_cast<void*>(library.connectDevice),
           reinterpret_cast<void*>(library.isDeviceConnected), reinterpret_cast<void*>(library.getParamValue),
@@ -45,7 +45,7 @@ TEST(DeviceInterfaceLibraryTest, HostReadsAndWritesThroughTheExports)
     const SimulatorFolder folder;
     ReportLog log;
     SimulatorLibrary library;
-    ASSERT_TRUE(library.Loaded());
+    ASSERT_TRUE(library.IsLoaded());
     const QUOR_DeviceDescription desc = library.Open(log);
     EXPECT_EQ(library.isDeviceConnected(&desc), QUOR_S_OK);
 
@@ -72,7 +72,7 @@ TEST(DeviceInterfaceLibraryTest, RefusedCallsFailAndReportNothing)
     const SimulatorFolder folder;
     ReportLog log;
     SimulatorLibrary library;
-    ASSERT_TRUE(library.Loaded());
+    ASSERT_TRUE(library.IsLoaded());
     const QUOR_DeviceDescription desc = library.Open(log);
     QUOR_DeviceDescription stranger = desc;
     stranger.bytes[20] ^= 0x55;
@@ -113,16 +113,16 @@ TEST(DeviceInterfaceLibraryTest, SettingsOutliveTheLibraryLikeHardware)
     {
         ReportLog log;
         SimulatorLibrary library;
-        ASSERT_TRUE(library.Loaded());
+        ASSERT_TRUE(library.IsLoaded());
         const QUOR_DeviceDescription desc = library.Open(log);
         ASSERT_EQ(library.Set(desc, QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(512)), QUOR_S_OK);
         ASSERT_EQ(library.Set(desc, QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(2)), QUOR_S_OK);
     }
-    EXPECT_NE(ReadFile(folder.StateFile()).find("buffer-size=512\n"), std::string::npos);
+    EXPECT_NE(ReadFile(folder.GetStateFile()).find("buffer-size=512\n"), std::string::npos);
 
     ReportLog log;
     SimulatorLibrary library;
-    ASSERT_TRUE(library.Loaded());
+    ASSERT_TRUE(library.IsLoaded());
     const QUOR_DeviceDescription desc = library.Open(log);
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_BUFFER_SIZE), DeviceValue::Int32(512));
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_CLOCK_SOURCE), DeviceValue::Int32(2));
@@ -132,10 +132,10 @@ TEST(DeviceInterfaceLibraryTest, DamagedStateFileStartsFromDefaults)
 {
     const SimulatorFolder folder;
     const char damaged[] = "buffer-size=\xff\x00\x01 attached=no";
-    std::ofstream(folder.StateFile(), std::ios::binary) << std::string(damaged, sizeof damaged - 1);
+    std::ofstream(folder.GetStateFile(), std::ios::binary) << std::string(damaged, sizeof damaged - 1);
     ReportLog log;
     SimulatorLibrary library;
-    ASSERT_TRUE(library.Loaded());
+    ASSERT_TRUE(library.IsLoaded());
     const QUOR_DeviceDescription desc = library.Open(log);
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_BUFFER_SIZE), DeviceValue::Int32(256));
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_ATTACHED), DeviceValue::Bool(true));
@@ -169,7 +169,7 @@ TEST(DeviceInterfaceLibraryTest, NoCallbackRunsAfterDisconnectOrRelease)
     GuardedLog guarded;
     ReportLog log;
     SimulatorLibrary library;
-    ASSERT_TRUE(library.Loaded());
+    ASSERT_TRUE(library.IsLoaded());
     const QUOR_DeviceDescription desc = library.Open(log);
     ASSERT_EQ(library.connectDevice(&desc, &GuardedLog::Callback, &guarded), QUOR_S_OK);
     for (int i = 0; i < 200; ++i)
@@ -223,7 +223,7 @@ TEST(DeviceInterfaceLibraryTest, CallbackMayCallBackIntoTheLibraryButNotReleaseI
     ReentrantLog reentrant;
     ReportLog log;
     SimulatorLibrary library;
-    ASSERT_TRUE(library.Loaded());
+    ASSERT_TRUE(library.IsLoaded());
     const QUOR_DeviceDescription desc = library.Open(log);
     reentrant.releaseAll = library.releaseAll;
     reentrant.disconnect = library.disconnectDevice;
@@ -244,7 +244,7 @@ TEST(DeviceInterfaceLibraryTest, HostWritesWhileTheDeviceReportsAtFullSpeed)
     const SimulatorFolder folder;
     ReportLog log;
     SimulatorLibrary library;
-    ASSERT_TRUE(library.Loaded());
+    ASSERT_TRUE(library.IsLoaded());
     const QUOR_DeviceDescription desc = library.Open(log);
 
     std::atomic<bool> stop{false};
@@ -253,7 +253,7 @@ TEST(DeviceInterfaceLibraryTest, HostWritesWhileTheDeviceReportsAtFullSpeed)
         {
             // The device side: changes made at the hardware through the control socket.
             for (int i = 0; !stop && i < 200; ++i)
-                SimulatorTest::SendRaw(folder.SocketFile(),
+                SimulatorTest::SendRaw(folder.GetSocketFile(),
                                        i % 2 ? "external present\nstart\n" : "external absent\nstop\n");
         });
     for (int i = 0; i < 2000; ++i)

@@ -25,7 +25,7 @@ class DeviceSimToolTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_library.Loaded());
+        ASSERT_TRUE(m_library.IsLoaded());
         m_desc = m_library.Open(m_log);
     }
 
@@ -125,7 +125,7 @@ TEST_F(DeviceSimToolTest, SocketIsPrivateAndSurvivesGarbage)
     struct stat info
     {
     };
-    ASSERT_EQ(lstat(m_folder.SocketFile().c_str(), &info), 0);
+    ASSERT_EQ(lstat(m_folder.GetSocketFile().c_str(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
@@ -133,16 +133,16 @@ TEST_F(DeviceSimToolTest, SocketIsPrivateAndSurvivesGarbage)
     std::string garbage(64 * 1024, '\0');
     for (char& c : garbage)
         c = static_cast<char>(random());
-    SimulatorTest::SendRaw(m_folder.SocketFile(), garbage);
+    SimulatorTest::SendRaw(m_folder.GetSocketFile(), garbage);
 
     const std::string overlong =
-        SimulatorTest::SendRaw(m_folder.SocketFile(), std::string(10000, 'a') + "\nstate\n");
+        SimulatorTest::SendRaw(m_folder.GetSocketFile(), std::string(10000, 'a') + "\nstate\n");
     EXPECT_EQ(overlong.rfind("error: line too long (at most 256 characters)\n", 0), 0u)
         << overlong.substr(0, 80);
     EXPECT_NE(overlong.find("attached: yes\n"), std::string::npos);
 
     // Carriage returns from a terminal program are tolerated; replies come one per line.
-    EXPECT_EQ(SimulatorTest::SendRaw(m_folder.SocketFile(), "stop\r\n\nnope\n"),
+    EXPECT_EQ(SimulatorTest::SendRaw(m_folder.GetSocketFile(), "stop\r\n\nnope\n"),
               "ok\nerror: empty command (try 'help')\nerror: unknown command 'nope' (try 'help')\n");
     EXPECT_EQ(RunTool({"state"}).exitCode, 0);
 }
@@ -154,7 +154,7 @@ TEST_F(DeviceSimToolTest, SlowClientsDoNotHoldUpTheTool)
     const int slow = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, m_folder.SocketFile().c_str(), m_folder.SocketFile().size() + 1);
+    std::memcpy(address.sun_path, m_folder.GetSocketFile().c_str(), m_folder.GetSocketFile().size() + 1);
     ASSERT_EQ(connect(slow, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     std::atomic<bool> stop{false};
     std::thread trickle(
@@ -192,6 +192,6 @@ TEST(DeviceSimToolAloneTest, SaysSoWhenNoSimulatorRuns)
     const SimulatorFolder folder;
     const SimulatorTest::ToolResult result = RunTool({"state"});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.err,
-              "tavik-devicesim: no simulator is running (nothing listens on " + folder.SocketFile() + ")\n");
+    EXPECT_EQ(result.err, "tavik-devicesim: no simulator is running (nothing listens on " +
+                              folder.GetSocketFile() + ")\n");
 }

@@ -18,7 +18,7 @@ using DeviceSim::SimulatedDevice;
 TEST(DeviceStateFileTest, SettingsRoundTripThroughTheFile)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const DeviceStateFile file(folder.Path() + "/state");
+    const DeviceStateFile file(folder.GetPath() + "/state");
     SimulatedDevice::Settings settings;
     settings.attached = false;
     settings.rateIndex = 5;
@@ -33,7 +33,7 @@ TEST(DeviceStateFileTest, SettingsRoundTripThroughTheFile)
     EXPECT_EQ(std::filesystem::status(file.GetPath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // The temporary file is renamed over the old one, never left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.GetPath()), {}), 1);
 }
 
 TEST(DeviceStateFileTest, MissingOrDamagedFilesGiveDefaults)
@@ -50,7 +50,7 @@ TEST(DeviceStateFileTest, MissingOrDamagedFilesGiveDefaults)
         std::string(70 * 1024, 'x'),
     };
     const SimulatorTest::TemporaryFolder folder;
-    const DeviceStateFile file(folder.Path() + "/state");
+    const DeviceStateFile file(folder.GetPath() + "/state");
     for (const std::string& text : cases)
     {
         std::ofstream(file.GetPath(), std::ios::binary | std::ios::trunc) << text;
@@ -61,7 +61,7 @@ TEST(DeviceStateFileTest, MissingOrDamagedFilesGiveDefaults)
 TEST(DeviceStateFileTest, FifoInPlaceOfTheFileReadsAsDefaultsWithoutWaiting)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const DeviceStateFile file(folder.Path() + "/state");
+    const DeviceStateFile file(folder.GetPath() + "/state");
     ASSERT_EQ(mkfifo(file.GetPath().c_str(), 0600), 0);
     std::promise<SimulatedDevice::Settings> loaded;
     std::future<SimulatedDevice::Settings> result = loaded.get_future();

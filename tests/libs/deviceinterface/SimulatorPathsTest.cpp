@@ -61,29 +61,29 @@ TEST(SimulatorPathsTest, FollowsTheXdgFolders)
 {
     const SimulatorTest::TemporaryFolder folder;
     const ScopedEnvironment environment({{"TAVIK_SIM_DIR", std::nullopt},
-                                         {"XDG_STATE_HOME", folder.Path() + "/state"},
-                                         {"XDG_RUNTIME_DIR", folder.Path() + "/run"}});
+                                         {"XDG_STATE_HOME", folder.GetPath() + "/state"},
+                                         {"XDG_RUNTIME_DIR", folder.GetPath() + "/run"}});
     const SimulatorPaths paths = SimulatorPaths::Resolve();
-    EXPECT_EQ(paths.stateFile, folder.Path() + "/state/tavik-devicesim/state");
-    EXPECT_EQ(paths.socketFile, folder.Path() + "/run/tavik-devicesim/control.sock");
-    EXPECT_EQ(ModeOf(folder.Path() + "/state/tavik-devicesim"), 0700u);
-    EXPECT_EQ(ModeOf(folder.Path() + "/run/tavik-devicesim"), 0700u);
+    EXPECT_EQ(paths.stateFile, folder.GetPath() + "/state/tavik-devicesim/state");
+    EXPECT_EQ(paths.socketFile, folder.GetPath() + "/run/tavik-devicesim/control.sock");
+    EXPECT_EQ(ModeOf(folder.GetPath() + "/state/tavik-devicesim"), 0700u);
+    EXPECT_EQ(ModeOf(folder.GetPath() + "/run/tavik-devicesim"), 0700u);
 }
 
 TEST(SimulatorPathsTest, WithoutRuntimeFolderBothFilesLiveInTheStateFolderOfHome)
 {
     const SimulatorTest::TemporaryFolder folder;
     // Another user's folder under the name the temporary folder would have had is never used.
-    const std::string planted = folder.Path() + "/tavik-devicesim-" + std::to_string(geteuid());
+    const std::string planted = folder.GetPath() + "/tavik-devicesim-" + std::to_string(geteuid());
     ASSERT_EQ(mkdir(planted.c_str(), 0777), 0);
     ASSERT_EQ(chmod(planted.c_str(), 0777), 0);
     const ScopedEnvironment environment({{"TAVIK_SIM_DIR", std::nullopt},
                                          {"XDG_STATE_HOME", "relative/is/ignored"},
                                          {"XDG_RUNTIME_DIR", std::nullopt},
-                                         {"HOME", folder.Path()},
-                                         {"TMPDIR", folder.Path()}});
+                                         {"HOME", folder.GetPath()},
+                                         {"TMPDIR", folder.GetPath()}});
     const SimulatorPaths paths = SimulatorPaths::Resolve();
-    const std::string state = folder.Path() + "/.local/state/tavik-devicesim";
+    const std::string state = folder.GetPath() + "/.local/state/tavik-devicesim";
     EXPECT_EQ(paths.stateFile, state + "/state");
     EXPECT_EQ(paths.socketFile, state + "/control.sock");
     EXPECT_EQ(ModeOf(state), 0700u);
@@ -93,13 +93,13 @@ TEST(SimulatorPathsTest, WithoutRuntimeFolderBothFilesLiveInTheStateFolderOfHome
 TEST(SimulatorPathsTest, WithoutRuntimeOrPrivateStateFolderThereIsNoSocket)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const std::string state = folder.Path() + "/state";
+    const std::string state = folder.GetPath() + "/state";
     ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
-    ASSERT_EQ(symlink(folder.Path().c_str(), (state + "/tavik-devicesim").c_str()), 0);
+    ASSERT_EQ(symlink(folder.GetPath().c_str(), (state + "/tavik-devicesim").c_str()), 0);
     const ScopedEnvironment environment({{"TAVIK_SIM_DIR", std::nullopt},
                                          {"XDG_STATE_HOME", state},
                                          {"XDG_RUNTIME_DIR", std::nullopt},
-                                         {"TMPDIR", folder.Path()}});
+                                         {"TMPDIR", folder.GetPath()}});
     const SimulatorPaths paths = SimulatorPaths::Resolve();
     EXPECT_TRUE(paths.stateFile.empty());
     EXPECT_TRUE(paths.socketFile.empty());
@@ -108,7 +108,7 @@ TEST(SimulatorPathsTest, WithoutRuntimeOrPrivateStateFolderThereIsNoSocket)
 TEST(SimulatorPathsTest, OverrideHoldsBothFilesAndOpenFoldersAreClosed)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const std::string shared = folder.Path() + "/shared";
+    const std::string shared = folder.GetPath() + "/shared";
     ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
     ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
     const ScopedEnvironment environment({{"TAVIK_SIM_DIR", shared}});
@@ -121,11 +121,11 @@ TEST(SimulatorPathsTest, OverrideHoldsBothFilesAndOpenFoldersAreClosed)
 TEST(SimulatorPathsTest, RefusesWhatIsNotAPrivateFolder)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const std::string target = folder.Path() + "/target";
-    const std::string link = folder.Path() + "/link";
+    const std::string target = folder.GetPath() + "/target";
+    const std::string link = folder.GetPath() + "/link";
     ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-    for (const std::string& candidate : {link, folder.Path() + "/" + std::string(120, 'x')})
+    for (const std::string& candidate : {link, folder.GetPath() + "/" + std::string(120, 'x')})
     {
         const ScopedEnvironment environment({{"TAVIK_SIM_DIR", candidate}});
         EXPECT_TRUE(SimulatorPaths::Resolve().socketFile.empty()) << candidate;

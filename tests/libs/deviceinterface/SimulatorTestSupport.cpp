@@ -23,7 +23,7 @@ namespace SimulatorTest
 
 SimulatorFolder::SimulatorFolder()
 {
-    setenv(DeviceSim::SimulatorPaths::OverrideVariable, Path().c_str(), 1);
+    setenv(DeviceSim::SimulatorPaths::OverrideVariable, GetPath().c_str(), 1);
 }
 
 SimulatorFolder::~SimulatorFolder()

@@ -21,9 +21,9 @@ class SimulatorFolder
 public:
     SimulatorFolder();
     ~SimulatorFolder();
-    const std::string& Path() const { return m_folder.Path(); }
-    std::string StateFile() const { return Path() + "/state"; }
-    std::string SocketFile() const { return Path() + "/control.sock"; }
+    const std::string& GetPath() const { return m_folder.GetPath(); }
+    std::string GetStateFile() const { return GetPath() + "/state"; }
+    std::string GetSocketFile() const { return GetPath() + "/control.sock"; }
 
 private:
     TemporaryFolder m_folder;
@@ -37,7 +37,7 @@ public:
     ~SimulatorLibrary();
     SimulatorLibrary(const SimulatorLibrary&) = delete;
     SimulatorLibrary& operator=(const SimulatorLibrary&) = delete;
-    bool Loaded() const { return m_handle != nullptr; }
+    bool IsLoaded() const { return m_handle != nullptr; }
     // Releases and unloads, as the host does at exit.
     void Unload();
 

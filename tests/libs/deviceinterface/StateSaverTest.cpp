@@ -11,7 +11,7 @@ using DeviceSim::StateSaver;
 TEST(StateSaverTest, TheLatestSettingsReachTheFile)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const DeviceStateFile file(folder.Path() + "/state");
+    const DeviceStateFile file(folder.GetPath() + "/state");
     StateSaver saver(file);
     saver.Start();
     SimulatedDevice::Settings settings;
@@ -27,7 +27,7 @@ TEST(StateSaverTest, TheLatestSettingsReachTheFile)
 TEST(StateSaverTest, SavesMadeWhileStoppedAreWrittenOnStop)
 {
     const SimulatorTest::TemporaryFolder folder;
-    const DeviceStateFile file(folder.Path() + "/state");
+    const DeviceStateFile file(folder.GetPath() + "/state");
     StateSaver saver(file);
     SimulatedDevice::Settings settings;
     settings.clockSource = 2;

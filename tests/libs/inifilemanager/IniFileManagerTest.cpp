@@ -48,7 +48,7 @@ protected:
 
     std::string File(const std::string& name) const
     {
-        return (std::filesystem::path(folder.Path()) / name).string();
+        return (std::filesystem::path(folder.GetPath()) / name).string();
     }
 
     IniLibrary lib;
@@ -703,7 +703,7 @@ TEST_F(IniFileManagerTest, KillingAWriterLeavesTheOldOrTheNewFile)
     // A write under the lock clears what killed writers left behind.
     const int32_t handle = Open(path);
     ASSERT_EQ(lib.SetInt(handle, "State/Done", 1), INIFILE_S_OK);
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    for (const auto& entry : std::filesystem::directory_iterator(folder.GetPath()))
         EXPECT_TRUE(entry.path().filename() == "UserSettings.ini" ||
                     entry.path().filename() == ".UserSettings.ini.lock")
             << entry.path();

@@ -30,7 +30,7 @@ protected:
 
     ScopedEnvironment m_environment{{"ORVO_UPDATE_DUMPS", std::nullopt}};
     TemporaryFolder m_folder;
-    std::filesystem::path m_expected = std::filesystem::path(m_folder.Path()) / "panel.dump";
+    std::filesystem::path m_expected = std::filesystem::path(m_folder.GetPath()) / "panel.dump";
 };
 
 TEST_F(DumpComparisonTest, AnEqualDumpPassesAndLeavesNothingBehind)

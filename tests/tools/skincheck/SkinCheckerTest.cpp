@@ -27,12 +27,12 @@ class SkinFolder
 public:
     SkinFolder(const std::string& skin, const std::string& strings)
     {
-        WriteFile(Path() + "/Skins.xml", "<Skin_Definitions>\n" + skin + "\n</Skin_Definitions>\n");
-        WriteFile(Path() + "/StringTables.xml", "<Strings>\n" + strings + "\n</Strings>\n");
-        WriteFile(Path() + "/FrameworkStrings.xml", "<Strings/>\n");
+        WriteFile(GetPath() + "/Skins.xml", "<Skin_Definitions>\n" + skin + "\n</Skin_Definitions>\n");
+        WriteFile(GetPath() + "/StringTables.xml", "<Strings>\n" + strings + "\n</Strings>\n");
+        WriteFile(GetPath() + "/FrameworkStrings.xml", "<Strings/>\n");
     }
 
-    const std::string& Path() const { return m_folder.Path(); }
+    const std::string& GetPath() const { return m_folder.GetPath(); }
 
 private:
     Orvo::Test::TemporaryFolder m_folder;
@@ -141,7 +141,7 @@ TEST(SkinCheckerTest, EachKindOfMistakeIsReportedAtItsLine)
     {
         const SkinFolder folder(c.skin, c.strings);
         SkinChecker::Options options;
-        options.source = folder.Path();
+        options.source = folder.GetPath();
         options.controlClasses = {"Framework.Button", "Framework.Label"};
         SkinChecker checker(options);
         checker.Run();
@@ -196,10 +196,10 @@ TEST(SkinCheckerTest, TheCommandLineEndsWithItsStatus)
         {{"--locale", "0x10000"}, SkinChecker::UsageStatus},
         {{"--locale"}, SkinChecker::UsageStatus},
         {{"--frobnicate"}, SkinChecker::UsageStatus},
-        {{warning.Path(), warning.Path()}, SkinChecker::UsageStatus},
-        {{"--locale", "1033", warning.Path()}, 0},
-        {{"--strict", warning.Path()}, 1},
-        {{warning.Path() + "/nowhere"}, 1},
+        {{warning.GetPath(), warning.GetPath()}, SkinChecker::UsageStatus},
+        {{"--locale", "1033", warning.GetPath()}, 0},
+        {{"--strict", warning.GetPath()}, 1},
+        {{warning.GetPath() + "/nowhere"}, 1},
     };
     for (const auto& c : cases)
     {

@@ -32,7 +32,8 @@ protected:
                                                     const std::vector<std::string>& text = {})
     {
         std::vector<std::string> arguments = {std::string(ORVO_BIN_DIR) + "/platform_instance_probe",
-                                              m_runtime.Path(), m_state.Path(), ReportPath(report), mode};
+                                              m_runtime.GetPath(), m_state.GetPath(), ReportPath(report),
+                                              mode};
         arguments.insert(arguments.end(), text.begin(), text.end());
         auto process = std::make_unique<Orvo::Test::ChildProcess>(arguments);
         EXPECT_TRUE(process->IsStarted());
@@ -41,7 +42,7 @@ protected:
 
     std::string ReportPath(const std::string& report) const
     {
-        return m_runtime.Path() + "/" + report + ".report";
+        return m_runtime.GetPath() + "/" + report + ".report";
     }
 
     std::vector<std::string> Lines(const std::string& report) const
@@ -153,7 +154,7 @@ TEST_F(InstanceProcessTest, ATerminationSignalEndsTheRunAndTakesTheSocketAlong)
         first->Signal(signal);
         EXPECT_EQ(first->WaitForExit(10s), 0);
         EXPECT_EQ(Count(report, "close"), 0);
-        for (const auto& entry : std::filesystem::directory_iterator(m_runtime.Path()))
+        for (const auto& entry : std::filesystem::directory_iterator(m_runtime.GetPath()))
             EXPECT_EQ(entry.path().string().find(".socket"), std::string::npos) << entry.path();
     }
 }
@@ -165,18 +166,18 @@ TEST_F(InstanceProcessTest, PlacementIsSavedOnCloseAndRestoredInsideTheDesktop)
     CloseWindowOf("first");
     ASSERT_EQ(first->WaitForExit(10s), 1);
     std::stringstream saved;
-    saved << std::ifstream(m_state.Path() + "/WP").rdbuf();
+    saved << std::ifstream(m_state.GetPath() + "/WP").rdbuf();
     EXPECT_EQ(saved.str(), "orvo-window-placement 1\n100 100 324 200\n0 0\n");
 
     // As if saved on a monitor that is gone: far right of and above the 1280 x 1024 screen.
-    std::ofstream(m_state.Path() + "/WP", std::ios::trunc)
+    std::ofstream(m_state.GetPath() + "/WP", std::ios::trunc)
         << "orvo-window-placement 1\n5000 -3000 324 200\n0 0\n";
     auto second = Start("second", "window");
     EXPECT_EQ(WaitForLine("second", "listening"), "listening 956 0 324 200");
     Orvo::Test::X11Client x11;
     const auto window = x11.FindWindow(Title, 10s);
     ASSERT_TRUE(window.has_value());
-    const auto geometry = x11.GeometryOf(*window);
+    const auto geometry = x11.GetGeometry(*window);
     ASSERT_TRUE(geometry.has_value());
     EXPECT_EQ(geometry->x, 956);
     EXPECT_EQ(geometry->y, 0);

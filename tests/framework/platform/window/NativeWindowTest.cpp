@@ -129,7 +129,7 @@ TEST_F(NativeWindowTest, ShowAndHideReachTheWindowSystem)
         {
             Orvo::Test::X11Client x11;
             found = x11.FindWindow("visibility", 10s).has_value();
-            for (const auto& window : x11.TopLevels())
+            for (const auto& window : x11.GetTopLevels())
                 seen += "[" + window.title + (window.mapped ? " mapped] " : "] ");
             m_loop.Quit(0);
         });
