@@ -3,12 +3,6 @@
 #include "framework/platform/RegularFile.h"
 #include "framework/platform/UserFolders.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <sstream>
 #include <utility>
 
@@ -20,19 +14,6 @@ namespace
 constexpr const char* FormatLine = "orvo-window-placement 1";
 constexpr int MaxCoordinate = 1 << 20;
 constexpr std::size_t MaxFileSize = 256;
-
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -61,19 +42,7 @@ bool PlacementStore::Save(std::string_view entry, const WindowPlacement& placeme
          << placement.normal.height << "\n"
          << (placement.minimized ? 1 : 0) << " " << (placement.maximized ? 1 : 0) << "\n";
 
-    const std::string path = GetPath(entry);
-    std::string temporary = path + ".XXXXXX";
-    UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.IsOpen())
-        return false;
-    const bool written = WriteAll(fd.Get(), text.str()) && fsync(fd.Get()) == 0;
-    const bool closed = fd.Close() == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return RegularFile::Replace(GetPath(entry), text.str());
 }
 
 std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) const

@@ -8,15 +8,18 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Orvo::Platform
 {
 
-// Reads a small file whose path a user or another program controls. A FIFO or device put in its
-// place must neither block the caller nor feed it endless input, so anything but a regular file
-// of at most maxSize bytes gives nothing. Header-only beside UniqueFd for the run-time libraries.
+// Small files whose path a user or another program controls. A FIFO or device put in a file's
+// place must neither block the reader nor feed it endless input, so anything but a regular file
+// of at most maxSize bytes reads as nothing; a writer replaces the file whole, so a reader (or a
+// crash) never meets half of it. Header-only beside UniqueFd for the run-time libraries.
 class RegularFile
 {
 public:
@@ -47,6 +50,33 @@ public:
                 return std::nullopt;
             text.append(buffer, static_cast<std::size_t>(count));
         }
+    }
+
+    // Writes the text to a private temporary beside the file and renames it into place; false,
+    // with the old file untouched and no temporary left, when any step fails.
+    static bool Replace(const std::string& path, std::string_view text)
+    {
+        std::string temporary = path + ".XXXXXX";
+        UniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+        if (!fd.IsOpen())
+            return false;
+        std::size_t written = 0;
+        while (written < text.size())
+        {
+            const ssize_t count = ::write(fd.Get(), text.data() + written, text.size() - written);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            written += static_cast<std::size_t>(count);
+        }
+        const bool complete = written == text.size() && ::fsync(fd.Get()) == 0;
+        if (fd.Close() != 0 || !complete || std::rename(temporary.c_str(), path.c_str()) != 0)
+        {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        return true;
     }
 };
 

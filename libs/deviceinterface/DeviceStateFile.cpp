@@ -2,13 +2,10 @@
 
 #include "framework/platform/RegularFile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <type_traits>
-#include <unistd.h>
 
 namespace DeviceSim
 {
@@ -56,21 +53,6 @@ std::string RateText(double rate)
     return std::string(buffer, result.ptr);
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t count = write(fd, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
-}
-
 } // namespace
 
 SimulatedDevice::Settings DeviceStateFile::Load() const
@@ -84,19 +66,7 @@ bool DeviceStateFile::Save(const SimulatedDevice::Settings& settings) const
 {
     if (m_path.empty())
         return false;
-    std::string temporary = m_path + ".XXXXXX";
-    Orvo::Platform::UniqueFd fd(mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.IsOpen())
-        return false;
-    const bool written =
-        fchmod(fd.Get(), 0600) == 0 && WriteAll(fd.Get(), Format(settings)) && fsync(fd.Get()) == 0;
-    const bool closed = fd.Close() == 0;
-    if (!written || !closed || rename(temporary.c_str(), m_path.c_str()) != 0)
-    {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return Orvo::Platform::RegularFile::Replace(m_path, Format(settings));
 }
 
 std::string DeviceStateFile::Format(const SimulatedDevice::Settings& settings)

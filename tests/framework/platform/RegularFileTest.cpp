@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -49,6 +51,25 @@ TEST(RegularFileTest, ReadsOnlyRegularFilesWithinTheLimit)
     };
     for (const auto& c : cases)
         EXPECT_EQ(RegularFile::Read(c.path, Limit, c.extraFlags), c.expected) << c.what;
+}
+
+TEST(RegularFileTest, ReplaceSwapsTheWholeFileOrLeavesEverythingAsItWas)
+{
+    Orvo::Test::TemporaryFolder folder;
+    const std::string file = folder.GetPath() + "/file";
+    const std::string blocker = folder.GetPath() + "/blocker";
+    ASSERT_TRUE(std::filesystem::create_directory(blocker));
+    std::ofstream(blocker + "/inside");
+
+    EXPECT_TRUE(RegularFile::Replace(file, "first, and longer"));
+    EXPECT_TRUE(RegularFile::Replace(file, "second"));
+    EXPECT_EQ(RegularFile::Read(file, 64), "second");
+    // A folder in the way cannot be replaced, and no temporary stays behind beside it.
+    EXPECT_FALSE(RegularFile::Replace(blocker, "text"));
+    EXPECT_FALSE(RegularFile::Replace(folder.GetPath() + "/missing/file", "text"));
+    const auto entries = std::distance(std::filesystem::directory_iterator(folder.GetPath()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 2);
 }
 
 } // namespace
