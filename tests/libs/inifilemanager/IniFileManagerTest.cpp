@@ -402,20 +402,29 @@ TEST_F(IniFileManagerTest, DamagedFilesAreReadAsFarAsTheyAreValid)
 
 TEST_F(IniFileManagerTest, OversizedFileIsReadButNeverRewritten)
 {
+    constexpr std::size_t Limit = 4 << 20;
+    const std::string first = "RendererType = 0\n";
+    // The last key straddles the limit: "Count = 1" before it, "2345" after.
+    const std::string cutKey = std::string(Limit - first.size() - 10, ';') + "\nCount = 12345\n";
     const std::vector<std::pair<const char*, std::string>> fillers = {
-        {"bytes", std::string(4 << 20, ';')},
+        {"bytes", std::string(Limit, ';')},
         {"lines", std::string(Ini::IniDocument::MaxLineCount, '\n')},
+        {"key cut at the limit", cutKey},
+        {"key cut at the limit, CR LF",
+         std::string(Limit - first.size() - 11, ';') + "\r\nCount = 12345\r\n"},
     };
     for (const auto& [name, filler] : fillers)
     {
         SCOPED_TRACE(name);
         const std::string path = File(std::string(name) + ".ini");
-        WriteAll(path, "RendererType = 0\n" + filler);
+        WriteAll(path, first + filler);
         const auto size = std::filesystem::file_size(path);
         const int32_t handle = Open(path);
         int32_t value = 1;
         EXPECT_EQ(lib.GetInt(handle, "RendererType", 1, &value), INIFILE_S_OK);
         EXPECT_EQ(value, 0);
+        EXPECT_EQ(lib.GetInt(handle, "Count", -1, &value), INIFILE_S_DEFAULT);
+        EXPECT_EQ(value, -1);
         EXPECT_EQ(lib.SetInt(handle, "RendererType", 1), INIFILE_E_FILE_TOO_LARGE);
         EXPECT_EQ(std::filesystem::file_size(path), size);
     }
