@@ -189,8 +189,21 @@ TEST_F(IniFileManagerTest, NullPointersAndKeysThatCannotBeWrittenAreRefused)
         SCOPED_TRACE(key ? key : "(null)");
         EXPECT_EQ(lib.SetInt(handle, key, 1), INIFILE_E_INVALIDARG);
         EXPECT_EQ(lib.SetStr(handle, key, "x"), INIFILE_E_INVALIDARG);
+        // Reads refuse them too, their results left at the default or empty.
+        int32_t number = 9;
+        EXPECT_EQ(lib.GetInt(handle, key, 4, &number), INIFILE_E_INVALIDARG);
+        EXPECT_EQ(number, 4);
+        EXPECT_EQ(lib.ArrayCount(handle, key, &number), INIFILE_E_INVALIDARG);
+        EXPECT_EQ(number, 0);
+        char text[8] = "x";
+        EXPECT_EQ(lib.GetStr(handle, key, "d", text, sizeof text, nullptr), INIFILE_E_INVALIDARG);
+        EXPECT_EQ(lib.ItemAt(handle, key, 0, text, sizeof text, nullptr), INIFILE_E_INVALIDARG);
     }
-    int32_t value = 0;
+    int32_t value = 9;
+    EXPECT_EQ(lib.KeyCount(handle, nullptr, &value), INIFILE_E_INVALIDARG);
+    EXPECT_EQ(value, 0);
+    char name[8] = "x";
+    EXPECT_EQ(lib.KeyNameAt(handle, nullptr, 0, name, sizeof name, nullptr), INIFILE_E_INVALIDARG);
     EXPECT_EQ(lib.SetStr(handle, "Key", nullptr), INIFILE_E_INVALIDARG);
     EXPECT_EQ(lib.GetInt(handle, "Key", 0, nullptr), INIFILE_E_INVALIDARG);
     EXPECT_EQ(lib.KeyCount(handle, "", nullptr), INIFILE_E_INVALIDARG);
