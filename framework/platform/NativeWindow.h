@@ -70,9 +70,9 @@ public:
     // minimised placement comes back restored.
     void SetPlacement(const WindowPlacement& placement);
 
-    // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer. Ticks that the loop
-    // has not picked up yet are not queued twice.
-    bool StartTimer(unsigned intervalMs);
+    // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer by the loop; a tick
+    // that comes late is not made up for.
+    void StartTimer(unsigned intervalMs);
     void StopTimer();
 
     // The 2D back-end's drawing target and the call that puts changed parts of it on screen.
@@ -93,7 +93,6 @@ private:
     SDL_Window* m_window;
     std::uint32_t m_id;
     WindowListener* m_listener = nullptr;
-    int m_timer = 0;
     Rect m_restored;
 };
 
