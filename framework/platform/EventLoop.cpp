@@ -14,7 +14,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -181,7 +180,7 @@ Rect ToRect(const SDL_Rect& r)
 
 } // namespace
 
-EventLoop::EventLoop() : m_thread(std::this_thread::get_id())
+EventLoop::EventLoop()
 {
     // Without this SDL backs the window surface with an accelerated renderer, which loads
     // OpenGL and multiplies the memory the 2D path needs.
@@ -327,11 +326,6 @@ void EventLoop::Wake()
     e.type = m_firstEventType;
     if (SDL_PushEvent(&e) != 1)
         m_wakePending = false;
-}
-
-bool EventLoop::IsLoopThread() const
-{
-    return std::this_thread::get_id() == m_thread;
 }
 
 void EventLoop::StartTicks(std::uint32_t windowId, unsigned intervalMs)

@@ -8,7 +8,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -50,7 +49,6 @@ public:
     void Post(std::function<void()> work);
     // Starts an idle period soon, so work that other threads queued elsewhere is picked up.
     void Wake();
-    bool IsLoopThread() const;
 
     // Called instead of Quit when the system asks the program to end (a termination signal).
     void SetSystemQuitHandler(std::function<void()> handler);
@@ -88,7 +86,6 @@ private:
     std::uint32_t m_firstEventType = 0; // wake, quit
     std::unordered_map<std::uint32_t, NativeWindow*> m_windows;
     std::vector<Ticker> m_tickers;
-    const std::thread::id m_thread;
     std::function<void()> m_systemQuitHandler;
     void PushQuit(int target, int exitCode);
     void DeliverToAll(const WindowEvent& event);
