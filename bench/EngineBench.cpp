@@ -93,7 +93,7 @@ void BM_DeviceChangeToDeliveredNotification(benchmark::State& state)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_DeviceChangeToDeliveredNotification)->UseManualTime()->Unit(benchmark::Microsecond);
+BENCHMARK(BM_DeviceChangeToDeliveredNotification)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SetParamValueRel(benchmark::State& state)
 {
@@ -115,7 +115,7 @@ void BM_SetParamValueRel(benchmark::State& state)
     }
     state.SetItemsProcessed(writes);
 }
-BENCHMARK(BM_SetParamValueRel)->Unit(benchmark::Microsecond);
+BENCHMARK(BM_SetParamValueRel)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace Tavik

@@ -163,7 +163,7 @@ void PostThenDrain100k(benchmark::State& state)
     sink->UnregisterFromAll();
     LNotificationCenterManager::ReleaseInstance();
 }
-BENCHMARK(PostThenDrain100k)->Unit(benchmark::Millisecond);
+BENCHMARK(PostThenDrain100k)->Unit(benchmark::kMillisecond);
 
 // 100 000 notifications posted by n threads while the owning thread drains, as the run loop does.
 void ConcurrentPostAndDrain100k(benchmark::State& state)
@@ -203,7 +203,7 @@ void ConcurrentPostAndDrain100k(benchmark::State& state)
     sink->UnregisterFromAll();
     LNotificationCenterManager::ReleaseInstance();
 }
-BENCHMARK(ConcurrentPostAndDrain100k)->Arg(1)->Arg(4)->Unit(benchmark::Millisecond)->UseRealTime();
+BENCHMARK(ConcurrentPostAndDrain100k)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same fields as LValueParam, from the plain heap.
 class PlainValueParam : public virtual LRefCountedObject
