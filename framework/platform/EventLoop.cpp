@@ -24,6 +24,11 @@ namespace
 
 // No timer subsystem: it runs a thread of its own, and the loop keeps its ticks itself.
 constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+// SDL's wait counts whole milliseconds from its own start and may end up to one before a tick is
+// due; a tick that close is delivered at once rather than waited for with a second wakeup.
+constexpr std::chrono::milliseconds TickSlack{1};
+// As on Windows, shorter intervals are raised to this.
+constexpr unsigned MinimumTickMs = 10;
 
 unsigned KeyboardModifiers(Uint16 mod)
 {
@@ -331,7 +336,7 @@ void EventLoop::Wake()
 void EventLoop::StartTicks(std::uint32_t windowId, unsigned intervalMs)
 {
     StopTicks(windowId);
-    const Clock::duration interval = std::chrono::milliseconds(std::max(intervalMs, 1u));
+    const Clock::duration interval = std::chrono::milliseconds(std::max(intervalMs, MinimumTickMs));
     m_tickers.push_back({windowId, interval, Clock::now() + interval});
 }
 
@@ -343,15 +348,17 @@ void EventLoop::StopTicks(std::uint32_t windowId)
 bool EventLoop::DeliverDueTicks()
 {
     const Clock::time_point now = Clock::now();
+    const Clock::time_point dueBy = now + TickSlack;
     WindowEvent tick;
     tick.kind = WindowEvent::Timer;
     bool delivered = false;
     // One at a time and looked up afresh, since a listener may start or stop ticks or close
-    // windows; a delivered tick is due again only after now, so each window gets one at most.
+    // windows; a delivered tick is due again only a whole interval later, so each window gets one
+    // at most.
     for (;;)
     {
         const auto ticker = std::find_if(m_tickers.begin(), m_tickers.end(),
-                                         [now](const Ticker& candidate) { return candidate.due <= now; });
+                                         [dueBy](const Ticker& candidate) { return candidate.due <= dueBy; });
         if (ticker == m_tickers.end())
             return delivered;
         ticker->due = now + ticker->interval;
