@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build, then the same tests under
+# Builds and runs every test: the formatting gate, the debug build, then the same tests under
 # AddressSanitizer + UndefinedBehaviorSanitizer. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+
+echo "== formatting =="
+scripts/check-format.sh
 
 for preset in default asan; do
   echo "== $preset =="

@@ -3,6 +3,7 @@
 #include "app/ProgramVersion.h"
 #include "app/engine/LRootModuleEngine.h"
 #include "framework/application/LIniFileManager.h"
+#include "framework/utilities/StringConversion.h"
 
 #include <array>
 #include <string_view>
@@ -19,12 +20,6 @@ namespace
 constexpr std::array<std::wstring_view, 6> NullCursors = {L"UI_CURSOR_SPLIT_V",  L"UI_CURSOR_SPLIT_H",
                                                           L"UI_CURSOR_ROTATE",   L"UI_CURSOR_MAG",
                                                           L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"};
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 narrow(text);
-    return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
-}
 
 } // namespace
 
@@ -93,12 +88,12 @@ StringW LApplication::GetFolder(std::int32_t pathId) const
     return LApplicationBase::GetFolder(pathId);
 }
 
-SDL_Cursor* LApplication::GetCursor(const StringW& name)
+Orvo::Platform::CursorHandle LApplication::GetCursor(const StringW& name)
 {
     for (const std::wstring_view nullCursor : NullCursors)
     {
         if (std::wstring_view(name.GetData(), static_cast<std::size_t>(name.GetLength())) == nullCursor)
-            return nullptr;
+            return {};
     }
     // The drag-and-drop cursors come from the system theme until the program carries its own.
     return LApplicationBase::GetCursor(name);

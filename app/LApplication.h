@@ -43,7 +43,7 @@ public:
     Orvo::StringW GetMainControlName() const override { return L"mainControl"; }
     Orvo::StringW GetSettingsVersion() const { return L"1_0_0"; }
     Orvo::StringW GetFolder(std::int32_t pathId) const override;
-    SDL_Cursor* GetCursor(const Orvo::StringW& name) override;
+    Orvo::Platform::CursorHandle GetCursor(const Orvo::StringW& name) override;
     std::int32_t GetRendererType() override;
     // 0 the application settings, 1 the user settings, opened on first use; 0 for other values
     // and for a file that cannot be opened.

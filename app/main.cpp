@@ -1,9 +1,13 @@
 #include "app/LApplication.h"
 #include "framework/application/MFCFrameworkApp.h"
+#include "framework/application/VersionRecord.h"
 #include "framework/platform/MessageBox.h"
+#include "framework/utilities/StringConversion.h"
+#include "resources/EmbeddedResources.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -27,11 +31,53 @@ std::unique_ptr<Orvo::Platform::MessageBox::ScopedPresenter> AnswerMessageBoxesF
         });
 }
 
+void PrintUsage(const char* program)
+{
+    const char* slash = std::strrchr(program, '/');
+    std::printf("Usage: %s [option...]\n"
+                "\n"
+                "%s: the state, sample rate, buffer size and clock source of the USB audio\n"
+                "interface. One panel runs per user: a later start raises it and hands it its\n"
+                "command line.\n"
+                "\n"
+                "Options:\n"
+                "  -renderer_gdi, /renderer_gdi     draw with the 2D renderer (stores RendererType=1 in\n"
+                "                                   AppSettings.ini)\n"
+                "  -DEBUG_CONSOLE                   debug traces to standard error\n"
+                "  -DEBUG_CONSOLE:<port>[:<host>]   debug traces as UDP datagrams to the port (1-65535)\n"
+                "                                   of the host (default: this machine)\n"
+                "  --help                           show this help and exit\n"
+                "  --version                        show the version and exit\n"
+                "\n"
+                "Exit status: 0 after --help or --version; 1 after a run, also one that failed\n"
+                "after start-up (the reason on standard error); 255 when no display can be used,\n"
+                "the start-up failed, or a running panel took over.\n",
+                slash != nullptr ? slash + 1 : program,
+                Orvo::Narrow(Tavik::LApplication::ProgramVersion().GetText(L"ProductName")).c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Asked by a person or a packaging script: answered without a window or a display.
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--help") == 0)
+        {
+            PrintUsage(argv[0]);
+            return EXIT_SUCCESS;
+        }
+        if (std::strcmp(argv[i], "--version") == 0)
+        {
+            const Orvo::VersionRecord& version = Tavik::LApplication::ProgramVersion();
+            std::printf("%s %s\n", Orvo::Narrow(version.GetText(L"ProductName")).c_str(),
+                        Orvo::Narrow(version.GetText(L"ProductVersion")).c_str());
+            return EXIT_SUCCESS;
+        }
+    }
     const auto presenter = AnswerMessageBoxesFromEnvironment();
+    Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     try
     {
         Orvo::MFCFrameworkApp<Tavik::LApplication> shell;

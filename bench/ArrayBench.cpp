@@ -94,13 +94,13 @@ void VectorIntExactGrowthAppend(benchmark::State& state)
 
 void RCPtrArrayAppend(benchmark::State& state)
 {
-    const Orvo::RCPtr<LPayload> item(new LPayload);
+    const auto item = Orvo::MakeRC<LPayload>();
     Append<Orvo::RCPtrArray<LPayload, 1, 0>>(state, item);
 }
 // The notification queue configuration: 256-element steps.
 void RCPtrArrayQueueAppend(benchmark::State& state)
 {
-    const Orvo::RCPtr<LPayload> item(new LPayload);
+    const auto item = Orvo::MakeRC<LPayload>();
     Append<Orvo::RCPtrArray<LPayload, 256, 256>>(state, item);
 }
 void VectorSharedPtrAppend(benchmark::State& state)

@@ -85,7 +85,7 @@ public:
 // A synchronous send of one prepared notification to n registered clients.
 void SendToClients(benchmark::State& state)
 {
-    const RCPtr<LNotificationDistributor> distributor(new LNotificationDistributor);
+    const auto distributor = MakeRC<LNotificationDistributor>();
     std::vector<RCPtr<Sink>> sinks;
     for (long i = 0; i < state.range(0); ++i)
     {
@@ -104,8 +104,8 @@ BENCHMARK(SendToClients)->Arg(1)->Arg(10);
 void SendFreshValueChange(benchmark::State& state)
 {
     const RecyclingScope recycling;
-    const RCPtr<LNotificationDistributor> distributor(new LNotificationDistributor);
-    const RCPtr<Sink> sink(new Sink);
+    const auto distributor = MakeRC<LNotificationDistributor>();
+    const auto sink = MakeRC<Sink>();
     sink->Register(distributor.Get(), ValueChange);
     AllocationCounter counter;
     for (auto _ : state)
@@ -123,7 +123,7 @@ void PostAndDrainOne(benchmark::State& state)
 {
     const RecyclingScope recycling;
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
-    const RCPtr<Sink> sink(new Sink);
+    const auto sink = MakeRC<Sink>();
     sink->Register(center.Get(), ValueChange);
     // One untimed round fills the pool and gives the ring its slots.
     center->Post(LNotification::Create(ValueChange));
@@ -146,7 +146,7 @@ void PostThenDrain100k(benchmark::State& state)
     constexpr int Count = 100000;
     const RecyclingScope recycling;
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
-    const RCPtr<Sink> sink(new Sink);
+    const auto sink = MakeRC<Sink>();
     sink->Register(center.Get(), ValueChange);
     // One untimed round brings the ring and the pool to their working size.
     for (int i = 0; i < Count; ++i)
@@ -172,7 +172,7 @@ void ConcurrentPostAndDrain100k(benchmark::State& state)
     const int posters = static_cast<int>(state.range(0));
     const RecyclingScope recycling;
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
-    const RCPtr<Sink> sink(new Sink);
+    const auto sink = MakeRC<Sink>();
     sink->Register(center.Get(), ValueChange);
     const auto round = [&]
     {
@@ -223,7 +223,7 @@ void ValueParamFromPool(benchmark::State& state)
     AllocationCounter counter;
     for (auto _ : state)
     {
-        const RCPtr<LValueParam> value(new LValueParam(0.5, 1.0));
+        const auto value = MakeRC<LValueParam>(0.5, 1.0);
         benchmark::DoNotOptimize(value.Get());
     }
     counter.Report(state, 1);
@@ -235,7 +235,7 @@ void ValueParamNewDelete(benchmark::State& state)
     AllocationCounter counter;
     for (auto _ : state)
     {
-        const RCPtr<PlainValueParam> value(new PlainValueParam(0.5, 1.0));
+        const auto value = MakeRC<PlainValueParam>(0.5, 1.0);
         benchmark::DoNotOptimize(value.Get());
     }
     counter.Report(state, 1);

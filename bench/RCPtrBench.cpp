@@ -21,7 +21,7 @@ struct Payload
 // Copy and release of a smart pointer: one atomic increment and one decrement each time.
 void RCPtrCopy(benchmark::State& state)
 {
-    const Orvo::RCPtr<LPayload> source(new LPayload);
+    const auto source = Orvo::MakeRC<LPayload>();
     for (auto _ : state)
     {
         Orvo::RCPtr<LPayload> copy(source);
@@ -44,8 +44,8 @@ BENCHMARK(SharedPtrCopy);
 // Assignment between two held objects: release one, take the other.
 void RCPtrAssign(benchmark::State& state)
 {
-    const Orvo::RCPtr<LPayload> a(new LPayload);
-    const Orvo::RCPtr<LPayload> b(new LPayload);
+    const auto a = Orvo::MakeRC<LPayload>();
+    const auto b = Orvo::MakeRC<LPayload>();
     Orvo::RCPtr<LPayload> target;
     bool flip = false;
     for (auto _ : state)
@@ -73,7 +73,7 @@ BENCHMARK(SharedPtrAssign);
 // Copies of one object from several threads at once (contended count).
 void RCPtrCopyContended(benchmark::State& state)
 {
-    static const Orvo::RCPtr<LPayload> source(new LPayload);
+    static const auto source = Orvo::MakeRC<LPayload>();
     for (auto _ : state)
     {
         Orvo::RCPtr<LPayload> copy(source);
@@ -96,7 +96,7 @@ BENCHMARK(SharedPtrCopyContended)->Threads(2);
 // Copies in a process that runs several threads, each on its own object (atomic, uncontended).
 void RCPtrCopyPerThread(benchmark::State& state)
 {
-    const Orvo::RCPtr<LPayload> source(new LPayload);
+    const auto source = Orvo::MakeRC<LPayload>();
     for (auto _ : state)
     {
         Orvo::RCPtr<LPayload> copy(source);

@@ -3,6 +3,7 @@
 // same drawing done with Cairo directly, which is the cost floor the framework adds to.
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LGDIRenderer.h"
+#include "resources/EmbeddedResources.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -17,6 +18,12 @@ using namespace Orvo;
 
 constexpr std::int32_t Width = 324;
 constexpr std::int32_t Height = 200;
+
+RCPtr<LBitmap> EmbeddedPicture()
+{
+    ResourceCatalog::Register(EmbeddedResources());
+    return LBitmap::Load(L"::Tavik.png");
+}
 
 // One image part of the frame: where it is cut from the picture and where it is drawn.
 struct Part
@@ -114,7 +121,7 @@ public:
     }
 
 private:
-    RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");
+    RCPtr<LBitmap> picture = EmbeddedPicture();
     ConstRCPtr<LFont> font = LFont::GetFont(L"Arial", 9.0f, 0);
     std::vector<Part> parts = FrameParts();
     std::vector<RCPtr<LBitmap>> bitmaps;
@@ -130,7 +137,7 @@ class DirectCairoFrame
 public:
     DirectCairoFrame()
     {
-        const RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");
+        const RCPtr<LBitmap> picture = EmbeddedPicture();
         for (const Part& part : FrameParts())
         {
             const RCPtr<LBitmap> piece =
@@ -251,7 +258,7 @@ void FullFrameColdCaches(benchmark::State& state)
         frame.Draw(FullFrame);
     }
 }
-BENCHMARK(FullFrameColdCaches)->Unit(benchmark::Millisecond);
+BENCHMARK(FullFrameColdCaches)->Unit(benchmark::kMillisecond);
 
 void FullFrameSteady(benchmark::State& state)
 {
@@ -260,7 +267,7 @@ void FullFrameSteady(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(FullFrame);
 }
-BENCHMARK(FullFrameSteady)->Unit(benchmark::Microsecond);
+BENCHMARK(FullFrameSteady)->Unit(benchmark::kMicrosecond);
 
 void FullFrameDirectCairo(benchmark::State& state)
 {
@@ -269,7 +276,7 @@ void FullFrameDirectCairo(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(FullFrame);
 }
-BENCHMARK(FullFrameDirectCairo)->Unit(benchmark::Microsecond);
+BENCHMARK(FullFrameDirectCairo)->Unit(benchmark::kMicrosecond);
 
 void SmallRectUpdate(benchmark::State& state)
 {
@@ -278,7 +285,7 @@ void SmallRectUpdate(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(ComboRect);
 }
-BENCHMARK(SmallRectUpdate)->Unit(benchmark::Microsecond);
+BENCHMARK(SmallRectUpdate)->Unit(benchmark::kMicrosecond);
 
 void SmallRectUpdateDirectCairo(benchmark::State& state)
 {
@@ -287,7 +294,7 @@ void SmallRectUpdateDirectCairo(benchmark::State& state)
     for (auto _ : state)
         frame.Draw(ComboRect);
 }
-BENCHMARK(SmallRectUpdateDirectCairo)->Unit(benchmark::Microsecond);
+BENCHMARK(SmallRectUpdateDirectCairo)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

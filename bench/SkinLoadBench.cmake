@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE orvo_controlbase)
+target_link_libraries(${name} PRIVATE orvo_controlbase orvo_resources)

@@ -1,4 +1,5 @@
 #include "framework/controlbase/LControlFactory.h"
+#include "resources/EmbeddedResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,19 +9,21 @@ namespace
 {
 
 using Orvo::LControlFactory;
+using Orvo::MakeRC;
 using Orvo::RCPtr;
 
 void BM_LoadEmbeddedDocuments(benchmark::State& state)
 {
+    Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     for (auto _ : state)
     {
-        RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+        auto factory = MakeRC<LControlFactory>(L"Tavik");
         if (Orvo::Failed(factory->LoadResources(L"::", 0x0409)))
             state.SkipWithError("the embedded documents did not load");
         benchmark::DoNotOptimize(factory.Get());
     }
 }
-BENCHMARK(BM_LoadEmbeddedDocuments)->Unit(benchmark::Millisecond);
+BENCHMARK(BM_LoadEmbeddedDocuments)->Unit(benchmark::kMillisecond);
 
 // The parts of the start: the skin alone, then the two string-table documents with the
 // fallback a German user goes through (application document three times, framework twice).
@@ -28,25 +31,25 @@ void BM_LoadSkinDocument(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+        auto factory = MakeRC<LControlFactory>(L"Tavik");
         factory->LoadSkins(LControlFactory::SkinsResource);
         benchmark::DoNotOptimize(factory.Get());
     }
 }
-BENCHMARK(BM_LoadSkinDocument)->Unit(benchmark::Millisecond);
+BENCHMARK(BM_LoadSkinDocument)->Unit(benchmark::kMillisecond);
 
 void BM_LoadStringTables(benchmark::State& state)
 {
     const std::int32_t locale = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state)
     {
-        RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+        auto factory = MakeRC<LControlFactory>(L"Tavik");
         factory->LoadStringTables(LControlFactory::AppStringsResource,
                                   LControlFactory::FrameworkStringsResource, locale);
         benchmark::DoNotOptimize(factory.Get());
     }
 }
-BENCHMARK(BM_LoadStringTables)->Arg(0x0409)->Arg(0x0407)->Unit(benchmark::Millisecond);
+BENCHMARK(BM_LoadStringTables)->Arg(0x0409)->Arg(0x0407)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

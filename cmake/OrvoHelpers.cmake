@@ -30,7 +30,9 @@ function(orvo_add_test_suite name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main orvo_warnings)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvo_include_root GTest::gtest GTest::gtest_main orvo_warnings)
+  # Failed comparisons of framework strings print their text, in every suite.
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/StringPrinter.h)
   target_compile_definitions(${name} PRIVATE
     ORVO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests"
     ORVO_BIN_DIR="${PROJECT_BINARY_DIR}/bin")

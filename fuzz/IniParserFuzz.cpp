@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string* top = reread.FindValue("", "FuzzTop");
     const std::string* key = reread.FindValue("Fuzz", "Key");
     Require(top && *top == value && key && *key == value);
-    Require(reread.ArrayItems("Fuzz", "List") == items);
-    for (const std::string& name : original.KeyNames(""))
+    Require(reread.GetArrayItems("Fuzz", "List") == items);
+    for (const std::string& name : original.GetKeyNames(""))
     {
         if (Ini::NamesEqual(name, "FuzzTop"))
             continue;

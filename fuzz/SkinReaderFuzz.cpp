@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span<const unsigned char> document(data, size);
-    Orvo::RCPtr<Orvo::LControlFactory> factory(new Orvo::LControlFactory(L"Tavik"));
+    auto factory = Orvo::MakeRC<Orvo::LControlFactory>(L"Tavik");
 
     std::int32_t matches = 0;
     const Orvo::HRESULT tables = factory->LoadStringTablesFromMemory(document, L"fuzz.xml", 0x0009, matches);

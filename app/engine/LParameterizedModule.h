@@ -70,7 +70,7 @@ inline std::uint32_t RelativeParamID(std::int32_t id, std::int32_t first)
 // Creates a module, takes its first reference, then lets it create its children.
 template <class Module, class... Arguments> Orvo::RCPtr<Module> CreateParamModule(Arguments&&... arguments)
 {
-    Orvo::RCPtr<Module> module(new Module(std::forward<Arguments>(arguments)...));
+    auto module = Orvo::MakeRC<Module>(std::forward<Arguments>(arguments)...);
     module->CreateChildren();
     return module;
 }

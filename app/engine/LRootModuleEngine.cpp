@@ -6,6 +6,7 @@
 #include "framework/notification/NotificationIds.h"
 #include "framework/objectbase/LPair.h"
 #include "framework/objectbase/VariantEx.h"
+#include "framework/platform/TrustedFile.h"
 #include "framework/utilities/LRegistryKey.h"
 
 #include <utility>
@@ -73,7 +74,9 @@ std::string LRootModuleEngine::FindLibraryPath() const
     if (package == nullptr || !ReadText(*package, L"SoftwarePath", folder) ||
         !ReadText(*package, L"DeviceInterfaceLib", file))
         return std::string();
-    return folder + "/" + file;
+    // A library that a user other than root or this one could swap is never loaded.
+    const std::string path = folder + "/" + file;
+    return Platform::TrustedFile::IsTrusted(path) ? path : QUOR_DeviceInterface::NoLoad;
 }
 
 HRESULT LRootModuleEngine::StartRootModule(std::int32_t firstParamID)

@@ -16,6 +16,7 @@
 #include "framework/platform/PlacementStore.h"
 #include "framework/platform/UserFolders.h"
 #include "framework/utilities/Exception.h"
+#include "framework/utilities/StringConversion.h"
 
 #include <cwchar>
 
@@ -24,12 +25,6 @@ namespace Orvo
 
 namespace
 {
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 narrow(text);
-    return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
-}
 
 bool IsFixed(const AxisLimit& minimum, const AxisLimit& maximum)
 {
@@ -137,7 +132,7 @@ StringW LApplicationBase::GetProductVersion() const
     return m_version.GetText(L"ProductVersion");
 }
 
-SDL_Cursor* LApplicationBase::GetCursor(const StringW& name)
+Platform::CursorHandle LApplicationBase::GetCursor(const StringW& name)
 {
     if (!m_cursors)
         m_cursors = std::make_unique<Platform::CursorSet>();
@@ -162,7 +157,7 @@ HRESULT LApplicationBase::GetWorkArea(Platform::Rect& area) const
 {
     if (m_shell == nullptr)
         return E_FAIL;
-    area = m_shell->GetEventLoop().WorkArea();
+    area = m_shell->GetEventLoop().GetWorkArea();
     return S_OK;
 }
 

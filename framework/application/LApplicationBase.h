@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/application/LFrameworkApp.h"
+#include "framework/platform/CursorHandle.h"
 #include "framework/platform/MonotonicClock.h"
 #include "framework/platform/SystemTime.h"
 #include "framework/platform/WindowGeometry.h"
@@ -8,8 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-
-struct SDL_Cursor;
 
 namespace Orvo
 {
@@ -47,7 +46,7 @@ public:
     virtual StringW GetProductName() const;
     virtual StringW GetApplicationName() const;
     virtual StringW GetProductVersion() const;
-    virtual SDL_Cursor* GetCursor(const StringW& name);
+    virtual Platform::CursorHandle GetCursor(const StringW& name);
     virtual std::uint32_t GetLocaleID() const;
     virtual HRESULT GetSystemFont(StringW& name, float& size, std::int32_t& style) const;
     virtual HRESULT GetWorkArea(Platform::Rect& area) const;

@@ -64,9 +64,9 @@ void LMainWindow::Close()
 {
     if (!m_window)
         return;
-    if (!m_store.Save(PlacementEntry, m_window->Placement()))
+    if (!m_store.Save(PlacementEntry, m_window->GetPlacement()))
         DebugTracer::Instance().TraceLine(1, "The window placement could not be saved in %s",
-                                          m_store.Folder().c_str());
+                                          m_store.GetFolder().c_str());
     m_window->StopTimer();
     m_window->SetListener(nullptr);
     m_window.reset();

@@ -32,7 +32,8 @@ public:
     LMainWindow(const LMainWindow&) = delete;
     LMainWindow& operator=(const LMainWindow&) = delete;
 
-    // Applies the saved placement, brought back into the work area, at its saved size.
+    // Applies the saved placement, brought back into the work area: its position, and its size
+    // when the window is resizable.
     void RestorePlacement();
     void Show();
     // Raises the window, restoring it when minimised, and hands a later start's command line to

@@ -12,7 +12,9 @@
 #include "framework/platform/MessageBox.h"
 #include "framework/platform/SingleInstanceGuard.h"
 #include "framework/utilities/Exception.h"
+#include "framework/utilities/StringConversion.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -25,12 +27,7 @@ namespace
 
 constexpr std::string_view ShellFile = "include\\../Application/ApplicationBaseWin";
 constexpr std::uint32_t ErrorIcon = 0x10;
-
-std::string Narrow(const StringW& text)
-{
-    const StringU8 narrow(text);
-    return std::string(narrow.GetData(), static_cast<std::size_t>(narrow.GetLength()));
-}
+constexpr int MaxPort = 65535;
 
 bool HasDisplay()
 {
@@ -104,7 +101,11 @@ bool MFCFrameworkAppBase::InitApplication()
         CheckResult(m_factory->LoadResources(GetFolder(1), static_cast<std::int32_t>(m_localeId)),
                     ThrowSite{"Orvo::MFCFrameworkApp<class LApplication>::InitApplication", ShellFile, 163});
         m_stringTable = m_factory->GetApplicationStringTable();
-        m_guard = std::make_unique<Platform::SingleInstanceGuard>(GetMainWindowClassName());
+        std::string problem;
+        const std::string runtimeFolder = Platform::SingleInstanceGuard::RuntimeFolder(&problem);
+        if (runtimeFolder.empty())
+            DebugTracer::Instance().TraceLine(0, "Every start runs in full: %s", problem.c_str());
+        m_guard = std::make_unique<Platform::SingleInstanceGuard>(GetMainWindowClassName(), runtimeFolder);
         const auto outcome = m_guard->Claim(Narrow(m_commandLine));
         m_firstInstance = outcome == Platform::SingleInstanceGuard::Outcome::First;
         return outcome != Platform::SingleInstanceGuard::Outcome::Forwarded;
@@ -233,9 +234,12 @@ MFCFrameworkAppBase::ParseDebugConsoleOption(const std::string& commandLine)
     const std::size_t portEnd = colon != std::string::npos ? colon : blank;
     if (portEnd < portStart + 2)
         return option;
+    // Digits past the largest port only make it larger, so they are not added up (no overflow).
     int port = 0;
     for (std::size_t i = portStart; i < portEnd && commandLine[i] >= '0' && commandLine[i] <= '9'; ++i)
-        port = port * 10 + (commandLine[i] - '0');
+        port = std::min(port * 10 + (commandLine[i] - '0'), MaxPort + 1);
+    if (port < 1 || port > MaxPort)
+        return option;
     option.port = port;
     if (blank > portEnd + 1)
         option.host = commandLine.substr(portEnd + 1, blank - portEnd - 1);

@@ -108,7 +108,7 @@ protected:
                                               const RCPtr<LStringTable>& strings,
                                               const StringW& commandLine) override
     {
-        return RCPtr<LApplicationBase>(new TApplication(factory, strings, commandLine, this));
+        return MakeRC<TApplication>(factory, strings, commandLine, this);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "framework/controlbase/LStringTable.h"
 #include "framework/controlbase/LVisualPartDescriptor.h"
 #include "framework/utilities/Exception.h"
-#include "resources/EmbeddedResources.h"
+#include "framework/utilities/ResourceCatalog.h"
 
 #include <fstream>
 #include <new>
@@ -119,7 +119,7 @@ HRESULT LControlFactory::ReadDocument(const StringW& location, DocumentKind kind
     std::vector<unsigned char> fileBytes;
     if (IsResourceLocation(location))
     {
-        const EmbeddedResource* resource = FindEmbeddedResource("ORVOXML", ResourceName(location));
+        const EmbeddedResource* resource = ResourceCatalog::Find("ORVOXML", ResourceName(location));
         if (resource == nullptr || resource->size == 0)
         {
             m_parseFailures.push_back(ParseFailure{location, "no such embedded document", 0});
@@ -219,7 +219,7 @@ RCPtr<LControlDescriptor> LControlFactory::CloneControlDescriptor(const LControl
                                                                   const RCPtr<LLayoutDescriptor>& layout,
                                                                   const StringW& name) const
 {
-    RCPtr<LControlDescriptor> clone(new LControlDescriptor);
+    auto clone = MakeRC<LControlDescriptor>();
     clone->className = source.className;
     clone->name = name;
     clone->parent = source.parent;

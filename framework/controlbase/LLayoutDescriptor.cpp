@@ -7,7 +7,7 @@ namespace Orvo
 
 RCPtr<LRefCountedObject> LLayoutDescriptor::CreateCopy() const
 {
-    return RCPtr<LRefCountedObject>(new LLayoutDescriptor(*this));
+    return MakeRC<LLayoutDescriptor>(*this);
 }
 
 } // namespace Orvo

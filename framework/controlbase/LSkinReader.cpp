@@ -7,8 +7,10 @@
 #include "framework/controlbase/LLayoutDescriptor.h"
 #include "framework/controlbase/LSkinDescriptor.h"
 #include "framework/controlbase/LVisualPartDescriptor.h"
+#include "framework/controlbase/SkinKeywords.h"
 #include "framework/controlbase/SkinValues.h"
 #include "framework/utilities/Exception.h"
+#include "framework/utilities/StringConversion.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,13 +21,9 @@ namespace Orvo
 namespace
 {
 
-// More slots than any control has states; a larger count is refused rather than allocated.
-constexpr std::int32_t MaxLookListSlots = 4096;
-
-StringW Wide(std::string_view text)
-{
-    return StringW(text.data(), static_cast<std::int32_t>(text.size()));
-}
+// Every refusal of a document's content is reported from where the factory took elements in.
+constexpr ThrowSite StartElementSite{"Orvo::LControlFactory::XMLStartElement", "ControlBase\\ControlFactory",
+                                     1084};
 
 std::optional<StringW> ReadText(const XmlAttributes& attributes, std::string_view name)
 {
@@ -91,15 +89,10 @@ void ReadPosition(const XmlAttributes& attributes, char axis, AxisPosition& posi
     Assign(position.anchor, ReadReal(attributes, prefix + "PlacementAnchor"));
     if (const auto reference = attributes.Find(prefix + "PositionToControl"))
     {
-        if (*reference == "Parent" || *reference == "Screen")
-            position.reference = PositionReference::ParentFrame;
-        else if (*reference == "Client" || *reference == "Active Window")
-            position.reference = PositionReference::ClientArea;
-        else
-        {
-            position.reference = PositionReference::Sibling;
+        position.reference = SkinKeywords::Find(SkinKeywords::PositionReferences, *reference)
+                                 .value_or(PositionReference::Sibling);
+        if (position.reference == PositionReference::Sibling)
             position.referenceName = Wide(*reference);
-        }
     }
     Assign(position.relative, ReadReal(attributes, prefix + "PositionRel"));
     Assign(position.absolute, ReadInt(attributes, prefix + "PositionAbs"));
@@ -110,17 +103,10 @@ void ReadSize(const XmlAttributes& attributes, char axis, AxisSize& size)
     const std::string prefix(1, axis);
     if (const auto reference = attributes.Find(prefix + "SizeToControl"))
     {
-        if (*reference == "Parent" || *reference == "Screen")
-            size.reference = SizeReference::ParentFrame;
-        else if (*reference == "Client" || *reference == "Active Window")
-            size.reference = SizeReference::ClientArea;
-        else if (*reference == "Self")
-            size.reference = SizeReference::Self;
-        else
-        {
-            size.reference = SizeReference::Sibling;
+        size.reference =
+            SkinKeywords::Find(SkinKeywords::SizeReferences, *reference).value_or(SizeReference::Sibling);
+        if (size.reference == SizeReference::Sibling)
             size.referenceName = Wide(*reference);
-        }
     }
     Assign(size.relative, ReadReal(attributes, prefix + "SizeRel"));
     Assign(size.absolute, ReadInt(attributes, prefix + "SizeAbs"));
@@ -128,10 +114,11 @@ void ReadSize(const XmlAttributes& attributes, char axis, AxisSize& size)
 
 void ReadLimit(const XmlAttributes& attributes, const std::string& prefix, AxisLimit& limit)
 {
-    if (const auto reference = attributes.Find(prefix + "ToControl"); reference && *reference != "Self")
+    if (const auto reference = attributes.Find(prefix + "ToControl"))
     {
-        limit.refersToControl = true;
-        limit.referenceName = Wide(*reference);
+        limit.refersToControl = SkinKeywords::Find(SkinKeywords::LimitReferences, *reference).value_or(true);
+        if (limit.refersToControl)
+            limit.referenceName = Wide(*reference);
     }
     Assign(limit.relative, ReadReal(attributes, prefix + "Rel"));
     Assign(limit.absolute, ReadInt(attributes, prefix + "Abs"));
@@ -139,7 +126,7 @@ void ReadLimit(const XmlAttributes& attributes, const std::string& prefix, AxisL
 
 RCPtr<LLayoutDescriptor> ReadLayout(const XmlAttributes& attributes, bool childOfSkinRoot)
 {
-    RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor);
+    auto layout = MakeRC<LLayoutDescriptor>();
     Assign(layout->clipToParent, ReadBool(attributes, "ClipToParent"));
     Assign(layout->zOrder, ReadInt(attributes, "Z_Order"));
     // Top-level controls are always shown and never reached by tabbing among themselves.
@@ -161,21 +148,9 @@ RCPtr<LLayoutDescriptor> ReadLayout(const XmlAttributes& attributes, bool childO
     ReadLimit(attributes, "YMaxSize", layout->maxY);
     Assign(layout->textDecoration, ReadText(attributes, "TextDecoration"));
     if (const auto overflow = attributes.Find("TextOverflowXType"))
-    {
-        if (*overflow == "Clip")
-            layout->textOverflowX = LLayoutDescriptor::TextOverflow::Clip;
-        else if (*overflow == "Expand")
-            layout->textOverflowX = LLayoutDescriptor::TextOverflow::Expand;
-        else if (*overflow == "Wrap")
-            layout->textOverflowX = LLayoutDescriptor::TextOverflow::Wrap;
-    }
+        Assign(layout->textOverflowX, SkinKeywords::Find(SkinKeywords::TextOverflowsX, *overflow));
     if (const auto overflow = attributes.Find("TextOverflowYType"))
-    {
-        if (*overflow == "Clip")
-            layout->textOverflowY = LLayoutDescriptor::TextOverflow::Clip;
-        else if (*overflow == "Expand")
-            layout->textOverflowY = LLayoutDescriptor::TextOverflow::Expand;
-    }
+        Assign(layout->textOverflowY, SkinKeywords::Find(SkinKeywords::TextOverflowsY, *overflow));
     return layout;
 }
 
@@ -238,7 +213,10 @@ HRESULT LSkinReader::ReadStringTables(std::span<const unsigned char> document, X
 
 HRESULT LSkinReader::Read(std::span<const unsigned char> document, XmlParseError& error)
 {
-    m_skipRootElement = true;
+    m_depth = 0;
+    m_definitionsLeft = MaxDocumentDefinitions;
+    m_slotsLeft = MaxDocumentLookListSlots;
+    m_partPixelsLeft = MaxDocumentPartPixels;
     m_context = nullptr;
     m_topLevelSkinRoot = nullptr;
     m_openSubControls.clear();
@@ -248,27 +226,76 @@ HRESULT LSkinReader::Read(std::span<const unsigned char> document, XmlParseError
     return XmlEventParser::Parse(document, *this, error);
 }
 
+void LSkinReader::Spend(std::int64_t& left, std::int64_t amount, std::int64_t budget, const char* units)
+{
+    if (amount > left)
+        Throw<std::runtime_error>("Skin Budget Exceeded : more than " + std::to_string(budget) + " " + units +
+                                      " in one document",
+                                  StartElementSite);
+    left -= amount;
+}
+
+void LSkinReader::SpendDefinition()
+{
+    Spend(m_definitionsLeft, 1, MaxDocumentDefinitions, "definitions");
+}
+
 void LSkinReader::StartElement(std::string_view name, const XmlAttributes& attributes)
 {
-    if (m_skipRootElement)
-        m_skipRootElement = false;
-    else if (m_stringTableMode)
-        StartStringTableElement(name, attributes);
-    else
-        StartSkinElement(name, attributes);
+    if (++m_depth == 1)
+        return;
+    using Start = void (LSkinReader::*)(const XmlAttributes&);
+    static constexpr SkinKeywords::Keyword<Start> skinElements[] = {
+        {"Application", &LSkinReader::ReadApplication},
+        {"Colorizer", &LSkinReader::ReadColorizer},
+        {"Part", &LSkinReader::ReadPart},
+        {"Looks", &LSkinReader::StartLooks},
+        {"Look", &LSkinReader::ReadLook},
+        {"ClientPart", &LSkinReader::ReadClientPart},
+        {"NonClientPart", &LSkinReader::ReadNonClientPart},
+        {"TextProperties", &LSkinReader::ReadTextProperties},
+        {"LookLists", &LSkinReader::StartLookLists},
+        {"LookList", &LSkinReader::ReadLookList},
+        {"Skin", &LSkinReader::ReadSkinElement},
+        {"FontLocale", &LSkinReader::ReadFontLocale},
+        {"FontXLat", &LSkinReader::ReadFontTranslation},
+        {"SubControl", &LSkinReader::ReadSubControl},
+        {"CreateParamList", &LSkinReader::StartCreateParamList},
+        {"CreateParam", &LSkinReader::ReadCreateParam},
+    };
+    static constexpr SkinKeywords::Keyword<Start> stringTableElements[] = {
+        {"Application", &LSkinReader::ReadApplication},
+        {"StringTable", &LSkinReader::ReadStringTable},
+        {"String", &LSkinReader::ReadString},
+        {"Locale", &LSkinReader::ReadLocale},
+    };
+    // Elements of any other name are transparent: their contents are read as if they were not there.
+    const auto start = m_stringTableMode ? SkinKeywords::Find(stringTableElements, name)
+                                         : SkinKeywords::Find(skinElements, name);
+    if (start)
+        (this->**start)(attributes);
 }
 
 void LSkinReader::EndElement(std::string_view name)
 {
-    if (!m_stringTableMode)
+    // The root's end must not undo what its skipped start never did (a SubControl root).
+    if (--m_depth == 0)
+        return;
+    if (m_stringTableMode)
     {
-        EndSkinElement(name);
+        EndStringTableElement();
         return;
     }
-    if (m_insideMatchingLocale && m_currentTable)
-        m_currentTable->Entry(m_currentStringId) += Wide(m_text);
-    m_insideMatchingLocale = false;
-    m_text.clear();
+    using End = void (LSkinReader::*)();
+    static constexpr SkinKeywords::Keyword<End> skinElements[] = {
+        {"Looks", &LSkinReader::EndLooks},
+        {"Skin", &LSkinReader::EndSkin},
+        {"SubControl", &LSkinReader::EndSubControl},
+        {"CreateParamList", &LSkinReader::EndCreateParamList},
+        {"CreateParam", &LSkinReader::EndCreateParam},
+    };
+    if (const auto end = SkinKeywords::Find(skinElements, name))
+        (this->**end)();
 }
 
 void LSkinReader::CharacterData(std::string_view text)
@@ -277,79 +304,72 @@ void LSkinReader::CharacterData(std::string_view text)
         m_text.append(text);
 }
 
-void LSkinReader::StartSkinElement(std::string_view name, const XmlAttributes& attributes)
+void LSkinReader::StartLooks(const XmlAttributes&)
 {
-    if (name == "Application")
-        ReadApplication(attributes);
-    else if (name == "Colorizer")
-        ReadColorizer(attributes);
-    else if (name == "Part")
-        ReadPart(attributes);
-    else if (name == "Looks")
-        m_inLooks = true;
-    else if (name == "Look")
-    {
-        if (m_inLooks)
-            ReadLookDefinition(attributes);
-        else
-            ReadLookListEntry(attributes);
-    }
-    else if (name == "ClientPart")
-        ReadClientPart(attributes);
-    else if (name == "NonClientPart")
-        ReadNonClientPart(attributes);
-    else if (name == "TextProperties")
-        ReadTextProperties(attributes);
-    else if (name == "LookLists")
-        m_context = nullptr;
-    else if (name == "LookList")
-        ReadLookList(attributes);
-    else if (name == "Skin")
-        ReadSkinElement(attributes);
-    else if (name == "FontLocale")
-        Assign(m_fontLocale, ReadIntOrHex(attributes, "LCID"));
-    else if (name == "FontXLat")
-        ReadFontTranslation(attributes);
-    else if (name == "SubControl")
-        ReadSubControl(attributes);
-    else if (name == "CreateParamList")
-        m_currentCreateParameters = new LStringTable;
-    else if (name == "CreateParam")
-        ReadCreateParam(attributes);
+    m_inLooks = true;
 }
 
-void LSkinReader::EndSkinElement(std::string_view name)
+void LSkinReader::EndLooks()
 {
-    if (name == "Looks")
-        m_inLooks = false;
-    else if (name == "Skin")
-    {
-        if (m_context != nullptr && m_context == m_topLevelSkinRoot)
-            m_context = nullptr;
-    }
-    else if (name == "SubControl")
-    {
-        // Every SubControl start either pushed its descriptor or ended the parse.
-        LControlDescriptor* descriptor = m_openSubControls.back();
-        m_openSubControls.pop_back();
-        auto& children = descriptor->children;
-        std::stable_sort(children.GetData(), children.GetData() + children.GetCount(),
-                         [](const LControlDescriptor* left, const LControlDescriptor* right)
-                         { return left->layout->layoutOrder < right->layout->layoutOrder; });
-        m_context = descriptor->parent;
-    }
-    else if (name == "CreateParamList")
-    {
-        if (m_context != nullptr)
-            m_context->createParameters = m_currentCreateParameters;
-    }
-    else if (name == "CreateParam" && m_collectingCreateParam)
-    {
-        m_collectingCreateParam = false;
-        if (m_currentCreateParameters)
-            m_currentCreateParameters->SetValue(m_createParamKey, Wide(m_text));
-        m_text.clear();
-    }
+    m_inLooks = false;
+}
+
+void LSkinReader::ReadLook(const XmlAttributes& attributes)
+{
+    if (m_inLooks)
+        ReadLookDefinition(attributes);
+    else
+        ReadLookListEntry(attributes);
+}
+
+void LSkinReader::StartLookLists(const XmlAttributes&)
+{
+    m_context = nullptr;
+}
+
+void LSkinReader::ReadFontLocale(const XmlAttributes& attributes)
+{
+    Assign(m_fontLocale, ReadIntOrHex(attributes, "LCID"));
+}
+
+void LSkinReader::StartCreateParamList(const XmlAttributes&)
+{
+    SpendDefinition();
+    m_currentCreateParameters = new LStringTable;
+}
+
+void LSkinReader::EndSkin()
+{
+    if (m_context != nullptr && m_context == m_topLevelSkinRoot)
+        m_context = nullptr;
+}
+
+void LSkinReader::EndSubControl()
+{
+    // Every SubControl start below the root either pushed its descriptor or ended the parse.
+    LControlDescriptor* descriptor = m_openSubControls.back();
+    m_openSubControls.pop_back();
+    auto& children = descriptor->children;
+    std::stable_sort(children.GetData(), children.GetData() + children.GetCount(),
+                     [](const LControlDescriptor* left, const LControlDescriptor* right)
+                     { return left->layout->layoutOrder < right->layout->layoutOrder; });
+    m_context = descriptor->parent;
+}
+
+void LSkinReader::EndCreateParamList()
+{
+    if (m_context != nullptr)
+        m_context->createParameters = m_currentCreateParameters;
+}
+
+void LSkinReader::EndCreateParam()
+{
+    if (!m_collectingCreateParam)
+        return;
+    m_collectingCreateParam = false;
+    if (m_currentCreateParameters)
+        m_currentCreateParameters->SetValue(m_createParamKey, Wide(m_text));
+    m_text.clear();
 }
 
 void LSkinReader::ReadApplication(const XmlAttributes& attributes)
@@ -364,12 +384,12 @@ void LSkinReader::ReadColorizer(const XmlAttributes& attributes)
     const auto color = attributes.Find("Color");
     if (!name || !type || !color)
         return;
-    RCPtr<LColorizer> colorizer(new LColorizer);
+    SpendDefinition();
+    auto colorizer = MakeRC<LColorizer>();
     colorizer->name = *name;
     colorizer->color = SkinValues::ReadColor(*color);
-    const LColorizer::Kind kind = *type == "LinearGradient"   ? LColorizer::Kind::LinearGradient
-                                  : *type == "RadialGradient" ? LColorizer::Kind::RadialGradient
-                                                              : LColorizer::Kind::Solid;
+    const LColorizer::Kind kind =
+        SkinKeywords::Find(SkinKeywords::ColorTypes, *type).value_or(LColorizer::Kind::Solid);
     if (kind != LColorizer::Kind::Solid)
     {
         const auto endColor = attributes.Find("GradientEndColor");
@@ -398,7 +418,8 @@ void LSkinReader::ReadPart(const XmlAttributes& attributes)
     const auto resizeType = attributes.Find("ResizeType");
     if (!name || !width || !height || !resizeType)
         return;
-    RCPtr<LVisualPartDescriptor> part(new LVisualPartDescriptor);
+    SpendDefinition();
+    auto part = MakeRC<LVisualPartDescriptor>();
     const auto imageFile = ReadText(attributes, "ImageFile");
     const auto imageX = ReadIntOrHex(attributes, "ImageLocX");
     const auto imageY = ReadIntOrHex(attributes, "ImageLocY");
@@ -408,12 +429,13 @@ void LSkinReader::ReadPart(const XmlAttributes& attributes)
     part->colorizer = FindByName(m_factory.m_colorizers, ReadText(attributes, "ColorizerName"));
     if (part->image.IsEmpty() && !part->colorizer)
         return;
+    Spend(m_partPixelsLeft, std::int64_t{std::max(*width, 0)} * std::max(*height, 0), MaxDocumentPartPixels,
+          "part pixels");
     part->name = *name;
     part->width = *width;
     part->height = *height;
-    part->resizeType = *resizeType == "Tile"     ? LVisualPartDescriptor::ResizeType::Tile
-                       : *resizeType == "Center" ? LVisualPartDescriptor::ResizeType::Center
-                                                 : LVisualPartDescriptor::ResizeType::Stretch;
+    part->resizeType = SkinKeywords::Find(SkinKeywords::ResizeTypes, *resizeType)
+                           .value_or(LVisualPartDescriptor::ResizeType::Stretch);
     Assign(part->alphaModifier, ReadReal(attributes, "ColorizerAlphaMod"));
     const auto maskFile = ReadText(attributes, "ColorizerMaskFile");
     const auto maskX = ReadIntOrHex(attributes, "MaskLocX");
@@ -428,6 +450,7 @@ void LSkinReader::ReadLookDefinition(const XmlAttributes& attributes)
     const auto name = ReadText(attributes, "Name");
     if (!name)
         return;
+    SpendDefinition();
     m_currentLook = new LLookDescriptor;
     m_currentLook->name = *name;
     Define(m_factory.m_looks, m_currentLook);
@@ -450,7 +473,8 @@ void LSkinReader::ReadClientPart(const XmlAttributes& attributes)
     const DockingRecord docking = ReadDocking(attributes);
     if (docking.edges != DockingRecord::AllEdges)
         return;
-    RCPtr<LDockedPart> docked(new LDockedPart);
+    SpendDefinition();
+    auto docked = MakeRC<LDockedPart>();
     docked->part = part;
     docked->docking.edges = docking.edges;
     docked->docking.left = docking.left;
@@ -465,7 +489,8 @@ void LSkinReader::ReadNonClientPart(const XmlAttributes& attributes)
     const auto part = FindByName(m_factory.m_parts, ReadText(attributes, "Name"));
     if (!m_currentLook || !part)
         return;
-    RCPtr<LDockedPart> docked(new LDockedPart);
+    SpendDefinition();
+    auto docked = MakeRC<LDockedPart>();
     docked->part = part;
     docked->docking = ReadDocking(attributes);
     m_currentLook->nonClientParts.Add(docked);
@@ -503,15 +528,21 @@ void LSkinReader::ReadLookList(const XmlAttributes& attributes)
 {
     const auto name = ReadText(attributes, "Name");
     const auto count = ReadIntOrHex(attributes, "NumLooks");
-    if (!name || !count || *count < 0 || *count > MaxLookListSlots)
+    if (!name || !count || *count < 0)
         return;
+    if (*count > MaxLookListSlots)
+        Throw<std::runtime_error>("Skin Budget Exceeded : a LookList of more than " +
+                                      std::to_string(MaxLookListSlots) + " slots",
+                                  StartElementSite);
     if (const auto existing = m_factory.m_lookLists.find(*name); existing != m_factory.m_lookLists.end())
     {
         AttachLookList(existing->second);
         m_currentLookList = nullptr;
         return;
     }
-    RCPtr<LLookList> lookList(new LLookList);
+    SpendDefinition();
+    Spend(m_slotsLeft, *count, MaxDocumentLookListSlots, "look-list slots");
+    auto lookList = MakeRC<LLookList>();
     if (Failed(lookList->SetCount(*count)))
         return;
     m_factory.m_lookLists.emplace(*name, lookList);
@@ -524,11 +555,12 @@ void LSkinReader::ReadSkinElement(const XmlAttributes& attributes)
     const auto name = ReadText(attributes, "Name");
     if (!name)
         return;
-    RCPtr<LSkinDescriptor> skin(new LSkinDescriptor);
+    SpendDefinition();
+    auto skin = MakeRC<LSkinDescriptor>();
     skin->name = *name;
     if (m_context == nullptr)
     {
-        RCPtr<LControlDescriptor> root(new LControlDescriptor);
+        auto root = MakeRC<LControlDescriptor>();
         root->className = LControlDescriptor::SkinRootClass;
         root->name = m_factory.m_applicationName;
         root->skin = skin;
@@ -560,6 +592,7 @@ void LSkinReader::ReadFontTranslation(const XmlAttributes& attributes)
     const auto translation = ReadText(attributes, "XLat");
     if (!name || !translation || m_fontLocale != m_factory.m_locale || m_context == nullptr)
         return;
+    SpendDefinition();
     m_factory.m_fontTranslations.emplace(*name, *translation);
     if (m_context->skin && m_context->skin->fontName == *name)
         m_context->skin->fontName = *translation;
@@ -570,14 +603,11 @@ void LSkinReader::ReadSubControl(const XmlAttributes& attributes)
     const auto className = ReadText(attributes, "Class");
     const auto name = ReadText(attributes, "Name");
     if (!className || !name)
-        Throw<std::runtime_error>(
-            "Bad Subcontrol Element",
-            ThrowSite{"Orvo::LControlFactory::XMLStartElement", "ControlBase\\ControlFactory", 1084});
+        Throw<std::runtime_error>("Bad Subcontrol Element", StartElementSite);
     if (m_context == nullptr)
-        Throw<std::runtime_error>(
-            "SubControl outside a skin",
-            ThrowSite{"Orvo::LControlFactory::XMLStartElement", "ControlBase\\ControlFactory", 1084});
-    RCPtr<LControlDescriptor> descriptor(new LControlDescriptor);
+        Throw<std::runtime_error>("SubControl outside a skin", StartElementSite);
+    SpendDefinition();
+    auto descriptor = MakeRC<LControlDescriptor>();
     descriptor->className = *className;
     descriptor->name = *name;
     descriptor->parent = m_context;
@@ -603,36 +633,48 @@ void LSkinReader::ReadCreateParam(const XmlAttributes& attributes)
     const auto key = ReadText(attributes, "ID");
     if (!key)
         return;
+    SpendDefinition();
     m_collectingCreateParam = true;
     m_createParamKey = *key;
     m_text.clear();
 }
 
-void LSkinReader::StartStringTableElement(std::string_view name, const XmlAttributes& attributes)
+void LSkinReader::ReadStringTable(const XmlAttributes& attributes)
 {
-    if (name == "Application")
-        ReadApplication(attributes);
-    else if (name == "StringTable")
+    const StringW id = ReadText(attributes, "ID").value_or(StringW());
+    RCPtr<LStringTable>& table = m_factory.m_stringTables[id];
+    if (!table)
     {
-        const StringW id = ReadText(attributes, "ID").value_or(StringW());
-        RCPtr<LStringTable>& table = m_factory.m_stringTables[id];
-        if (!table)
-            table = new LStringTable;
-        m_currentTable = table;
+        SpendDefinition();
+        table = new LStringTable;
     }
-    else if (name == "String")
-        m_currentStringId = ReadText(attributes, "ID").value_or(StringW());
-    else if (name == "Locale")
-    {
-        const auto locale = ReadIntOrHex(attributes, "LCID");
-        if (!locale || *locale != m_factory.m_locale)
-            return;
-        ++m_matches;
-        if (m_currentTable)
-            m_currentTable->Entry(m_currentStringId);
-        m_insideMatchingLocale = true;
-        m_text.clear();
-    }
+    m_currentTable = table;
+}
+
+void LSkinReader::ReadString(const XmlAttributes& attributes)
+{
+    m_currentStringId = ReadText(attributes, "ID").value_or(StringW());
+}
+
+void LSkinReader::ReadLocale(const XmlAttributes& attributes)
+{
+    const auto locale = ReadIntOrHex(attributes, "LCID");
+    if (!locale || *locale != m_factory.m_locale)
+        return;
+    SpendDefinition();
+    ++m_matches;
+    if (m_currentTable)
+        m_currentTable->Entry(m_currentStringId);
+    m_insideMatchingLocale = true;
+    m_text.clear();
+}
+
+void LSkinReader::EndStringTableElement()
+{
+    if (m_insideMatchingLocale && m_currentTable)
+        m_currentTable->Entry(m_currentStringId) += Wide(m_text);
+    m_insideMatchingLocale = false;
+    m_text.clear();
 }
 
 } // namespace Orvo

@@ -26,6 +26,17 @@ class LControlFactory;
 class LSkinReader final : private IXmlEventSink
 {
 public:
+    // What one document may make the program allocate, so that memory follows the document's
+    // size by a fixed factor however it is written: a look list's slot count and a part's
+    // width and height are numbers in the document (a part's pixels are made when it is drawn
+    // tinted or filled), and every definition (descriptor, table, entry) costs many times its
+    // own text. A document beyond them is refused. The application's skin uses 118 slots,
+    // 268 definitions and 0.1 million part pixels.
+    static constexpr std::int32_t MaxLookListSlots = 4096;
+    static constexpr std::int64_t MaxDocumentLookListSlots = 65536;
+    static constexpr std::int64_t MaxDocumentDefinitions = 65536;
+    static constexpr std::int64_t MaxDocumentPartPixels = 64 * 1024 * 1024;
+
     explicit LSkinReader(LControlFactory& factory);
     ~LSkinReader() override;
 
@@ -52,9 +63,9 @@ private:
     void EndElement(std::string_view name) override;
     void CharacterData(std::string_view text) override;
 
-    void StartSkinElement(std::string_view name, const XmlAttributes& attributes);
-    void EndSkinElement(std::string_view name);
-    void StartStringTableElement(std::string_view name, const XmlAttributes& attributes);
+    // Takes amount from a budget of the document, or refuses the document.
+    static void Spend(std::int64_t& left, std::int64_t amount, std::int64_t budget, const char* units);
+    void SpendDefinition();
 
     void ReadApplication(const XmlAttributes& attributes);
     void ReadColorizer(const XmlAttributes& attributes);
@@ -69,13 +80,32 @@ private:
     void ReadFontTranslation(const XmlAttributes& attributes);
     void ReadSubControl(const XmlAttributes& attributes);
     void ReadCreateParam(const XmlAttributes& attributes);
+    void StartLooks(const XmlAttributes& attributes);
+    void ReadLook(const XmlAttributes& attributes);
+    void StartLookLists(const XmlAttributes& attributes);
+    void ReadFontLocale(const XmlAttributes& attributes);
+    void StartCreateParamList(const XmlAttributes& attributes);
+    void EndLooks();
+    void EndSkin();
+    void EndSubControl();
+    void EndCreateParamList();
+    void EndCreateParam();
+
+    void ReadStringTable(const XmlAttributes& attributes);
+    void ReadString(const XmlAttributes& attributes);
+    void ReadLocale(const XmlAttributes& attributes);
+    void EndStringTableElement();
     // The look list of the control the context stands for.
     void AttachLookList(const RCPtr<LLookList>& lookList) const;
 
     LControlFactory& m_factory;
 
     // State of one document.
-    bool m_skipRootElement = false;
+    // Open elements, the root included: the root is skipped at both ends.
+    std::int32_t m_depth = 0;
+    std::int64_t m_definitionsLeft = 0;
+    std::int64_t m_slotsLeft = 0;
+    std::int64_t m_partPixelsLeft = 0;
     bool m_stringTableMode = false;
     LControlDescriptor* m_context = nullptr;
     LControlDescriptor* m_topLevelSkinRoot = nullptr;

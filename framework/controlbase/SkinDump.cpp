@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace Orvo
 {
@@ -262,39 +263,11 @@ void DumpSkinDescriptor(DumpWriter& out, int depth, const LSkinDescriptor& skin,
     out.Key("relative").Bool(skin.fontSizeIsRelative);
 }
 
-std::string_view PositionReferenceName(PositionReference reference)
-{
-    switch (reference)
-    {
-    case PositionReference::ParentFrame:
-        return "parent";
-    case PositionReference::ClientArea:
-        return "client";
-    case PositionReference::Sibling:
-        break;
-    }
-    return "sibling";
-}
-
-std::string_view SizeReferenceName(SizeReference reference)
-{
-    switch (reference)
-    {
-    case SizeReference::ParentFrame:
-        return "parent";
-    case SizeReference::ClientArea:
-        return "client";
-    case SizeReference::Self:
-        return "self";
-    case SizeReference::Sibling:
-        break;
-    }
-    return "sibling";
-}
-
 void DumpLayout(DumpWriter& out, int depth, const LLayoutDescriptor& layout)
 {
     static constexpr std::string_view overflows[] = {"clip", "expand", "wrap"};
+    static constexpr std::string_view positionReferences[] = {"parent", "client", "sibling"};
+    static constexpr std::string_view sizeReferences[] = {"parent", "client", "self", "sibling"};
     out.Line(depth, "layout");
     out.Key("order").Number(layout.layoutOrder);
     out.Key("z").Number(layout.zOrder);
@@ -312,7 +285,7 @@ void DumpLayout(DumpWriter& out, int depth, const LLayoutDescriptor& layout)
     for (const auto& [keyword, position] : positions)
     {
         out.Line(depth + 1, keyword).Key("anchor").Number(position.anchor);
-        out.Key("ref").Word(PositionReferenceName(position.reference));
+        out.Key("ref").Word(positionReferences[static_cast<int>(position.reference)]);
         if (position.reference == PositionReference::Sibling)
             out.Quoted(position.referenceName);
         out.Key("rel").Number(position.relative).Key("abs").Number(position.absolute);
@@ -324,7 +297,7 @@ void DumpLayout(DumpWriter& out, int depth, const LLayoutDescriptor& layout)
     } sizes[] = {{"x-size", layout.sizeX}, {"y-size", layout.sizeY}};
     for (const auto& [keyword, size] : sizes)
     {
-        out.Line(depth + 1, keyword).Key("ref").Word(SizeReferenceName(size.reference));
+        out.Line(depth + 1, keyword).Key("ref").Word(sizeReferences[static_cast<int>(size.reference)]);
         if (size.reference == SizeReference::Sibling)
             out.Quoted(size.referenceName);
         out.Key("rel").Number(size.relative).Key("abs").Number(size.absolute);
@@ -349,29 +322,27 @@ void DumpLayout(DumpWriter& out, int depth, const LLayoutDescriptor& layout)
     out.Key("overflow-y").Word(overflows[static_cast<int>(layout.textOverflowY)]);
 }
 
-// Names of the factory's look lists by object, so a skin can say which list it uses.
-StringW LookListName(const LControlFactory& factory, const LLookList* list)
-{
-    for (const auto& [name, candidate] : factory.GetLookLists())
-        if (candidate.Get() == list)
-            return name;
-    return StringW();
-}
+// The names of the factory's look lists by object, so a skin can say which list it uses; looked
+// up once rather than searched for every control.
+using LookListNames = std::map<const LLookList*, StringW>;
 
-void DumpControl(DumpWriter& out, const LControlFactory& factory, int depth,
+void DumpControl(DumpWriter& out, const LookListNames& lookListNames, int depth,
                  const LControlDescriptor& control)
 {
     out.Line(depth, "control").Quoted(control.name).Key("class").Quoted(control.className);
     if (control.skin)
+    {
+        const auto name = lookListNames.find(control.skin->lookList.Get());
         DumpSkinDescriptor(out, depth + 1, *control.skin,
-                           LookListName(factory, control.skin->lookList.Get()));
+                           name != lookListNames.end() ? name->second : StringW());
+    }
     if (control.layout)
         DumpLayout(out, depth + 1, *control.layout);
     if (control.createParameters)
         for (const auto& [key, value] : control.createParameters->GetEntries())
             out.Line(depth + 1, "param").Quoted(key).Quoted(value);
     for (const LControlDescriptor* child : control.children)
-        DumpControl(out, factory, depth + 1, *child);
+        DumpControl(out, lookListNames, depth + 1, *child);
 }
 
 } // namespace
@@ -399,13 +370,16 @@ std::string DumpSkin(const LControlFactory& factory)
         DumpLook(out, *look);
     for (const auto& [name, list] : factory.GetLookLists())
         DumpLookList(out, name, *list);
+    LookListNames lookListNames;
+    for (const auto& [name, list] : factory.GetLookLists())
+        lookListNames.emplace(list.Get(), name);
     for (std::int32_t i = 0; i < factory.GetSkinCount(); ++i)
     {
         const RCPtr<LControlDescriptor> root = factory.GetSkin(i);
         out.Line(0, "skinroot").Number(i);
         if (i == factory.GetCurrentSkinIndex())
             out.Word("current");
-        DumpControl(out, factory, 1, *root);
+        DumpControl(out, lookListNames, 1, *root);
     }
     for (const auto& [name, translation] : factory.GetFontTranslations())
         out.Line(0, "font-translation").Quoted(name).Quoted(translation);

@@ -1,5 +1,7 @@
 #include "framework/controlbase/SkinValues.h"
 
+#include "framework/utilities/HexDigit.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -13,17 +15,6 @@ namespace
 bool IsCSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string_view SkipSpace(std::string_view text)

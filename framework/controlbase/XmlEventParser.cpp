@@ -71,7 +71,9 @@ void XMLCALL OnStartElement(void* userData, const XML_Char* name, const XML_Char
         context.Stop("elements nested too deeply");
         return;
     }
-    context.Guard([&] { context.sink->StartElement(name, XmlAttributes(attributes)); });
+    const XmlAttributes elementAttributes(
+        attributes, static_cast<std::int64_t>(XML_GetCurrentLineNumber(context.parser)));
+    context.Guard([&] { context.sink->StartElement(name, elementAttributes); });
 }
 
 void XMLCALL OnEndElement(void* userData, const XML_Char* name)

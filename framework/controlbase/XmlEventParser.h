@@ -11,18 +11,28 @@
 namespace Orvo
 {
 
-// The attributes of one element as the XML parser hands them over: names and values in UTF-8,
-// valid only during the element-start report.
+// The attributes of one element as the XML parser hands them over, names and values in UTF-8,
+// with the line the element starts on; valid only during the element-start report.
 class XmlAttributes
 {
 public:
-    explicit XmlAttributes(const char** pairs) : m_pairs(pairs) {}
+    XmlAttributes(const char** pairs, std::int64_t line) : m_pairs(pairs), m_line(line) {}
 
     // The value of the named attribute, or nothing when the element does not carry it.
     std::optional<std::string_view> Find(std::string_view name) const;
 
+    // Every attribute in document order.
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        for (const char** pair = m_pairs; pair[0] != nullptr; pair += 2)
+            visit(std::string_view(pair[0]), std::string_view(pair[1]));
+    }
+
+    std::int64_t GetLine() const { return m_line; }
+
 private:
     const char** m_pairs;
+    std::int64_t m_line;
 };
 
 // What the reader of one document format does with the parser's reports. An exception thrown

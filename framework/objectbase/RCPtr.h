@@ -158,6 +158,13 @@ public:
     template <class U> friend class RCPtr;
 };
 
+// Creates a shared object and its first holder in one step, so no raw owning pointer is ever in
+// sight; a constructor that throws leaves nothing behind.
+template <class T, class... Arguments> RCPtr<T> MakeRC(Arguments&&... arguments)
+{
+    return RCPtr<T>(new T(std::forward<Arguments>(arguments)...));
+}
+
 template <class T> void ConstRCPtr<T>::Assign(T* pointee)
 {
     if (pointee == m_pointee)

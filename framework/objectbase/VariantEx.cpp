@@ -132,7 +132,7 @@ StringT<wchar_t, char> VariantEx::ToString() const
 
 void* VariantEx::AllocateBlock(std::uint32_t size)
 {
-    RCPtr<LIBuffer> buffer(new BlockBuffer());
+    RCPtr<LIBuffer> buffer = MakeRC<BlockBuffer>();
     if (Failed(buffer->Allocate(std::max<std::uint32_t>(size, 1))))
         throw ExceptionNoMsg<std::bad_alloc>();
     m_sharedBlock = std::move(buffer);

@@ -40,7 +40,7 @@ CursorSet::~CursorSet()
     }
 }
 
-SDL_Cursor* CursorSet::ForName(std::string_view name)
+CursorHandle CursorSet::ForName(std::string_view name)
 {
     SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
     for (const auto& [known, systemCursor] : Names)
@@ -51,15 +51,16 @@ SDL_Cursor* CursorSet::ForName(std::string_view name)
     SDL_Cursor*& cursor = m_cursors[static_cast<std::size_t>(id)];
     if (cursor == nullptr)
         cursor = SDL_CreateSystemCursor(id);
-    return cursor;
+    return CursorHandle(cursor);
 }
 
-SDL_Cursor* CursorSet::MakeCurrent(SDL_Cursor* cursor)
+CursorHandle CursorSet::MakeCurrent(CursorHandle cursor)
 {
     SDL_Cursor* previous = SDL_GetCursor();
-    if (cursor != nullptr && cursor != previous)
-        SDL_SetCursor(cursor);
-    return previous;
+    auto* wanted = static_cast<SDL_Cursor*>(cursor.m_cursor);
+    if (wanted != nullptr && wanted != previous)
+        SDL_SetCursor(wanted);
+    return CursorHandle(previous);
 }
 
 int CursorSet::Show(bool show)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/platform/CursorHandle.h"
+
 #include <array>
 #include <string_view>
 
@@ -20,12 +22,13 @@ public:
     CursorSet(const CursorSet&) = delete;
     CursorSet& operator=(const CursorSet&) = delete;
 
-    // The cursor for a framework name; unknown names get the arrow. Null only when the system
-    // cannot make cursors.
-    SDL_Cursor* ForName(std::string_view name);
+    // The cursor for a framework name; unknown names get the arrow. No cursor only when the
+    // system cannot make cursors.
+    CursorHandle ForName(std::string_view name);
 
-    // Makes the cursor current for the process and returns the previous one.
-    static SDL_Cursor* MakeCurrent(SDL_Cursor* cursor);
+    // Makes the cursor current for the process and returns the previous one. No cursor leaves
+    // the current one in place.
+    static CursorHandle MakeCurrent(CursorHandle cursor);
 
     // Counts shows and hides as the desktop's cursor display count does: visible while it is
     // not negative. Returns the new count.

@@ -18,12 +18,12 @@ public:
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
-    // Closes any library held, then loads the file. False on failure, with Error() saying why.
+    // Closes any library held, then loads the file. False on failure, with GetError() saying why.
     bool Open(const std::string& fileName);
     void Close();
     bool IsOpen() const { return m_handle != nullptr; }
 
-    // The address of an exported symbol, or null (with Error() set) when it is absent.
+    // The address of an exported symbol, or null (with GetError() set) when it is absent.
     void* Symbol(const char* name);
 
     template <typename Function> Function* FunctionNamed(const char* name)
@@ -31,7 +31,7 @@ public:
         return reinterpret_cast<Function*>(Symbol(name));
     }
 
-    const std::string& Error() const { return m_error; }
+    const std::string& GetError() const { return m_error; }
 
 private:
     void* m_handle = nullptr;

@@ -1,15 +1,19 @@
 #include "framework/platform/EventLoop.h"
 
+#include "framework/platform/InputCodes.h"
 #include "framework/platform/NativeWindow.h"
 #include "framework/platform/VirtualKeyMap.h"
 #include "framework/platform/WindowEvent.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +34,34 @@ constexpr std::chrono::milliseconds TickSlack{1};
 // As on Windows, shorter intervals are raised to this.
 constexpr unsigned MinimumTickMs = 10;
 
+// Without a reachable display SDL settles for a driver that shows nothing ("offscreen"), and
+// the program would run unseen, holding the single-instance lock. Such a driver is taken only
+// when the user asked for it through SDL's own variable.
+bool IsOnScreenDriverOrChosen(const char* driver)
+{
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != 0)
+        return true;
+    const std::string name = driver != nullptr ? driver : "";
+    return name == "x11" || name == "wayland";
+}
+
+// SDL ends the loop in order on SIGINT and SIGTERM; a closed terminal (SIGHUP) takes the same
+// road, so the placement is saved. Sending a signal is safe inside a handler.
+void EndAsTerminated(int)
+{
+    kill(getpid(), SIGTERM);
+}
+
+sighandler_t SignalHandler(int signalNumber)
+{
+    struct sigaction current
+    {
+    };
+    sigaction(signalNumber, nullptr, &current);
+    return current.sa_handler;
+}
+
 unsigned KeyboardModifiers(Uint16 mod)
 {
     unsigned bits = 0;
@@ -42,16 +74,16 @@ unsigned KeyboardModifiers(Uint16 mod)
         if ((mod & right) != 0)
             bits |= rightBit;
     };
-    side(KMOD_LCTRL, KMOD_RCTRL, 1, 2, 4);
-    side(KMOD_LSHIFT, KMOD_RSHIFT, 8, 16, 32);
-    side(KMOD_LALT, KMOD_RALT, 64, 128, 256);
-    side(KMOD_LGUI, KMOD_RGUI, 512, 1024, 2048);
+    side(KMOD_LCTRL, KMOD_RCTRL, Modifier::Control, Modifier::LeftControl, Modifier::RightControl);
+    side(KMOD_LSHIFT, KMOD_RSHIFT, Modifier::Shift, Modifier::LeftShift, Modifier::RightShift);
+    side(KMOD_LALT, KMOD_RALT, Modifier::Alt, Modifier::LeftAlt, Modifier::RightAlt);
+    side(KMOD_LGUI, KMOD_RGUI, Modifier::Windows, Modifier::LeftWindows, Modifier::RightWindows);
     return bits;
 }
 
 unsigned MouseModifiers()
 {
-    return KeyboardModifiers(static_cast<Uint16>(SDL_GetModState())) & (1u | 8u | 64u);
+    return KeyboardModifiers(static_cast<Uint16>(SDL_GetModState())) & Modifier::MouseMask;
 }
 
 int ButtonBit(Uint8 sdlButton)
@@ -59,11 +91,11 @@ int ButtonBit(Uint8 sdlButton)
     switch (sdlButton)
     {
     case SDL_BUTTON_LEFT:
-        return 1;
+        return MouseButton::Left;
     case SDL_BUTTON_MIDDLE:
-        return 2;
+        return MouseButton::Middle;
     case SDL_BUTTON_RIGHT:
-        return 4;
+        return MouseButton::Right;
     default:
         return 0;
     }
@@ -195,6 +227,18 @@ EventLoop::EventLoop()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(Subsystems) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    if (!IsOnScreenDriverOrChosen(SDL_GetCurrentVideoDriver()))
+    {
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        SDL_QuitSubSystem(Subsystems);
+        SDL_Quit();
+        throw std::runtime_error("No display: the display named by DISPLAY or WAYLAND_DISPLAY cannot be "
+                                 "reached (SDL fell back to its \"" +
+                                 driver + "\" driver, which shows nothing).");
+    }
+    // A hang-up ignored on purpose (nohup) stays ignored.
+    if (SignalHandler(SIGHUP) == SIG_DFL)
+        signal(SIGHUP, &EndAsTerminated);
     const Uint32 first = SDL_RegisterEvents(2);
     if (first == static_cast<Uint32>(-1))
     {
@@ -206,6 +250,8 @@ EventLoop::EventLoop()
 
 EventLoop::~EventLoop()
 {
+    if (SignalHandler(SIGHUP) == &EndAsTerminated)
+        signal(SIGHUP, SIG_DFL);
     // The loop is SDL's only user; a full shut-down lets a later loop start from a clean state.
     SDL_QuitSubSystem(Subsystems);
     SDL_Quit();
@@ -396,7 +442,7 @@ void EventLoop::SetSystemQuitHandler(std::function<void()> handler)
     m_systemQuitHandler = std::move(handler);
 }
 
-Rect EventLoop::WorkArea() const
+Rect EventLoop::GetWorkArea() const
 {
     SDL_Rect area{};
     if (SDL_GetDisplayUsableBounds(0, &area) != 0)
@@ -404,13 +450,13 @@ Rect EventLoop::WorkArea() const
     return ToRect(area);
 }
 
-Rect EventLoop::WorkAreaNear(const Rect& rect) const
+Rect EventLoop::GetWorkAreaNear(const Rect& rect) const
 {
     const SDL_Rect sdlRect{rect.x, rect.y, rect.width, rect.height};
     int display = SDL_GetRectDisplayIndex(&sdlRect);
     SDL_Rect area{};
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0)
-        return WorkArea();
+        return GetWorkArea();
     return ToRect(area);
 }
 
@@ -430,13 +476,13 @@ void EventLoop::DeliverToAll(const WindowEvent& event)
 
 void EventLoop::Register(NativeWindow& window)
 {
-    m_windows[window.Id()] = &window;
+    m_windows[window.GetId()] = &window;
 }
 
 void EventLoop::Unregister(NativeWindow& window)
 {
-    StopTicks(window.Id());
-    m_windows.erase(window.Id());
+    StopTicks(window.GetId());
+    m_windows.erase(window.GetId());
 }
 
 } // namespace Orvo::Platform

@@ -55,8 +55,8 @@ public:
 
     // The usable area (the screen minus panels) of the primary display, and of the display
     // nearest to a rectangle.
-    Rect WorkArea() const;
-    Rect WorkAreaNear(const Rect& rect) const;
+    Rect GetWorkArea() const;
+    Rect GetWorkAreaNear(const Rect& rect) const;
 
 private:
     friend class NativeWindow;

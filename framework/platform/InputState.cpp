@@ -1,5 +1,6 @@
 #include "framework/platform/InputState.h"
 
+#include "framework/platform/InputCodes.h"
 #include "framework/platform/VirtualKeyMap.h"
 
 #include <SDL.h>
@@ -11,20 +12,16 @@ namespace Orvo::Platform
 namespace
 {
 
-constexpr int CapsLock = 0x14;
-constexpr int NumLock = 0x90;
-constexpr int ScrollLock = 0x91;
-
 bool MouseButtonDown(int virtualKey)
 {
     const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     switch (virtualKey)
     {
-    case 0x01:
+    case VirtualKey::LeftButton:
         return (buttons & SDL_BUTTON_LMASK) != 0;
-    case 0x02:
+    case VirtualKey::RightButton:
         return (buttons & SDL_BUTTON_RMASK) != 0;
-    case 0x04:
+    case VirtualKey::MiddleButton:
         return (buttons & SDL_BUTTON_MMASK) != 0;
     default:
         return false;
@@ -36,7 +33,8 @@ bool MouseButtonDown(int virtualKey)
 InputState::KeyState InputState::Query(int virtualKey)
 {
     KeyState state;
-    if (virtualKey == 0x01 || virtualKey == 0x02 || virtualKey == 0x04)
+    if (virtualKey == VirtualKey::LeftButton || virtualKey == VirtualKey::RightButton ||
+        virtualKey == VirtualKey::MiddleButton)
     {
         state.down = MouseButtonDown(virtualKey);
         return state;
@@ -50,11 +48,11 @@ InputState::KeyState InputState::Query(int virtualKey)
             state.down = true;
     }
     const SDL_Keymod mod = SDL_GetModState();
-    if (virtualKey == CapsLock)
+    if (virtualKey == VirtualKey::CapsLock)
         state.toggled = (mod & KMOD_CAPS) != 0;
-    else if (virtualKey == NumLock)
+    else if (virtualKey == VirtualKey::NumLock)
         state.toggled = (mod & KMOD_NUM) != 0;
-    else if (virtualKey == ScrollLock)
+    else if (virtualKey == VirtualKey::ScrollLock)
         state.toggled = (mod & KMOD_SCROLL) != 0;
     return state;
 }

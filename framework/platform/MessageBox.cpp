@@ -88,7 +88,7 @@ int ShowWithSdl(const MessageBox::Request& request)
     }
     SDL_MessageBoxData data{};
     data.flags = SdlIconFlag(layout.icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    data.window = request.owner != nullptr ? request.owner->SdlWindow() : nullptr;
+    data.window = request.owner != nullptr ? request.owner->GetSdlWindow() : nullptr;
     data.title = request.caption.c_str();
     data.message = request.text.c_str();
     data.numbuttons = static_cast<int>(buttons.size());

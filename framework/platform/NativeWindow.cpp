@@ -5,15 +5,37 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace Orvo::Platform
 {
 namespace
 {
 
+// How long after showing a window a frame put around it by the window manager is waited for.
+constexpr Uint32 FrameWaitMs = 2000;
+
 bool HasFlag(SDL_Window* window, Uint32 flag)
 {
     return (SDL_GetWindowFlags(window) & flag) != 0;
+}
+
+struct Borders
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+
+    bool IsKnown() const { return top != 0 || left != 0 || bottom != 0 || right != 0; }
+};
+
+Borders FrameBorders(SDL_Window* window)
+{
+    Borders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0)
+        return {};
+    return borders;
 }
 
 } // namespace
@@ -40,7 +62,7 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(EventLoop& loop, const Window
 }
 
 NativeWindow::NativeWindow(EventLoop& loop, SDL_Window* window)
-    : m_loop(loop), m_window(window), m_id(SDL_GetWindowID(window)), m_restored(ClientRect())
+    : m_loop(loop), m_window(window), m_id(SDL_GetWindowID(window)), m_restored(GetClientRect())
 {
     m_loop.Register(*this);
 }
@@ -60,6 +82,8 @@ void NativeWindow::SetTitle(const std::string& title)
 void NativeWindow::Show()
 {
     SDL_ShowWindow(m_window);
+    if (m_pendingPlacement)
+        m_shownAt = SDL_GetTicks();
 }
 
 void NativeWindow::Hide()
@@ -102,7 +126,7 @@ bool NativeWindow::IsMaximized() const
     return HasFlag(m_window, SDL_WINDOW_MAXIMIZED);
 }
 
-Rect NativeWindow::ClientRect() const
+Rect NativeWindow::GetClientRect() const
 {
     Rect r;
     SDL_GetWindowPosition(m_window, &r.x, &r.y);
@@ -124,12 +148,12 @@ void NativeWindow::SetSizeLimits(int minWidth, int minHeight, int maxWidth, int 
     SDL_SetWindowMaximumSize(m_window, maxWidth, maxHeight);
 }
 
-WindowPlacement NativeWindow::Placement() const
+WindowPlacement NativeWindow::GetPlacement() const
 {
     WindowPlacement placement;
     placement.minimized = IsMinimized();
     placement.maximized = IsMaximized();
-    placement.normal = placement.minimized || placement.maximized ? m_restored : ClientRect();
+    placement.normal = placement.minimized || placement.maximized ? m_restored : GetClientRect();
     return placement;
 }
 
@@ -137,19 +161,37 @@ void NativeWindow::SetPlacement(const WindowPlacement& placement)
 {
     if (IsMinimized() || IsMaximized())
         Restore();
+    WindowPlacement wanted = placement;
+    // A size saved by another version, or by a skin that was resizable then, must not stretch a
+    // window the user cannot resize; it would be saved back and stay.
+    if (!HasFlag(m_window, SDL_WINDOW_RESIZABLE))
+    {
+        const Rect current = GetClientRect();
+        wanted.normal.width = current.width;
+        wanted.normal.height = current.height;
+        wanted.maximized = false;
+    }
+    ApplyPlacement(wanted);
+    // A window manager frames the window only once it is mapped and tells the frame's size a
+    // moment later; until then the frame counts as nothing, and the window manager puts the
+    // frame, not the client area, at the point asked. The placement is put right once the frame
+    // is known (see Deliver).
+    m_pendingPlacement.reset();
+    m_shownAt.reset();
+    if (!IsVisible())
+        m_pendingPlacement = wanted;
+}
+
+void NativeWindow::ApplyPlacement(const WindowPlacement& placement)
+{
     // The frame counts: a title bar above the top of the screen cannot be grabbed any more.
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0)
-        top = left = bottom = right = 0;
+    const Borders frame = FrameBorders(m_window);
     const Rect& client = placement.normal;
-    const Rect frame{client.x - left, client.y - top, client.width + left + right,
-                     client.height + top + bottom};
-    const Rect inside = KeepInside(frame, m_loop.WorkAreaNear(frame));
-    SetClientRect(
-        {inside.x + left, inside.y + top, inside.width - left - right, inside.height - top - bottom});
+    const Rect framed{client.x - frame.left, client.y - frame.top, client.width + frame.left + frame.right,
+                      client.height + frame.top + frame.bottom};
+    const Rect inside = KeepInside(framed, m_loop.GetWorkAreaNear(framed));
+    SetClientRect({inside.x + frame.left, inside.y + frame.top, inside.width - frame.left - frame.right,
+                   inside.height - frame.top - frame.bottom});
     if (placement.maximized)
         Maximize();
 }
@@ -164,7 +206,7 @@ void NativeWindow::StopTimer()
     m_loop.StopTicks(m_id);
 }
 
-NativeWindow::PixelSurface NativeWindow::Surface()
+NativeWindow::PixelSurface NativeWindow::GetSurface()
 {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (surface == nullptr)
@@ -185,9 +227,22 @@ bool NativeWindow::Present(const std::vector<Rect>& changed)
 
 void NativeWindow::Deliver(const WindowEvent& event)
 {
+    // Without a window manager no frame ever comes, and the window is where it was asked to be.
+    if (m_pendingPlacement && m_shownAt)
+    {
+        const bool framed = FrameBorders(m_window).IsKnown();
+        if (framed || SDL_GetTicks() - *m_shownAt > FrameWaitMs)
+        {
+            const WindowPlacement placement = *m_pendingPlacement;
+            m_pendingPlacement.reset();
+            m_shownAt.reset();
+            if (framed)
+                ApplyPlacement(placement);
+        }
+    }
     if ((event.kind == WindowEvent::Moved || event.kind == WindowEvent::Resized) && !IsMinimized() &&
         !IsMaximized())
-        m_restored = ClientRect();
+        m_restored = GetClientRect();
     if (m_listener != nullptr)
         m_listener->OnWindowEvent(*this, event);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,15 +60,17 @@ public:
     bool IsMinimized() const;
     bool IsMaximized() const;
 
-    Rect ClientRect() const;
+    Rect GetClientRect() const;
     void SetClientRect(const Rect& client);
     void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
 
     // Where the window is when restored, and whether it is minimised or maximised now.
-    WindowPlacement Placement() const;
-    // Puts the window at the placement's restored rectangle, pulled (with its frame) into the
-    // work area of the nearest display, and maximises it when the placement says so. A
-    // minimised placement comes back restored.
+    WindowPlacement GetPlacement() const;
+    // Puts the window's client area at the placement's restored rectangle, pulled (with its
+    // frame) into the work area of the nearest display, and maximises it when the placement says
+    // so. A minimised placement comes back restored; a window the user cannot resize keeps its
+    // size. On a hidden window the position is put right again once the window manager has
+    // framed the shown window.
     void SetPlacement(const WindowPlacement& placement);
 
     // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer by the loop; a tick
@@ -76,24 +79,27 @@ public:
     void StopTimer();
 
     // The 2D back-end's drawing target and the call that puts changed parts of it on screen.
-    PixelSurface Surface();
+    PixelSurface GetSurface();
     bool Present(const std::vector<Rect>& changed);
 
-    std::uint32_t Id() const { return m_id; }
-    SDL_Window* SdlWindow() const { return m_window; }
-    EventLoop& Loop() const { return m_loop; }
+    std::uint32_t GetId() const { return m_id; }
+    SDL_Window* GetSdlWindow() const { return m_window; }
+    EventLoop& GetLoop() const { return m_loop; }
 
 private:
     friend class EventLoop;
 
     NativeWindow(EventLoop& loop, SDL_Window* window);
     void Deliver(const WindowEvent& event);
+    void ApplyPlacement(const WindowPlacement& placement);
 
     EventLoop& m_loop;
     SDL_Window* m_window;
     std::uint32_t m_id;
     WindowListener* m_listener = nullptr;
     Rect m_restored;
+    std::optional<WindowPlacement> m_pendingPlacement;
+    std::optional<std::uint32_t> m_shownAt; // SDL ticks; set while a pending placement waits
 };
 
 } // namespace Orvo::Platform

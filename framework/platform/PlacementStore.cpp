@@ -1,13 +1,14 @@
 #include "framework/platform/PlacementStore.h"
 
+#include "framework/platform/UniqueFd.h"
 #include "framework/platform/UserFolders.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -18,6 +19,7 @@ namespace
 
 constexpr const char* FormatLine = "orvo-window-placement 1";
 constexpr int MaxCoordinate = 1 << 20;
+constexpr std::size_t MaxFileSize = 256;
 
 bool WriteAll(int fd, const std::string& text)
 {
@@ -32,6 +34,31 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+// The file's text, or nothing when it is not a plain file of reasonable size: a FIFO or a device
+// put in the entry's place must neither block the start nor feed it endless input.
+std::string ReadSmallRegularFile(const std::string& path)
+{
+    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat info
+    {
+    };
+    if (!fd.IsOpen() || fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    std::string text;
+    char buffer[MaxFileSize + 1];
+    for (;;)
+    {
+        const ssize_t n = read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > MaxFileSize)
+            return {};
+    }
+}
+
 } // namespace
 
 PlacementStore::PlacementStore(std::string folder) : m_folder(std::move(folder)) {}
@@ -44,7 +71,7 @@ std::string PlacementStore::DefaultFolder(std::string_view company, std::string_
     return state + "/" + UserFolders::MakeFileSafe(company) + "/" + UserFolders::MakeFileSafe(installerId);
 }
 
-std::string PlacementStore::PathOf(std::string_view entry) const
+std::string PlacementStore::GetPath(std::string_view entry) const
 {
     return m_folder + "/" + UserFolders::MakeFileSafe(entry);
 }
@@ -59,7 +86,7 @@ bool PlacementStore::Save(std::string_view entry, const WindowPlacement& placeme
          << placement.normal.height << "\n"
          << (placement.minimized ? 1 : 0) << " " << (placement.maximized ? 1 : 0) << "\n";
 
-    const std::string path = PathOf(entry);
+    const std::string path = GetPath(entry);
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
@@ -78,7 +105,7 @@ std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) cons
 {
     if (m_folder.empty())
         return std::nullopt;
-    std::ifstream file(PathOf(entry));
+    std::istringstream file(ReadSmallRegularFile(GetPath(entry)));
     std::string format;
     if (!std::getline(file, format) || format != FormatLine)
         return std::nullopt;
@@ -89,9 +116,10 @@ std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) cons
           placement.normal.height >> minimized >> maximized))
         return std::nullopt;
     const Rect& r = placement.normal;
-    const bool sane = r.width > 0 && r.height > 0 && r.width < MaxCoordinate && r.height < MaxCoordinate &&
-                      std::abs(r.x) < MaxCoordinate && std::abs(r.y) < MaxCoordinate &&
-                      (minimized == 0 || minimized == 1) && (maximized == 0 || maximized == 1);
+    const auto plausible = [](int value) { return value > -MaxCoordinate && value < MaxCoordinate; };
+    const bool sane = r.width > 0 && r.height > 0 && plausible(r.width) && plausible(r.height) &&
+                      plausible(r.x) && plausible(r.y) && (minimized == 0 || minimized == 1) &&
+                      (maximized == 0 || maximized == 1);
     if (!sane)
         return std::nullopt;
     placement.minimized = minimized == 1;

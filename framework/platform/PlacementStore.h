@@ -24,10 +24,10 @@ public:
     bool Save(std::string_view entry, const WindowPlacement& placement) const;
     std::optional<WindowPlacement> Load(std::string_view entry) const;
 
-    const std::string& Folder() const { return m_folder; }
+    const std::string& GetFolder() const { return m_folder; }
 
 private:
-    std::string PathOf(std::string_view entry) const;
+    std::string GetPath(std::string_view entry) const;
 
     std::string m_folder;
 };

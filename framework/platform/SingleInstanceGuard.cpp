@@ -1,5 +1,6 @@
 #include "framework/platform/SingleInstanceGuard.h"
 
+#include "framework/platform/UniqueFd.h"
 #include "framework/platform/UserFolders.h"
 
 #include <fcntl.h>
@@ -28,6 +29,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto ReadTimeout = std::chrono::seconds(2);
 // How long a second instance waits for the first to confirm the hand-over.
 constexpr auto AnswerTimeout = std::chrono::seconds(5);
+// How often a start that found the lock taken looks again for the holder's socket.
+constexpr auto RetryInterval = std::chrono::milliseconds(20);
+// Below the state home; short, as a socket path may not exceed 107 bytes.
+constexpr const char* FallbackFolderName = "orvo";
 
 struct Frame
 {
@@ -35,34 +40,16 @@ struct Frame
     std::uint32_t length;
 };
 
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// A private folder: a real directory (not a link) of this user that nobody else may enter.
-bool IsPrivateFolder(const std::string& path, bool repairMode)
+// A folder only this user can put names into: a real directory (not a link) of this user that
+// nobody else may write to. Another user who could plant a lock file or a socket there could
+// switch the single-instance check off or answer in the first instance's place.
+bool IsPrivateFolder(const std::string& path)
 {
     struct stat info
     {
     };
-    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
-        return false;
-    if ((info.st_mode & 077) == 0)
-        return true;
-    return repairMode && chmod(path.c_str(), 0700) == 0;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 022) == 0;
 }
 
 bool FillAddress(const std::string& path, sockaddr_un& address)
@@ -127,26 +114,22 @@ bool WriteAll(int fd, const void* data, std::size_t size, Clock::time_point dead
                        [&](std::size_t done) { return send(fd, bytes + done, size - done, MSG_NOSIGNAL); });
 }
 
-int Connect(const std::string& path)
+UniqueFd Connect(const std::string& path)
 {
     sockaddr_un address{};
     if (!FillAddress(path, address))
-        return -1;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-    {
-        close(fd);
-        return -1;
-    }
+        return UniqueFd();
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.IsOpen() && connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        fd.Reset();
     return fd;
 }
 
 } // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string folder)
-    : m_folder(std::move(folder))
+SingleInstanceGuard::SingleInstanceGuard(std::string className, std::string folder,
+                                         std::chrono::milliseconds windowWait)
+    : m_folder(std::move(folder)), m_windowWait(windowWait)
 {
     if (!m_folder.empty())
     {
@@ -162,22 +145,30 @@ SingleInstanceGuard::~SingleInstanceGuard()
         close(m_lockFd);
 }
 
-std::string SingleInstanceGuard::RuntimeFolder()
+std::string SingleInstanceGuard::RuntimeFolder(std::string* problem)
 {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
     {
-        if (IsPrivateFolder(runtime, false))
+        if (IsPrivateFolder(runtime))
             return runtime;
     }
-    const char* temporary = std::getenv("TMPDIR");
-    std::string folder = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    folder += "/orvo-runtime-" + std::to_string(getuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    // Someone else may have made the name first, or made it a link: then it is not ours to use.
-    return IsPrivateFolder(folder, true) ? folder : std::string();
+    // Never a fixed name in a folder that everyone can write to (the temporary folder): another
+    // user could make it first. The user's own state folder has no such neighbours.
+    const std::string state = UserFolders::StateHome();
+    const std::string folder = state.empty() ? std::string() : state + "/" + FallbackFolderName;
+    const auto refuse = [&](const std::string& why)
+    {
+        if (problem != nullptr)
+            *problem = why;
+        return std::string();
+    };
+    if (folder.empty())
+        return refuse("no private runtime folder: XDG_RUNTIME_DIR is unusable and there is no home folder");
+    if (!UserFolders::CreateIfMissing(folder))
+        return refuse(folder + " cannot be created");
+    if (!IsPrivateFolder(folder))
+        return refuse(folder + " is not a folder of this user that only this user can write to");
+    return folder;
 }
 
 SingleInstanceGuard::Outcome SingleInstanceGuard::Claim(const std::string& commandLine)
@@ -190,18 +181,29 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::Claim(const std::string& comma
         if (m_lockFd < 0)
             return Outcome::First;
     }
-    if (flock(m_lockFd, LOCK_EX | LOCK_NB) == 0)
-        return Outcome::First;
-    if (errno != EWOULDBLOCK)
-        return Outcome::First;
-    close(m_lockFd);
-    m_lockFd = -1;
-    return Forward(commandLine) ? Outcome::Forwarded : Outcome::FirstHasNoWindow;
+    // A holder without a socket is usually an instance started a moment ago that has no window
+    // yet: give it a little time rather than open a second panel. One that stays silent (hung)
+    // must not lock the user out, so after the wait this start runs anyway.
+    const auto deadline = Clock::now() + m_windowWait;
+    for (;;)
+    {
+        if (flock(m_lockFd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            return Outcome::First;
+        if (Forward(commandLine))
+        {
+            close(m_lockFd);
+            m_lockFd = -1;
+            return Outcome::Forwarded;
+        }
+        if (Clock::now() >= deadline)
+            return Outcome::FirstHasNoWindow;
+        std::this_thread::sleep_for(RetryInterval);
+    }
 }
 
 bool SingleInstanceGuard::Forward(const std::string& commandLine) const
 {
-    const FileDescriptor connection(Connect(m_socketPath));
+    const UniqueFd connection = Connect(m_socketPath);
     if (connection.Get() < 0 || !PeerIsThisUser(connection.Get()))
         return false;
     // An over-long command line is cut rather than refused: the activation matters more.
@@ -221,7 +223,7 @@ bool SingleInstanceGuard::Listen(ActivationHandler handler)
 {
     if (m_listenFd >= 0 || m_socketPath.empty())
         return false;
-    if (const FileDescriptor live(Connect(m_socketPath)); live.Get() >= 0)
+    if (Connect(m_socketPath).IsOpen())
         return false;
 
     // Bound under a private name and renamed into place, so a socket left by a killed instance
@@ -230,24 +232,23 @@ bool SingleInstanceGuard::Listen(ActivationHandler handler)
     sockaddr_un address{};
     if (!FillAddress(temporary, address))
         return false;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.IsOpen())
         return false;
     unlink(temporary.c_str());
     struct stat info
     {
     };
-    const bool ready = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                       chmod(temporary.c_str(), 0600) == 0 && listen(fd, 8) == 0 &&
+    const bool ready = bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                       chmod(temporary.c_str(), 0600) == 0 && listen(fd.Get(), 8) == 0 &&
                        stat(temporary.c_str(), &info) == 0 &&
                        rename(temporary.c_str(), m_socketPath.c_str()) == 0;
     if (!ready || pipe2(m_stopPipe, O_CLOEXEC) != 0)
     {
         unlink(temporary.c_str());
-        close(fd);
         return false;
     }
-    m_listenFd = fd;
+    m_listenFd = fd.Release();
     m_socketDevice = info.st_dev;
     m_socketInode = info.st_ino;
     m_handler = std::move(handler);
@@ -293,7 +294,7 @@ void SingleInstanceGuard::Serve()
             return;
         if ((waits[0].revents & POLLIN) == 0)
             continue;
-        const FileDescriptor connection(accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        const UniqueFd connection(accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (connection.Get() >= 0 && PeerIsThisUser(connection.Get()))
             Answer(connection.Get());
     }

@@ -23,7 +23,7 @@ public:
     void Send(std::string_view text);
 
     // The destination in dotted form; empty until the first Send resolved it.
-    const std::string& AddressText() const { return m_addressText; }
+    const std::string& GetAddressText() const { return m_addressText; }
 
 private:
     bool Open();

@@ -7,10 +7,10 @@ namespace Orvo::Platform
 
 class NativeWindow;
 
-// One input or window-system event for a native window, already in the framework's codes:
-// buttons 1 left, 2 middle, 4 right; modifier bits 1 Control (2 left, 4 right), 8 Shift
-// (16, 32), 64 Alt (128, 256), 512 Windows key (1024, 2048); Windows virtual keys; wheel deltas
-// in 120ths of a notch, positive away from the user and to the right.
+// One input or window-system event for a native window, already in the framework's codes
+// (named in InputCodes.h): buttons 1 left, 2 middle, 4 right; modifier bits 1 Control (2 left, 4 right), 8
+// Shift (16, 32), 64 Alt (128, 256), 512 Windows key (1024, 2048); Windows virtual keys; wheel deltas in
+// 120ths of a notch, positive away from the user and to the right.
 struct WindowEvent
 {
     enum Kind

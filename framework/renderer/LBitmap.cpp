@@ -2,17 +2,14 @@
 
 #include "framework/renderer/GraphicsHandle.h"
 #include "framework/renderer/LBitmapData.h"
-#include "framework/renderer/PixelFormat.h"
+#include "framework/renderer/PngCodec.h"
 #include "framework/utilities/Exception.h"
-#include "resources/EmbeddedResources.h"
-
-#include <cairo.h>
+#include "framework/utilities/ResourceCatalog.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
-#include <span>
+#include <optional>
 
 namespace Orvo
 {
@@ -30,63 +27,41 @@ std::map<std::string, RCPtr<LBitmap>>& NameTable()
     return s_table;
 }
 
-struct ReadCursor
+std::optional<DecodedImage> DecodeName(const std::string& name)
 {
-    std::span<const unsigned char> bytes;
-    std::size_t position = 0;
-};
-
-cairo_status_t ReadFromMemory(void* closure, unsigned char* data, unsigned int length)
-{
-    auto* cursor = static_cast<ReadCursor*>(closure);
-    if (cursor->bytes.size() - cursor->position < length)
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, cursor->bytes.data() + cursor->position, length);
-    cursor->position += length;
-    return CAIRO_STATUS_SUCCESS;
+    if (!name.starts_with("::"))
+        return PngCodec::DecodeFile(name);
+    std::string resourceName = StringU8(name.c_str() + 2).ToUpper().GetData();
+    std::replace(resourceName.begin(), resourceName.end(), '.', '_');
+    std::replace(resourceName.begin(), resourceName.end(), ' ', '_');
+    const EmbeddedResource* resource = ResourceCatalog::Find("GDIPLUS", resourceName);
+    if (resource == nullptr)
+        return std::nullopt;
+    return PngCodec::Decode({resource->data, resource->size});
 }
 
-// Straight 0xAARRGGBB pixels of a decoded surface; empty when decoding failed.
-bool ReadSurface(cairo_surface_t* decoded, std::int32_t& width, std::int32_t& height,
-                 std::vector<std::uint32_t>& pixels)
+// Where a pixel centre falls between the gradient's start (0) and end (1), padded beyond both.
+double GradientPosition(const ColorizerValues& gradient, std::int32_t width, std::int32_t height, double x,
+                        double y)
 {
-    if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS)
-        return false;
-    width = cairo_image_surface_get_width(decoded);
-    height = cairo_image_surface_get_height(decoded);
-    // Whatever the decoder produced, read it back as premultiplied 32-bit ARGB.
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, decoded, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(argb);
-    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const unsigned char* data = cairo_image_surface_get_data(argb);
-    const int stride = cairo_image_surface_get_stride(argb);
-    for (std::int32_t y = 0; y < height; ++y)
-        UnpremultiplyRow(reinterpret_cast<const std::uint32_t*>(data + y * stride),
-                         pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                         width);
-    cairo_surface_destroy(argb);
-    return true;
+    const double startX = gradient.startX * width;
+    const double startY = gradient.startY * height;
+    const double dx = gradient.endX * width - startX;
+    const double dy = gradient.endY * height - startY;
+    const double lengthSquared = dx * dx + dy * dy;
+    if (lengthSquared <= 0.0)
+        return 1.0;
+    const double t = gradient.kind == ColorizerValues::Kind::LinearGradient
+                         ? ((x - startX) * dx + (y - startY) * dy) / lengthSquared
+                         : std::hypot(x - startX, y - startY) / std::sqrt(lengthSquared);
+    return std::clamp(t, 0.0, 1.0);
 }
 
-cairo_surface_t* DecodeName(const std::string& name)
+LColor Blend(const LColor& from, const LColor& to, double t)
 {
-    if (name.starts_with("::"))
-    {
-        std::string resourceName = StringU8(name.c_str() + 2).ToUpper().GetData();
-        std::replace(resourceName.begin(), resourceName.end(), '.', '_');
-        std::replace(resourceName.begin(), resourceName.end(), ' ', '_');
-        const EmbeddedResource* resource = FindEmbeddedResource("GDIPLUS", resourceName);
-        if (resource == nullptr)
-            return nullptr;
-        ReadCursor cursor{{resource->data, resource->size}};
-        return cairo_image_surface_create_from_png_stream(ReadFromMemory, &cursor);
-    }
-    return cairo_image_surface_create_from_png(name.c_str());
+    auto mix = [t](float a, float b) { return static_cast<float>(a + (b - a) * t); };
+    return {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue),
+            mix(from.alpha, to.alpha)};
 }
 
 std::uint8_t Channel(std::uint32_t argb, int shift)
@@ -118,15 +93,10 @@ RCPtr<LBitmap> LBitmap::Load(const StringW& name)
     if (auto found = table.find(key); found != table.end())
         return found->second;
 
-    cairo_surface_t* decoded = DecodeName(utf8);
-    if (decoded == nullptr)
+    std::optional<DecodedImage> decoded = DecodeName(utf8);
+    if (!decoded)
         return nullptr;
-    RCPtr<LBitmap> bitmap(new LBitmap());
-    const bool ok = ReadSurface(decoded, bitmap->m_source.width, bitmap->m_source.height, bitmap->m_pixels);
-    cairo_surface_destroy(decoded);
-    if (!ok)
-        return nullptr;
-    bitmap->m_handle = NewGraphicsHandle();
+    RCPtr<LBitmap> bitmap = CreateFromPixels(decoded->width, decoded->height, std::move(decoded->pixels));
     bitmap->m_name = name;
     bitmap->m_tableKey = key;
     table.emplace(std::move(key), bitmap);
@@ -208,19 +178,8 @@ RCPtr<LBitmapData> LBitmap::Lock() const
 
 HRESULT LBitmap::SavePng(const StringW& path) const
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(m_source.width, 0),
-                                                          std::max(m_source.height, 0));
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const std::vector<std::uint32_t> pixels = CopySourcePixels();
-    for (std::int32_t y = 0; y < m_source.height && data != nullptr; ++y)
-        PremultiplyRow(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_source.width),
-                       reinterpret_cast<std::uint32_t*>(data + y * stride), m_source.width);
-    cairo_surface_mark_dirty(surface);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.Convert().GetData());
-    cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS ? S_OK : E_FAIL;
+    const DecodedImage image{m_source.width, m_source.height, CopySourcePixels()};
+    return PngCodec::EncodeFile(path.Convert().GetData(), image) ? S_OK : E_FAIL;
 }
 
 RCPtr<LBitmap> LBitmap::CreateFilledBitmap(std::int32_t width, std::int32_t height, const LColor& color)
@@ -238,36 +197,15 @@ RCPtr<LBitmap> LBitmap::CreateGradientFilledBitmap(std::int32_t width, std::int3
 {
     if (width <= 0 || height <= 0 || gradient.kind == ColorizerValues::Kind::Solid)
         Throw<std::domain_error>(ThrowSite{"Orvo::LBitmap::CreateGradientFilledBitmap", BitmapFile, 355});
-    const double startX = gradient.startX * width;
-    const double startY = gradient.startY * height;
-    const double endX = gradient.endX * width;
-    const double endY = gradient.endY * height;
-    cairo_pattern_t* pattern = gradient.kind == ColorizerValues::Kind::LinearGradient
-                                   ? cairo_pattern_create_linear(startX, startY, endX, endY)
-                                   : cairo_pattern_create_radial(startX, startY, 0.0, startX, startY,
-                                                                 std::hypot(endX - startX, endY - startY));
-    cairo_pattern_add_color_stop_rgba(pattern, 0.0, gradient.color.red, gradient.color.green,
-                                      gradient.color.blue, gradient.color.alpha);
-    cairo_pattern_add_color_stop_rgba(pattern, 1.0, gradient.endColor.red, gradient.endColor.green,
-                                      gradient.endColor.blue, gradient.endColor.alpha);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source(cr, pattern);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_pattern_destroy(pattern);
-
-    RCPtr<LBitmap> bitmap;
-    std::int32_t decodedWidth = 0;
-    std::int32_t decodedHeight = 0;
-    std::vector<std::uint32_t> pixels;
-    if (ReadSurface(surface, decodedWidth, decodedHeight, pixels))
-        bitmap = CreateFromPixels(decodedWidth, decodedHeight, std::move(pixels));
-    cairo_surface_destroy(surface);
-    return bitmap;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+        {
+            const double t = GradientPosition(gradient, width, height, x + 0.5, y + 0.5);
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)] = ToARGB(Blend(gradient.color, gradient.endColor, t));
+        }
+    return CreateFromPixels(width, height, std::move(pixels));
 }
 
 RCPtr<LBitmap> LBitmap::CreateColorizedBitmap(const ColorizerValues& colorizer, float alphaModifier,

@@ -18,7 +18,7 @@ RectF& LD3D9Renderer::MeasureText(RectF& extent, const StringW&, const ConstRCPt
 std::int32_t LD3D9Renderer::InitRenderContextInfo(const RectL& target, void* nativeWindow,
                                                   RCPtr<LRenderContextInfo>& info)
 {
-    info = new LRenderContextInfo(target, nativeWindow);
+    info = MakeRC<LRenderContextInfo>(target, nativeWindow);
     return 0;
 }
 

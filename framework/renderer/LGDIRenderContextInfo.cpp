@@ -16,21 +16,14 @@ LGDIRenderContextInfo::LGDIRenderContextInfo(const RectL& target, void* nativeWi
 {
 }
 
-LGDIRenderContextInfo::~LGDIRenderContextInfo()
-{
-    if (m_graphics != nullptr)
-        cairo_destroy(m_graphics);
-    if (m_backBuffer != nullptr)
-        cairo_surface_destroy(m_backBuffer);
-}
-
 BackBufferView LGDIRenderContextInfo::GetBackBuffer() const
 {
-    if (m_backBuffer == nullptr)
+    cairo_surface_t* surface = m_backBuffer.get();
+    if (surface == nullptr)
         return {};
-    cairo_surface_flush(m_backBuffer);
-    return {cairo_image_surface_get_data(m_backBuffer), cairo_image_surface_get_width(m_backBuffer),
-            cairo_image_surface_get_height(m_backBuffer), cairo_image_surface_get_stride(m_backBuffer)};
+    cairo_surface_flush(surface);
+    return {cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+            cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
 }
 
 RCPtr<LBitmap> LGDIRenderContextInfo::CopyBackBuffer() const
@@ -54,35 +47,28 @@ void LGDIRenderContextInfo::PrepareBackBuffer()
     const RectL& target = GetTargetRect();
     // A repaint of the whole window keeps the buffer too: every pixel is drawn again anyway, and a
     // new buffer each time would cost a fresh quarter megabyte of pages per frame.
-    if (m_backBuffer == nullptr || cairo_image_surface_get_width(m_backBuffer) != target.width ||
-        cairo_image_surface_get_height(m_backBuffer) != target.height)
+    if (!m_backBuffer || cairo_image_surface_get_width(m_backBuffer.get()) != target.width ||
+        cairo_image_surface_get_height(m_backBuffer.get()) != target.height)
     {
-        if (m_backBuffer != nullptr)
-            cairo_surface_destroy(m_backBuffer);
+        m_graphics.reset();
         // The window has no alpha channel: drawing onto opaque pixels skips the alpha arithmetic.
-        m_backBuffer = cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(target.width, 0),
-                                                  std::max(target.height, 0));
+        m_backBuffer.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(target.width, 0),
+                                                      std::max(target.height, 0)));
     }
-    if (m_graphics != nullptr)
-        cairo_destroy(m_graphics);
-    m_graphics = cairo_create(m_backBuffer);
+    m_graphics.reset(cairo_create(m_backBuffer.get()));
 }
 
 _cairo* LGDIRenderContextInfo::GetGraphics() const
 {
-    if (m_graphics == nullptr)
+    if (!m_graphics)
         ThrowNullPointer<std::runtime_error>(
             "", ThrowSite{"Orvo::LGDIRenderContextInfo::GetGraphics", "Renderer\\Gdi\\GDIRenderer", 57});
-    return m_graphics;
+    return m_graphics.get();
 }
 
 void LGDIRenderContextInfo::Present()
 {
-    if (m_graphics != nullptr)
-    {
-        cairo_destroy(m_graphics);
-        m_graphics = nullptr;
-    }
+    m_graphics.reset();
     const BackBufferView view = GetBackBuffer();
     if (!m_presenter || view.pixels == nullptr)
         return;

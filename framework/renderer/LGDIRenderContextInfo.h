@@ -1,13 +1,11 @@
 #pragma once
 
 #include "framework/objectbase/RCPtr.h"
+#include "framework/renderer/CairoHandle.h"
 #include "framework/renderer/LRenderContextInfo.h"
 
 #include <cstdint>
 #include <functional>
-
-struct _cairo;
-struct _cairo_surface;
 
 namespace Orvo
 {
@@ -35,7 +33,6 @@ public:
     using Presenter = std::function<void(const BackBufferView& backBuffer, const RectL& rect)>;
 
     LGDIRenderContextInfo(const RectL& target, void* nativeWindow);
-    ~LGDIRenderContextInfo() override;
     LGDIRenderContextInfo(const LGDIRenderContextInfo&) = delete;
     LGDIRenderContextInfo& operator=(const LGDIRenderContextInfo&) = delete;
 
@@ -54,8 +51,8 @@ public:
     void Present();
 
 private:
-    _cairo_surface* m_backBuffer = nullptr;
-    _cairo* m_graphics = nullptr;
+    CairoSurface m_backBuffer;
+    CairoContext m_graphics;
     Presenter m_presenter;
 };
 

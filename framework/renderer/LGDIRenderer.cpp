@@ -1,5 +1,7 @@
 #include "framework/renderer/LGDIRenderer.h"
 
+#include "framework/platform/MonotonicClock.h"
+#include "framework/renderer/CairoHandle.h"
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/PixelFormat.h"
 #include "framework/utilities/Exception.h"
@@ -9,9 +11,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace Orvo
 {
@@ -26,13 +28,6 @@ constexpr double CairoLimit = 4194304.0;
 // Polyline offsets are clamped like this before translating.
 constexpr double OffsetLimit = 4503599627370496.0;
 
-std::uint32_t MillisecondClock()
-{
-    using namespace std::chrono;
-    return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 // Colours are quantised to 8 bits per channel, as the window shows them.
 void SetSourceColor(cairo_t* cr, const LColor& color)
 {
@@ -41,13 +36,13 @@ void SetSourceColor(cairo_t* cr, const LColor& color)
                           (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
 }
 
-cairo_surface_t* CreateSurfaceFromBitmap(const LBitmap& bitmap)
+CairoSurface CreateSurfaceFromBitmap(const LBitmap& bitmap)
 {
     const RectL& source = bitmap.GetSourceRect();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.width, source.height);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, source.width, source.height));
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
     const std::uint32_t* image = bitmap.GetImagePixels();
     const std::int32_t imageWidth = bitmap.GetImageWidth();
     const std::int32_t imageHeight = bitmap.GetImageHeight();
@@ -63,7 +58,7 @@ cairo_surface_t* CreateSurfaceFromBitmap(const LBitmap& bitmap)
                 inside ? PremultiplyPixel(image[static_cast<std::size_t>(imageY) * imageWidth + imageX]) : 0;
         }
     }
-    cairo_surface_mark_dirty(surface);
+    cairo_surface_mark_dirty(surface.get());
     return surface;
 }
 
@@ -78,30 +73,24 @@ double ClampToCairo(double value)
 class LGDIRenderer::LCachedBitmap : public virtual LRefCountedObject
 {
 public:
-    explicit LCachedBitmap(cairo_surface_t* surface) : m_surface(surface) {}
-    ~LCachedBitmap() override { cairo_surface_destroy(m_surface); }
-    LCachedBitmap(const LCachedBitmap&) = delete;
-    LCachedBitmap& operator=(const LCachedBitmap&) = delete;
+    explicit LCachedBitmap(CairoSurface surface) : m_surface(std::move(surface)) {}
 
-    cairo_surface_t* GetSurface() const { return m_surface; }
+    cairo_surface_t* GetSurface() const { return m_surface.get(); }
 
 private:
-    cairo_surface_t* m_surface;
+    CairoSurface m_surface;
 };
 
 // A polyline's points converted to a Cairo path, filled with the even-odd rule.
 class LGDIRenderer::LGraphicsPath : public virtual LRefCountedObject
 {
 public:
-    explicit LGraphicsPath(cairo_path_t* path) : m_path(path) {}
-    ~LGraphicsPath() override { cairo_path_destroy(m_path); }
-    LGraphicsPath(const LGraphicsPath&) = delete;
-    LGraphicsPath& operator=(const LGraphicsPath&) = delete;
+    explicit LGraphicsPath(CairoPath path) : m_path(std::move(path)) {}
 
-    const cairo_path_t* GetPath() const { return m_path; }
+    const cairo_path_t* GetPath() const { return m_path.get(); }
 
 private:
-    cairo_path_t* m_path;
+    CairoPath m_path;
 };
 
 // One font resolved through fontconfig and scaled for 96 pixels per inch.
@@ -129,38 +118,29 @@ public:
             for (const char* property : {FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT, FC_RGBA,
                                          FC_LCD_FILTER, FC_EMBEDDED_BITMAP})
                 FcPatternDel(match, property);
-            m_face = cairo_ft_font_face_create_for_pattern(match);
+            m_face.reset(cairo_ft_font_face_create_for_pattern(match));
             FcPatternDestroy(match);
         }
         else
-            m_face =
-                cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+            m_face.reset(
+                cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL));
 
         m_pixelSize = font.GetSize() * 96.0 / 72.0 * fontScale;
         cairo_matrix_t fontMatrix;
         cairo_matrix_t identity;
         cairo_matrix_init_scale(&fontMatrix, m_pixelSize, m_pixelSize);
         cairo_matrix_init_identity(&identity);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-        m_scaledFont = cairo_scaled_font_create(m_face, &fontMatrix, &identity, options);
-        cairo_font_options_destroy(options);
+        const CairoFontOptions options(cairo_font_options_create());
+        cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+        m_scaledFont.reset(cairo_scaled_font_create(m_face.get(), &fontMatrix, &identity, options.get()));
         cairo_font_extents_t extents;
-        cairo_scaled_font_extents(m_scaledFont, &extents);
+        cairo_scaled_font_extents(m_scaledFont.get(), &extents);
         m_ascent = extents.ascent;
         ReadDesignMetrics();
     }
-    ~LCachedFont() override
-    {
-        cairo_scaled_font_destroy(m_scaledFont);
-        cairo_font_face_destroy(m_face);
-    }
-    LCachedFont(const LCachedFont&) = delete;
-    LCachedFont& operator=(const LCachedFont&) = delete;
-
-    cairo_scaled_font_t* GetScaledFont() const { return m_scaledFont; }
+    cairo_scaled_font_t* GetScaledFont() const { return m_scaledFont.get(); }
     double GetPixelSize() const { return m_pixelSize; }
     double GetAscent() const { return m_ascent; }
     // Design units of the face: cell ascent and descent (both positive), line spacing, em height.
@@ -172,8 +152,8 @@ public:
 private:
     void ReadDesignMetrics()
     {
-        if (cairo_font_face_get_type(m_face) == CAIRO_FONT_TYPE_FT)
-            if (FT_Face face = cairo_ft_scaled_font_lock_face(m_scaledFont); face != nullptr)
+        if (cairo_font_face_get_type(m_face.get()) == CAIRO_FONT_TYPE_FT)
+            if (FT_Face face = cairo_ft_scaled_font_lock_face(m_scaledFont.get()); face != nullptr)
             {
                 if (FT_IS_SCALABLE(face) && face->units_per_EM > 0)
                 {
@@ -182,12 +162,12 @@ private:
                     m_lineSpacing = face->height;
                     m_emHeight = face->units_per_EM;
                 }
-                cairo_ft_scaled_font_unlock_face(m_scaledFont);
+                cairo_ft_scaled_font_unlock_face(m_scaledFont.get());
             }
     }
 
-    cairo_font_face_t* m_face = nullptr;
-    cairo_scaled_font_t* m_scaledFont = nullptr;
+    CairoFontFace m_face;
+    CairoScaledFont m_scaledFont;
     double m_pixelSize = 0.0;
     double m_ascent = 0.0;
     // Typical proportions, for the rare face that reports no design metrics.
@@ -221,7 +201,7 @@ std::size_t LGDIRenderer::FontBucket(const std::int32_t& key)
 
 LGDIRenderer::LGDIRenderer()
     : m_bitmapCache(CacheCapacity), m_pathCache(CacheCapacity), m_fontCache(CacheCapacity),
-      m_lastPurgeTime(MillisecondClock())
+      m_lastPurgeTime(Platform::MonotonicClock::Milliseconds())
 {
 }
 
@@ -231,7 +211,7 @@ LGDIRenderer::LCachedFont& LGDIRenderer::GetCachedFont(const ConstRCPtr<LFont>& 
 {
     RCPtr<LCachedFont>& slot = m_fontCache.Get(font->GetUniqueID());
     if (!slot)
-        slot = new LCachedFont(*font, m_fontScale);
+        slot = MakeRC<LCachedFont>(*font, m_fontScale);
     return *slot;
 }
 
@@ -269,7 +249,7 @@ RectF& LGDIRenderer::MeasureText(RectF& extent, const StringW& text, const Const
 std::int32_t LGDIRenderer::InitRenderContextInfo(const RectL& target, void* nativeWindow,
                                                  RCPtr<LRenderContextInfo>& info)
 {
-    info = new LGDIRenderContextInfo(target, nativeWindow);
+    info = MakeRC<LGDIRenderContextInfo>(target, nativeWindow);
     return 0;
 }
 
@@ -302,7 +282,7 @@ std::int32_t LGDIRenderer::EndDraw()
     if (m_info)
         m_info->Present();
     m_info = nullptr;
-    const std::uint32_t now = MillisecondClock();
+    const std::uint32_t now = Platform::MonotonicClock::Milliseconds();
     if (now - m_lastPurgeTime > PurgePeriodMs)
     {
         PurgeBitmapCache();
@@ -435,7 +415,8 @@ void LGDIRenderer::DrawPath(PolylineF& polyline, PathShape shape, bool fill, con
             if (shape == PathShape::Polygon)
                 cairo_close_path(cr);
         }
-        slot = new LGraphicsPath(cairo_copy_path(cr));
+        CairoPath built(cairo_copy_path(cr));
+        slot = MakeRC<LGraphicsPath>(std::move(built));
         cairo_new_path(cr);
         cairo_restore(cr);
         ++m_pathsBuilt;
@@ -480,35 +461,35 @@ RCPtr<LGDIRenderer::LCachedBitmap> LGDIRenderer::BuildCachedBitmap(const LBitmap
         resizeType != ResizeType::Center)
         Throw<std::invalid_argument>("Invalid ResizeType passed to DrawBitmap.",
                                      ThrowSite{"Orvo::LGDIRenderer::DrawBitmap", RendererFile, 595});
-    cairo_surface_t* sourceSurface = CreateSurfaceFromBitmap(bitmap);
+    CairoSurface sourceSurface = CreateSurfaceFromBitmap(bitmap);
     if (sameSize)
-        return new LCachedBitmap(sourceSurface);
+        return MakeRC<LCachedBitmap>(std::move(sourceSurface));
 
-    cairo_surface_t* scaled = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(scaled);
+    CairoSurface scaled(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    const CairoContext context(cairo_create(scaled.get()));
+    cairo_t* cr = context.get();
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     switch (resizeType)
     {
     case ResizeType::Stretch:
         cairo_scale(cr, static_cast<double>(width) / std::max(source.width, 1),
                     static_cast<double>(height) / std::max(source.height, 1));
-        cairo_set_source_surface(cr, sourceSurface, 0, 0);
+        cairo_set_source_surface(cr, sourceSurface.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         break;
     case ResizeType::Tile:
         // One repeating fill whatever the number of tiles; tiles past the edge are cut there.
-        cairo_set_source_surface(cr, sourceSurface, 0, 0);
+        cairo_set_source_surface(cr, sourceSurface.get(), 0, 0);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
         break;
     case ResizeType::Center:
-        cairo_set_source_surface(cr, sourceSurface, (width - source.width) / 2, (height - source.height) / 2);
+        cairo_set_source_surface(cr, sourceSurface.get(), (width - source.width) / 2,
+                                 (height - source.height) / 2);
         break;
     }
     cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(sourceSurface);
-    return new LCachedBitmap(scaled);
+    return MakeRC<LCachedBitmap>(std::move(scaled));
 }
 
 std::int32_t LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const RectL& destination,

@@ -2,6 +2,7 @@
 
 #include "framework/renderer/LBitmap.h"
 #include "framework/renderer/LFont.h"
+#include "framework/utilities/StringConversion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -87,7 +88,7 @@ RectF& LRecordingRenderer::MeasureText(RectF& extent, const StringW& text, const
 std::int32_t LRecordingRenderer::InitRenderContextInfo(const RectL& target, void* nativeWindow,
                                                        RCPtr<LRenderContextInfo>& info)
 {
-    info = new LRenderContextInfo(target, nativeWindow);
+    info = MakeRC<LRenderContextInfo>(target, nativeWindow);
     return 0;
 }
 
@@ -133,10 +134,9 @@ void LRecordingRenderer::DrawText(const StringW& text, const ConstRCPtr<LFont>& 
 {
     std::string fontText = "none";
     if (font)
-        fontText = Join(font->GetName().Convert().GetData(), " ", Number(font->GetSize()), " ",
-                        Number(font->GetStyle()));
-    Record(Join("DrawText \"", text.Convert().GetData(), "\" ", fontText, " at ",
-                Point(position.x, position.y), " ", Color(color)));
+        fontText = Join(Narrow(font->GetName()), " ", Number(font->GetSize()), " ", Number(font->GetStyle()));
+    Record(Join("DrawText \"", Narrow(text), "\" ", fontText, " at ", Point(position.x, position.y), " ",
+                Color(color)));
 }
 
 void LRecordingRenderer::DrawRect(const RectL& rect, const LColor& color, float lineWidth)
@@ -199,8 +199,8 @@ std::int32_t LRecordingRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, c
     if (bitmap)
     {
         const RectL& rect = bitmap->GetSourceRect();
-        source = Join("\"", bitmap->GetName().Convert().GetData(), "\" ", Number(rect.x), ",", Number(rect.y),
-                      " ", Number(rect.width), "x", Number(rect.height));
+        source = Join("\"", Narrow(bitmap->GetName()), "\" ", Number(rect.x), ",", Number(rect.y), " ",
+                      Number(rect.width), "x", Number(rect.height));
     }
     Record(Join("DrawBitmap ", source, " -> ", Rect(destination), " ", ResizeName(resizeType)));
     return bitmap ? 0 : E_INVALIDARG;

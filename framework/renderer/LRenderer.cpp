@@ -47,9 +47,9 @@ RCPtr<LRenderer> LRenderer::Create(std::int32_t kind, [[maybe_unused]] void* nat
     case RendererKind::OpenGL:
         return nullptr;
     case RendererKind::TwoD:
-        return new LGDIRenderer();
+        return MakeRC<LGDIRenderer>();
     case RendererKind::Direct3D9:
-        return new LD3D9Renderer();
+        return MakeRC<LD3D9Renderer>();
     }
     Throw<std::domain_error>(ThrowSite{"Orvo::LRenderer::Create", "Renderer\\Renderer", 62});
 }
@@ -131,7 +131,7 @@ void LRenderer::PushState(const RectD& origin, const RectD& clip, const RCPtr<LS
     if (stencil)
     {
         if (m_stencilActive)
-            SetStencil(new LStencil(stencil->GetWidth(), stencil->GetHeight()));
+            SetStencil(MakeRC<LStencil>(stencil->GetWidth(), stencil->GetHeight()));
         else
         {
             SetStencil(stencil);

@@ -41,7 +41,7 @@ public:
             entry->SetValue(item);
             return false;
         }
-        bucket.Add(RCPtr<Entry>(new Entry(key, item)));
+        bucket.Add(MakeRC<Entry>(key, item));
         ++m_count;
         return true;
     }

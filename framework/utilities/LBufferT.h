@@ -24,7 +24,7 @@ public:
 
     RCPtr<LRefCountedObject> CreateCopy() const override
     {
-        RCPtr<LBufferT> copy(new LBufferT(*this));
+        auto copy = MakeRC<LBufferT>(*this);
         if (copy->GetSize() != this->GetSize())
             return nullptr;
         return copy;

@@ -1,6 +1,7 @@
 #include "framework/utilities/LRegistryKey.h"
 
 #include "framework/utilities/ListLayout.h"
+#include "framework/utilities/StringConversion.h"
 
 namespace Orvo
 {
@@ -18,12 +19,6 @@ std::string& StoreFolder()
 {
     static std::string folder = LRegistryKey::DefaultStoreFolder;
     return folder;
-}
-
-std::string ToUtf8(const StringW& text)
-{
-    const StringU8 utf8 = text.Convert();
-    return std::string(utf8.GetData(), static_cast<std::size_t>(utf8.GetLength()));
 }
 
 } // namespace
@@ -69,7 +64,7 @@ std::optional<RegistryStore::Key> LRegistryKey::ReadKey() const
     const std::optional<RegistryStore> store = RegistryStore::Load(file);
     if (!store)
         return std::nullopt;
-    const RegistryStore::Key* key = store->FindKey(ToUtf8(m_path));
+    const RegistryStore::Key* key = store->FindKey(Narrow(m_path));
     if (key == nullptr)
         return std::nullopt;
     return *key;
@@ -99,7 +94,7 @@ HRESULT LRegistryKey::GetValue(const StringW& name, VariantEx& value)
     const RegistryStore::Key* key = Access(temporary);
     if (key == nullptr)
         return E_FAIL;
-    const std::string wanted = ToUtf8(name);
+    const std::string wanted = Narrow(name);
     for (const auto& [valueName, data] : key->values)
     {
         if (valueName != wanted)
@@ -140,7 +135,7 @@ RCPtr<LRegistryKey> LRegistryKey::OpenSubKey(const StringW& name)
     for (std::int32_t i = 0; i < names.GetCount(); ++i)
     {
         if (*names.GetAt(i) == name)
-            return RCPtr<LRegistryKey>(new LRegistryKey(m_root, m_path + StringW(L"\\") + name, m_view64));
+            return MakeRC<LRegistryKey>(m_root, m_path + StringW(L"\\") + name, m_view64);
     }
     return nullptr;
 }

@@ -1,8 +1,9 @@
 #include "framework/utilities/RegistryStore.h"
 
+#include "framework/platform/TrustedFile.h"
+#include "framework/utilities/HexDigit.h"
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace Orvo
 {
@@ -26,7 +27,8 @@ std::string_view NextLine(std::string_view& text)
 bool HasControlCharacters(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+                       [](char c)
+                       { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7f'; });
 }
 
 // A quoted string with the escapes \\ and \" at the front of `text`; consumes it.
@@ -53,17 +55,6 @@ std::optional<std::string> ReadQuoted(std::string_view& text)
             result += c;
     }
     return std::nullopt;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::optional<std::uint8_t> ReadHexByte(std::string_view digits)
@@ -124,13 +115,13 @@ std::optional<RegistryStore::Value> ReadData(std::string_view data)
 
 bool IsValidKeyPath(std::string_view path)
 {
-    if (path.empty())
+    if (path.empty() || path.size() > RegistryStore::MaxKeyPathLength)
         return false;
-    for (std::size_t start = 0;;)
+    for (std::size_t start = 0, depth = 1;; ++depth)
     {
         const std::size_t end = path.find('\\', start);
         const std::size_t length = (end == std::string_view::npos ? path.size() : end) - start;
-        if (length == 0 || length > RegistryStore::MaxNameLength)
+        if (length == 0 || length > RegistryStore::MaxNameLength || depth > RegistryStore::MaxKeyDepth)
             return false;
         if (end == std::string_view::npos)
             return true;
@@ -140,18 +131,27 @@ bool IsValidKeyPath(std::string_view path)
 
 } // namespace
 
-RegistryStore::Key& RegistryStore::AddKey(const std::string& path)
+RegistryStore::Key& RegistryStore::AddKey(std::string_view path)
 {
-    const auto found = m_keys.find(path);
-    if (found != m_keys.end())
+    if (const auto found = m_keys.find(path); found != m_keys.end())
         return found->second;
-    const std::size_t separator = path.rfind('\\');
-    if (separator != std::string::npos)
+    Key* parent = nullptr;
+    for (std::size_t start = 0;;)
     {
-        Key& parent = AddKey(path.substr(0, separator));
-        parent.subKeyNames.push_back(path.substr(separator + 1));
+        const std::size_t end = path.find('\\', start);
+        const std::string_view prefix = path.substr(0, end);
+        auto entry = m_keys.find(prefix);
+        if (entry == m_keys.end())
+        {
+            entry = m_keys.emplace(std::string(prefix), Key()).first;
+            if (parent != nullptr)
+                parent->subKeyNames.emplace_back(prefix.substr(start));
+        }
+        parent = &entry->second;
+        if (end == std::string_view::npos)
+            return *parent;
+        start = end + 1;
     }
-    return m_keys[path];
 }
 
 std::optional<RegistryStore> RegistryStore::Parse(std::string_view text)
@@ -176,7 +176,7 @@ std::optional<RegistryStore> RegistryStore::Parse(std::string_view text)
             const std::string_view path = line.substr(1, line.size() - 2);
             if (!IsValidKeyPath(path))
                 return std::nullopt;
-            current = &store.AddKey(std::string(path));
+            current = &store.AddKey(path);
             continue;
         }
         if (current == nullptr)
@@ -206,29 +206,11 @@ std::optional<RegistryStore> RegistryStore::Parse(std::string_view text)
 
 std::optional<RegistryStore> RegistryStore::Load(const std::string& path)
 {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::is_regular_file(status))
+    // The store names a library the program loads: only root or the user may be able to change it.
+    const std::optional<std::string> text = Platform::TrustedFile::Read(path, MaxFileSize);
+    if (!text)
         return std::nullopt;
-    // The store names libraries the program loads: a file that other users may change is not trusted.
-    constexpr fs::perms othersWrite = fs::perms::group_write | fs::perms::others_write;
-    if ((status.permissions() & othersWrite) != fs::perms::none)
-        return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string text;
-    char chunk[4096];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0)
-    {
-        text.append(chunk, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > MaxFileSize)
-            return std::nullopt;
-    }
-    if (file.bad())
-        return std::nullopt;
-    return Parse(text);
+    return Parse(*text);
 }
 
 const RegistryStore::Key* RegistryStore::FindKey(std::string_view path) const

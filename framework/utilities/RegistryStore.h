@@ -35,16 +35,20 @@ public:
     static constexpr std::size_t MaxFileSize = 1024 * 1024;
     // Longer key or value names are refused as damaged.
     static constexpr std::size_t MaxNameLength = 255;
+    // Deeper or longer key paths are refused as damaged: each level is a key of its own.
+    static constexpr std::size_t MaxKeyDepth = 32;
+    static constexpr std::size_t MaxKeyPathLength = 512;
 
     static std::optional<RegistryStore> Parse(std::string_view text);
-    // Nothing when the file is missing, unreadable, writable by other users, too large or damaged.
+    // Nothing when the file is missing, unreadable, too large or damaged, or when a user other than
+    // root or the current one could change it or its folder.
     static std::optional<RegistryStore> Load(const std::string& path);
 
     // The key at a "\"-separated path (case-sensitive), or null.
     const Key* FindKey(std::string_view path) const;
 
 private:
-    Key& AddKey(const std::string& path);
+    Key& AddKey(std::string_view path);
 
     std::map<std::string, Key, std::less<>> m_keys;
 };

@@ -19,7 +19,7 @@ void ChangeReporter::Start()
 
 bool ChangeReporter::Stop()
 {
-    if (OnReportingThread())
+    if (IsOnReportingThread())
         return false;
     {
         std::lock_guard lock(m_queueMutex);
@@ -31,7 +31,7 @@ bool ChangeReporter::Stop()
     return true;
 }
 
-bool ChangeReporter::OnReportingThread() const
+bool ChangeReporter::IsOnReportingThread() const
 {
     return m_thread.get_id() == std::this_thread::get_id();
 }
@@ -57,7 +57,7 @@ void ChangeReporter::Disconnect()
     m_connected = false;
 }
 
-bool ChangeReporter::Connected() const
+bool ChangeReporter::IsConnected() const
 {
     std::lock_guard lock(m_queueMutex);
     return m_connected;

@@ -32,12 +32,12 @@ public:
     // Joins the thread; no callback runs once it returns. Refused (false) on the reporting
     // thread itself, which cannot wait for its own end.
     bool Stop();
-    bool OnReportingThread() const;
+    bool IsOnReportingThread() const;
 
     void Connect(QUOR_ReportCallback callback, void* context, int32_t device);
     // Returns once no callback runs any more; reports still queued are dropped.
     void Disconnect();
-    bool Connected() const;
+    bool IsConnected() const;
 
     // Queues reports for delivery; dropped while nobody is connected.
     void Post(std::vector<Report> reports);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace DeviceSim
@@ -75,7 +76,7 @@ std::string ControlProtocol::Error(std::string_view reason)
     return std::string(ErrorPrefix) + std::string(reason) + "\n";
 }
 
-std::string ControlProtocol::HelpText()
+std::string ControlProtocol::GetHelpText()
 {
     return "state                      print the whole device state\n"
            "plug | unplug              attach or detach the device\n"
@@ -89,7 +90,7 @@ std::string ControlProtocol::HelpText()
 
 std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
 {
-    const SimulatedDevice::Settings& settings = device.CurrentSettings();
+    const SimulatedDevice::Settings& settings = device.GetCurrentSettings();
     const bool linear = settings.bufferForm == SimulatedDevice::BufferForm::Linear;
     // Appended piece by piece: GCC 12 at -O3 misreads "literal" + std::string as an overlapping copy.
     std::string rates;
@@ -110,10 +111,10 @@ std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
     }
 
     std::string text;
-    text += std::string("attached: ") + (device.Attached() ? "yes" : "no") + "\n";
-    text += std::string("streaming: ") + (device.Streaming() ? "yes" : "no") + "\n";
-    text += "streaming sessions: " + std::to_string(device.StreamingSessions()) + "\n";
-    text += "sample rate: " + Number(device.SampleRate(), 0) + " Hz\n";
+    text += std::string("attached: ") + (device.IsAttached() ? "yes" : "no") + "\n";
+    text += std::string("streaming: ") + (device.IsStreaming() ? "yes" : "no") + "\n";
+    text += "streaming sessions: " + std::to_string(device.GetStreamingSessions()) + "\n";
+    text += "sample rate: " + Number(device.GetSampleRate(), 0) + " Hz\n";
     text +=
         "pinned rate: " +
         (settings.pinnedRateIndex ? Number(SimulatedDevice::SampleRates[*settings.pinnedRateIndex], 0) + " Hz"
@@ -131,76 +132,106 @@ std::string ControlProtocol::DescribeState(const SimulatedDevice& device)
     text += "clock sources: " + clocks + "\n";
     text += std::string("external clock: ") + (settings.externalPresent ? "present" : "absent") + " at " +
             Number(settings.externalRate, 0) + " Hz\n";
-    text += "clock status: " + std::to_string(device.ClockStatus()) + "\n";
-    text += "input latency: " + Number(device.InputLatency(), 2) + " ms\n";
-    text += "output latency: " + Number(device.OutputLatency(), 2) + " ms\n";
+    text += "clock status: " + std::to_string(device.GetClockStatus()) + "\n";
+    text += "input latency: " + Number(device.GetInputLatency(), 2) + " ms\n";
+    text += "output latency: " + Number(device.GetOutputLatency(), 2) + " ms\n";
     return text;
 }
 
-std::string ControlProtocol::Execute(std::string_view line, SimulatedDevice& device)
+std::variant<ControlProtocol::Command, std::string> ControlProtocol::Parse(std::string_view line)
 {
     if (line.size() > MaxLineLength)
-        return Error("line too long (at most " + std::to_string(MaxLineLength) + " characters)");
+        return "line too long (at most " + std::to_string(MaxLineLength) + " characters)";
     for (char c : line)
         if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
-            return Error("the command holds control characters");
+            return std::string("the command holds control characters");
 
     const std::vector<std::string_view> words = SplitWords(line);
     if (words.empty())
-        return Error("empty command (try 'help')");
+        return std::string("empty command (try 'help')");
     const std::string_view command = words[0];
     const size_t arguments = words.size() - 1;
     const auto argument = [&](size_t i) { return i < arguments ? words[i + 1] : std::string_view(); };
 
-    std::string error;
+    static constexpr std::pair<std::string_view, Action> Plain[] = {
+        {"state", Action::State},   {"help", Action::Help},   {"plug", Action::Plug},
+        {"unplug", Action::Unplug}, {"start", Action::Start}, {"stop", Action::Stop},
+        {"unpin", Action::Unpin},
+    };
     if (arguments == 0)
     {
-        if (command == "state")
-            return Ok(DescribeState(device));
-        if (command == "help")
-            return Ok(HelpText());
-        if (command == "plug" || command == "unplug")
-        {
-            device.Plug(command == "plug");
-            return Ok();
-        }
-        if (command == "start" || command == "stop")
-            return Done(device.SetStreaming(command == "start", error), error);
-        if (command == "unpin")
-            return Done(device.PinRate(std::nullopt, error), error);
+        for (const auto& [name, action] : Plain)
+            if (command == name)
+                return Command{action};
     }
     else if (arguments == 1 && command == "external" && (argument(0) == "present" || argument(0) == "absent"))
     {
-        device.SetExternalPresent(argument(0) == "present");
-        return Ok();
+        return Command{argument(0) == "present" ? Action::ExternalPresent : Action::ExternalAbsent};
     }
-    else if (arguments == 2 && command == "external" && argument(0) == "rate")
+    else if ((arguments == 2 && command == "external" && argument(0) == "rate") ||
+             (arguments == 1 && command == "pin"))
     {
-        const std::optional<double> rate = ParseRate(argument(1));
+        const std::string_view text = argument(arguments - 1);
+        const std::optional<double> rate = ParseRate(text);
         if (!rate)
-            return Error("not a rate: " + Quote(argument(1)));
-        return Done(device.SetExternalRate(*rate, error), error);
-    }
-    else if (arguments == 1 && command == "pin")
-    {
-        const std::optional<double> rate = ParseRate(argument(0));
-        if (!rate)
-            return Error("not a rate: " + Quote(argument(0)));
-        return Done(device.PinRate(rate, error), error);
+            return "not a rate: " + Quote(text);
+        return Command{command == "pin" ? Action::Pin : Action::ExternalRate, *rate};
     }
     else if (arguments == 1 && command == "buffers" && (argument(0) == "pow2" || argument(0) == "linear"))
     {
-        device.SetBufferForm(argument(0) == "linear" ? SimulatedDevice::BufferForm::Linear
-                                                     : SimulatedDevice::BufferForm::PowersOfTwo);
-        return Ok();
+        return Command{argument(0) == "linear" ? Action::BuffersLinear : Action::BuffersPowersOfTwo};
     }
 
     static constexpr std::string_view Known[] = {"state", "help",  "plug",     "unplug", "start",
                                                  "stop",  "unpin", "external", "pin",    "buffers"};
     for (std::string_view known : Known)
         if (command == known)
-            return Error("bad arguments for " + Quote(command) + " (try 'help')");
-    return Error("unknown command " + Quote(command) + " (try 'help')");
+            return "bad arguments for " + Quote(command) + " (try 'help')";
+    return "unknown command " + Quote(command) + " (try 'help')";
+}
+
+std::string ControlProtocol::Execute(const Command& command, SimulatedDevice& device)
+{
+    std::string error;
+    switch (command.action)
+    {
+    case Action::State:
+        return Ok(DescribeState(device));
+    case Action::Help:
+        return Ok(GetHelpText());
+    case Action::Plug:
+    case Action::Unplug:
+        device.Plug(command.action == Action::Plug);
+        return Ok();
+    case Action::Start:
+    case Action::Stop:
+        return Done(device.SetStreaming(command.action == Action::Start, error), error);
+    case Action::Unpin:
+        return Done(device.PinRate(std::nullopt, error), error);
+    case Action::Pin:
+        return Done(device.PinRate(command.rate, error), error);
+    case Action::ExternalPresent:
+    case Action::ExternalAbsent:
+        device.SetExternalPresent(command.action == Action::ExternalPresent);
+        return Ok();
+    case Action::ExternalRate:
+        return Done(device.SetExternalRate(command.rate, error), error);
+    case Action::BuffersPowersOfTwo:
+    case Action::BuffersLinear:
+        device.SetBufferForm(command.action == Action::BuffersLinear
+                                 ? SimulatedDevice::BufferForm::Linear
+                                 : SimulatedDevice::BufferForm::PowersOfTwo);
+        return Ok();
+    }
+    return Error("unknown command");
+}
+
+std::string ControlProtocol::Execute(std::string_view line, SimulatedDevice& device)
+{
+    const std::variant<Command, std::string> parsed = Parse(line);
+    if (const std::string* reason = std::get_if<std::string>(&parsed))
+        return Error(*reason);
+    return Execute(std::get<Command>(parsed), device);
 }
 
 } // namespace DeviceSim

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace DeviceSim
 {
@@ -22,9 +23,37 @@ public:
     static constexpr std::string_view OkReply = "ok";
     static constexpr std::string_view ErrorPrefix = "error: ";
 
+    enum class Action
+    {
+        State,
+        Help,
+        Plug,
+        Unplug,
+        Start,
+        Stop,
+        Unpin,
+        Pin,
+        ExternalPresent,
+        ExternalAbsent,
+        ExternalRate,
+        BuffersPowersOfTwo,
+        BuffersLinear,
+    };
+
+    struct Command
+    {
+        Action action;
+        double rate = 0; // of Pin and ExternalRate
+    };
+
+    // The command a line names, or why it names none; the tool checks its command line with it
+    // before it reaches for a simulator.
+    static std::variant<Command, std::string> Parse(std::string_view line);
+    static std::string Execute(const Command& command, SimulatedDevice& device);
+    // Parse, then Execute; a line that names no command is answered with an error.
     static std::string Execute(std::string_view line, SimulatedDevice& device);
     static std::string Error(std::string_view reason);
-    static std::string HelpText();
+    static std::string GetHelpText();
     static std::string DescribeState(const SimulatedDevice& device);
 };
 

@@ -2,7 +2,9 @@
 
 #include "libs/deviceinterface/ControlProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,9 +19,12 @@ namespace DeviceSim
 namespace
 {
 
-// A client that says nothing for this long is dropped, so it cannot hold the line for others.
-constexpr int ClientIdleMs = 2000;
-constexpr int SendTimeoutMs = 1000;
+// Every connection is closed this long after it was accepted, however it trickles its bytes, and
+// before the tool (which waits 3 seconds) gives up on it: a command is never carried out after
+// its tool has reported failure.
+constexpr auto ConnectionDeadline = std::chrono::milliseconds(2000);
+// Clients served at once; more are turned away at once rather than left waiting.
+constexpr size_t MaxClients = 8;
 
 sockaddr_un Address(const std::string& path)
 {
@@ -35,6 +40,13 @@ bool PeerIsThisUser(int client)
     socklen_t length = sizeof credentials;
     return getsockopt(client, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
            credentials.uid == geteuid();
+}
+
+// The peer closed its end: what it sent is still there to read, but nobody waits for a reply.
+bool IsGone(int client)
+{
+    pollfd fd{client, 0, 0};
+    return poll(&fd, 1, 0) != 0 && (fd.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 // Removes a socket file left by a simulator that is gone; leaves a live one alone.
@@ -130,98 +142,121 @@ void ControlServer::Stop()
 
 void ControlServer::Run()
 {
+    std::vector<Client> clients;
     for (;;)
     {
-        pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0)
+        // With no client there is nothing to time: the thread sleeps until someone connects.
+        int timeoutMs = -1;
+        const auto now = std::chrono::steady_clock::now();
+        for (const Client& client : clients)
+        {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(client.deadline - now).count();
+            const int clamped = static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
+            timeoutMs = timeoutMs < 0 ? clamped : std::min(timeoutMs, clamped);
+        }
+        std::vector<pollfd> fds = {{m_wakeRead, POLLIN, 0}, {m_listener, POLLIN, 0}};
+        for (const Client& client : clients)
+            fds.push_back({client.fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), timeoutMs) < 0)
         {
             if (errno == EINTR)
                 continue;
-            return;
+            break;
         }
-        if (fds[1].revents != 0)
-            return;
-        if ((fds[0].revents & POLLIN) == 0)
-            continue;
-        const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            continue;
-        if (PeerIsThisUser(client))
+        if (fds[0].revents != 0)
+            break;
+        const auto after = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < clients.size(); ++i)
         {
+            Client& client = clients[i];
+            bool keep = after < client.deadline;
             // Whatever goes wrong with one client costs that client its connection, nothing more.
             try
             {
-                Serve(client);
+                keep = keep && (fds[i + 2].revents == 0 || Serve(client));
             }
             catch (...)
             {
+                keep = false;
+            }
+            if (!keep)
+            {
+                close(client.fd);
+                client.fd = -1;
             }
         }
-        close(client);
+        std::erase_if(clients, [](const Client& client) { return client.fd < 0; });
+        if ((fds[1].revents & POLLIN) != 0)
+            Accept(clients, after);
     }
+    for (const Client& client : clients)
+        close(client.fd);
 }
 
-void ControlServer::Serve(int client)
+void ControlServer::Accept(std::vector<Client>& clients, std::chrono::steady_clock::time_point now)
 {
-    const timeval sendTimeout{SendTimeoutMs / 1000, (SendTimeoutMs % 1000) * 1000};
-    setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-
-    std::string pending;
-    // Set after an overlong line was refused: its remainder is skipped up to the next newline.
-    bool skipping = false;
-    char buffer[1024];
-    for (;;)
+    const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    if (clients.size() >= MaxClients || !PeerIsThisUser(fd))
     {
-        pollfd fds[2] = {{client, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-        const int ready = poll(fds, 2, ClientIdleMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0 || fds[1].revents != 0)
-            return;
-        const ssize_t count = recv(client, buffer, sizeof buffer, 0);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return;
-
-        for (ssize_t i = 0; i < count; ++i)
-        {
-            const char c = buffer[i];
-            if (c != '\n')
-            {
-                if (!skipping)
-                    pending += c;
-                if (!skipping && pending.size() > ControlProtocol::MaxLineLength)
-                {
-                    if (!Send(client, ControlProtocol::Error("line too long (at most " +
-                                                             std::to_string(ControlProtocol::MaxLineLength) +
-                                                             " characters)")))
-                        return;
-                    pending.clear();
-                    skipping = true;
-                }
-                continue;
-            }
-            if (skipping)
-            {
-                skipping = false;
-                continue;
-            }
-            if (!pending.empty() && pending.back() == '\r')
-                pending.pop_back();
-            if (!Send(client, m_handler(pending)))
-                return;
-            pending.clear();
-        }
+        close(fd);
+        return;
     }
+    clients.push_back({fd, now + ConnectionDeadline, std::string(), false});
+}
+
+bool ControlServer::Serve(Client& client)
+{
+    char buffer[1024];
+    const ssize_t count = recv(client.fd, buffer, sizeof buffer, 0);
+    if (count < 0)
+        return errno == EINTR || errno == EAGAIN;
+    if (count == 0)
+        return false;
+    for (ssize_t i = 0; i < count; ++i)
+    {
+        const char c = buffer[i];
+        if (c != '\n')
+        {
+            if (!client.skipping)
+                client.pending += c;
+            if (!client.skipping && client.pending.size() > ControlProtocol::MaxLineLength)
+            {
+                if (!Send(client.fd, ControlProtocol::Error("line too long (at most " +
+                                                            std::to_string(ControlProtocol::MaxLineLength) +
+                                                            " characters)")))
+                    return false;
+                client.pending.clear();
+                client.skipping = true;
+            }
+            continue;
+        }
+        if (client.skipping)
+        {
+            client.skipping = false;
+            continue;
+        }
+        if (!client.pending.empty() && client.pending.back() == '\r')
+            client.pending.pop_back();
+        // A client that hung up, or whose time ran out, can no longer hear whether its command
+        // was carried out: it is not carried out at all.
+        if (IsGone(client.fd) || std::chrono::steady_clock::now() >= client.deadline)
+            return false;
+        if (!Send(client.fd, m_handler(client.pending)))
+            return false;
+        client.pending.clear();
+    }
+    return true;
 }
 
 bool ControlServer::Send(int client, std::string_view reply)
 {
     while (!reply.empty())
     {
-        // MSG_NOSIGNAL: a client that hung up must not raise SIGPIPE in the host program.
-        const ssize_t count = send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+        // MSG_NOSIGNAL: a client that hung up must not raise SIGPIPE in the host program. A client
+        // that does not read its replies is dropped rather than waited for.
+        const ssize_t count = send(client, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <thread>
+#include <vector>
 
 namespace DeviceSim
 {
 
-// Listens on the per-user control socket for the command-line tool and answers one line-oriented
-// client at a time from its own thread. Only peers of the same user are served; a line that is
-// too long, a silent client or a vanished one costs an error reply or a closed connection, never
-// the host process. Owned by the simulator session.
+// Listens on the per-user control socket for the command-line tool and answers its line-oriented
+// clients side by side from its own thread, which sleeps while nobody is connected. Only peers of
+// the same user are served; each connection has a fixed time from its acceptance, so a slow client
+// cannot starve the others. A line that is too long, a client out of time or a vanished one costs
+// an error reply or a closed connection, never the host process. Owned by the simulator session.
 class ControlServer
 {
 public:
@@ -29,8 +32,19 @@ public:
     void Stop();
 
 private:
+    struct Client
+    {
+        int fd;
+        std::chrono::steady_clock::time_point deadline;
+        std::string pending;
+        // Set after an overlong line was refused: its remainder is skipped up to the next newline.
+        bool skipping = false;
+    };
+
     void Run();
-    void Serve(int client);
+    void Accept(std::vector<Client>& clients, std::chrono::steady_clock::time_point now);
+    // Reads what the client sent and answers its complete lines; false when it is to be dropped.
+    bool Serve(Client& client);
     bool Send(int client, std::string_view reply);
 
     std::string m_socketPath;

@@ -67,7 +67,7 @@ extern "C"
                         Table().session =
                             std::make_shared<SimulatorSession>(DeviceSim::SimulatorPaths::Resolve());
                 }
-                const QUOR_DeviceDescription& description = SimulatorSession::Description();
+                const QUOR_DeviceDescription& description = SimulatorSession::GetDescription();
                 const DeviceValue list = DeviceValue::OwnedBytes(
                     DeviceValue::Bytes(description.bytes, description.bytes + sizeof description.bytes));
                 return list.WriteRecord(*devices) ? QUOR_S_OK : QUOR_E_FAIL;
@@ -94,7 +94,7 @@ extern "C"
             [&]() -> int32_t
             {
                 const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
-                return session && session->Connected() ? QUOR_S_OK : QUOR_S_FALSE;
+                return session && session->IsConnected() ? QUOR_S_OK : QUOR_S_FALSE;
             });
     }
 
@@ -155,7 +155,7 @@ extern "C"
                     std::lock_guard lock(Table().mutex);
                     // The reporting thread cannot wait for its own end; the host releases from its own
                     // thread.
-                    if (Table().session && Table().session->OnReportingThread())
+                    if (Table().session && Table().session->IsOnReportingThread())
                         return QUOR_E_FAIL;
                     session.swap(Table().session);
                 }

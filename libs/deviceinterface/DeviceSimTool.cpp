@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <variant>
 
 namespace
 {
@@ -19,8 +20,10 @@ constexpr int TimeoutMs = 3000;
 
 void PrintUsage(std::FILE* stream)
 {
-    std::fprintf(stream, "usage: tavik-devicesim <command> [argument...]\n\ncommands:\n%s",
-                 DeviceSim::ControlProtocol::HelpText().c_str());
+    std::fprintf(stream,
+                 "usage: tavik-devicesim <command> [argument...]\n"
+                 "       tavik-devicesim --help | --version\n\ncommands:\n%s",
+                 DeviceSim::ControlProtocol::GetHelpText().c_str());
 }
 
 } // namespace
@@ -32,6 +35,17 @@ int main(int argc, char** argv)
         PrintUsage(stderr);
         return ExitUsage;
     }
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h")
+    {
+        PrintUsage(stdout);
+        return ExitOk;
+    }
+    if (first == "--version")
+    {
+        std::printf("tavik-devicesim %s\n", TAVIK_VERSION);
+        return ExitOk;
+    }
     std::string line;
     for (int i = 1; i < argc; ++i)
     {
@@ -39,15 +53,23 @@ int main(int argc, char** argv)
             line += ' ';
         line += argv[i];
     }
-    if (line == "help" || line == "--help" || line == "-h")
-    {
-        PrintUsage(stdout);
-        return ExitOk;
-    }
     if (line.size() > DeviceSim::ControlProtocol::MaxLineLength || line.find('\n') != std::string::npos)
     {
         std::fprintf(stderr, "tavik-devicesim: the command is too long or spans lines\n");
         return ExitUsage;
+    }
+    // A command line that names no command is the caller's mistake, whether a simulator runs or not.
+    const auto parsed = DeviceSim::ControlProtocol::Parse(line);
+    if (const std::string* reason = std::get_if<std::string>(&parsed))
+    {
+        std::fprintf(stderr, "tavik-devicesim: %s\n", reason->c_str());
+        return ExitUsage;
+    }
+    if (std::get<DeviceSim::ControlProtocol::Command>(parsed).action ==
+        DeviceSim::ControlProtocol::Action::Help)
+    {
+        PrintUsage(stdout);
+        return ExitOk;
     }
 
     const DeviceSim::SimulatorPaths paths = DeviceSim::SimulatorPaths::Resolve();

@@ -1,5 +1,7 @@
 #include "libs/deviceinterface/DeviceStateFile.h"
 
+#include "framework/platform/UniqueFd.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -73,26 +75,29 @@ bool WriteAll(int fd, const std::string& text)
 
 SimulatedDevice::Settings DeviceStateFile::Load() const
 {
-    const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    // Non-blocking: a fifo in the file's place must not hold up the host's start-up.
+    const Orvo::Platform::UniqueFd fd(
+        open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (!fd.IsOpen())
+        return SimulatedDevice::Settings();
+    struct stat info
+    {
+    };
+    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return SimulatedDevice::Settings();
     std::string text;
     char buffer[4096];
     for (;;)
     {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
+        const ssize_t count = read(fd.Get(), buffer, sizeof buffer);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
             break;
         text.append(buffer, static_cast<size_t>(count));
         if (text.size() > MaxFileSize)
-        {
-            close(fd);
             return SimulatedDevice::Settings();
-        }
     }
-    close(fd);
     return Parse(text);
 }
 
@@ -153,7 +158,7 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
         else if (key == "sample-rate")
         {
             const std::optional<double> rate = ParseNumber<double>(value);
-            if (const std::optional<int> index = rate ? SimulatedDevice::RateIndex(*rate) : std::nullopt)
+            if (const std::optional<int> index = rate ? SimulatedDevice::FindRateIndex(*rate) : std::nullopt)
                 settings.rateIndex = *index;
         }
         else if (key == "pinned-rate")
@@ -161,7 +166,8 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
             const std::optional<double> rate = ParseNumber<double>(value);
             if (value == "none")
                 settings.pinnedRateIndex.reset();
-            else if (const std::optional<int> index = rate ? SimulatedDevice::RateIndex(*rate) : std::nullopt)
+            else if (const std::optional<int> index =
+                         rate ? SimulatedDevice::FindRateIndex(*rate) : std::nullopt)
                 settings.pinnedRateIndex = index;
         }
         else if (key == "buffer-form")
@@ -189,7 +195,7 @@ SimulatedDevice::Settings DeviceStateFile::Parse(std::string_view text)
         }
     }
     // The device applies its own rules to whatever survived: off-range values become defaults.
-    return SimulatedDevice(settings).CurrentSettings();
+    return SimulatedDevice(settings).GetCurrentSettings();
 }
 
 } // namespace DeviceSim

@@ -16,7 +16,7 @@ class DeviceStateFile
 public:
     explicit DeviceStateFile(std::string path) : m_path(std::move(path)) {}
 
-    const std::string& Path() const { return m_path; }
+    const std::string& GetPath() const { return m_path; }
     // Defaults when the file is missing, too large or damaged; per key where only a part is.
     SimulatedDevice::Settings Load() const;
     // Replaces the file atomically (temporary file, then rename), so a crash leaves the old or

@@ -88,7 +88,7 @@ DeviceValue DeviceValue::MakeList(List items)
     return DeviceValue(Data(std::move(items)));
 }
 
-QUOR_Kind DeviceValue::Kind() const
+QUOR_Kind DeviceValue::GetKind() const
 {
     static constexpr QUOR_Kind Kinds[] = {QUOR_KIND_EMPTY, QUOR_KIND_BOOL,  QUOR_KIND_INT32,
                                           QUOR_KIND_INT64, QUOR_KIND_FLOAT, QUOR_KIND_DOUBLE,
@@ -97,20 +97,20 @@ QUOR_Kind DeviceValue::Kind() const
     return Kinds[m_data.index()];
 }
 
-std::optional<int64_t> DeviceValue::ExactInteger() const
+std::optional<int64_t> DeviceValue::GetExactInteger() const
 {
     if (const auto* value = std::get_if<int32_t>(&m_data))
         return *value;
     if (const auto* value = std::get_if<int64_t>(&m_data))
         return *value;
-    const std::optional<double> number = Number();
+    const std::optional<double> number = GetNumber();
     // The bounds keep the conversion defined; no parameter comes near them.
     if (!number || std::trunc(*number) != *number || std::fabs(*number) > 9.0e15)
         return std::nullopt;
     return static_cast<int64_t>(*number);
 }
 
-std::optional<double> DeviceValue::Number() const
+std::optional<double> DeviceValue::GetNumber() const
 {
     if (const auto* value = std::get_if<int32_t>(&m_data))
         return *value;
@@ -160,7 +160,7 @@ bool DeviceValue::WriteRecord(QUOR_Variant& record) const
         record.value.block = memory;
         record.size = static_cast<uint32_t>(block.size());
     }
-    record.kind = Kind();
+    record.kind = GetKind();
     return true;
 }
 
@@ -235,7 +235,7 @@ void DeviceValue::AppendRecord(Bytes& out) const
 
     AppendWord(out, static_cast<uint32_t>(RecordHeaderSize + payload.size()));
     AppendWord(out, 0);
-    AppendWord(out, Kind());
+    AppendWord(out, GetKind());
     out.insert(out.end(), payload.begin(), payload.end());
 }
 

@@ -31,14 +31,14 @@ public:
     static DeviceValue Text(std::string text);
     static DeviceValue MakeList(List items);
 
-    QUOR_Kind Kind() const;
-    bool IsEmpty() const { return Kind() == QUOR_KIND_EMPTY; }
-    const List* Items() const { return std::get_if<List>(&m_data); }
+    QUOR_Kind GetKind() const;
+    bool IsEmpty() const { return GetKind() == QUOR_KIND_EMPTY; }
+    const List* GetItems() const { return std::get_if<List>(&m_data); }
 
     // The value as a whole number, when it is a number without a fraction.
-    std::optional<int64_t> ExactInteger() const;
+    std::optional<int64_t> GetExactInteger() const;
     // The value of a numeric kind as a double.
-    std::optional<double> Number() const;
+    std::optional<double> GetNumber() const;
 
     // Fills an empty record; owned blocks come from malloc and pass to the record's holder.
     // Returns false (leaving the record empty) when memory runs out.

@@ -40,23 +40,23 @@ SimulatedDevice::SimulatedDevice(const Settings& settings) : m_settings(settings
         m_settings.externalRate = defaults.externalRate;
 }
 
-int32_t SimulatedDevice::ClockStatus() const
+int32_t SimulatedDevice::GetClockStatus() const
 {
     if (m_settings.clockSource == 0)
         return 1;
     if (!m_settings.externalPresent)
         return 0;
-    return m_settings.externalRate == SampleRate() ? 1 : 2;
+    return m_settings.externalRate == GetSampleRate() ? 1 : 2;
 }
 
-double SimulatedDevice::InputLatency() const
+double SimulatedDevice::GetInputLatency() const
 {
-    return 1000.0 * m_settings.bufferSize / SampleRate() + InputConverterDelayMs;
+    return 1000.0 * m_settings.bufferSize / GetSampleRate() + InputConverterDelayMs;
 }
 
-double SimulatedDevice::OutputLatency() const
+double SimulatedDevice::GetOutputLatency() const
 {
-    return 1000.0 * m_settings.bufferSize / SampleRate() + OutputConverterDelayMs;
+    return 1000.0 * m_settings.bufferSize / GetSampleRate() + OutputConverterDelayMs;
 }
 
 DeviceValue SimulatedDevice::Read(int32_t id) const
@@ -72,26 +72,26 @@ DeviceValue SimulatedDevice::Read(int32_t id) const
     case QUOR_PARAM_VERSION_PROTOCOL:
         return DeviceValue::Int32(ProtocolVersion);
     case QUOR_PARAM_BUFFER_SIZE_RANGE:
-        return BufferSizeRange();
+        return GetBufferSizeRange();
     case QUOR_PARAM_BUFFER_SIZE:
         return DeviceValue::Int32(m_settings.bufferSize);
     case QUOR_PARAM_SAMPLE_RATE_LIST:
-        return SampleRateList();
+        return GetSampleRateList();
     case QUOR_PARAM_SAMPLE_RATE:
-        return DeviceValue::Double(SampleRate());
+        return DeviceValue::Double(GetSampleRate());
     case QUOR_PARAM_CLOCK_SOURCE:
         return DeviceValue::Int32(m_settings.clockSource);
     case QUOR_PARAM_CLOCK_STATUS:
-        return DeviceValue::Int32(ClockStatus());
+        return DeviceValue::Int32(GetClockStatus());
     case QUOR_PARAM_CLOCK_SOURCE_LIST:
-        return ClockSourceList();
+        return GetClockSourceList();
     case QUOR_PARAM_STREAMING:
         return DeviceValue::Bool(m_streaming);
     case QUOR_PARAM_STREAMING_SESSIONS:
         return DeviceValue::Int32(m_sessions);
     case QUOR_PARAM_LATENCIES:
         return DeviceValue::MakeList(
-            {DeviceValue::Double(InputLatency()), DeviceValue::Double(OutputLatency())});
+            {DeviceValue::Double(GetInputLatency()), DeviceValue::Double(GetOutputLatency())});
     default:
         return {};
     }
@@ -152,7 +152,7 @@ bool SimulatedDevice::PinRate(std::optional<double> rate, std::string& error)
         m_settings.pinnedRateIndex.reset();
         return true;
     }
-    const std::optional<int> index = RateIndex(*rate);
+    const std::optional<int> index = FindRateIndex(*rate);
     if (!index)
     {
         error = "the device has no sample rate of that value";
@@ -186,7 +186,7 @@ bool SimulatedDevice::IsValidBufferSize(BufferForm form, int32_t size)
     return (size & (size - 1)) == 0;
 }
 
-std::optional<int> SimulatedDevice::RateIndex(double rate)
+std::optional<int> SimulatedDevice::FindRateIndex(double rate)
 {
     for (size_t i = 0; i < SampleRates.size(); ++i)
         if (SampleRates[i] == rate)
@@ -194,14 +194,14 @@ std::optional<int> SimulatedDevice::RateIndex(double rate)
     return std::nullopt;
 }
 
-DeviceValue SimulatedDevice::BufferSizeRange() const
+DeviceValue SimulatedDevice::GetBufferSizeRange() const
 {
     const int32_t granularity = m_settings.bufferForm == BufferForm::PowersOfTwo ? -1 : LinearBufferStep;
     return DeviceValue::MakeList({DeviceValue::Int32(MinBufferSize), DeviceValue::Int32(MaxBufferSize),
                                   DeviceValue::Int32(granularity)});
 }
 
-DeviceValue SimulatedDevice::SampleRateList() const
+DeviceValue SimulatedDevice::GetSampleRateList() const
 {
     // A locked index past the list means no rate is pinned.
     const int32_t locked = m_settings.pinnedRateIndex.value_or(static_cast<int>(SampleRates.size()));
@@ -211,7 +211,7 @@ DeviceValue SimulatedDevice::SampleRateList() const
     return DeviceValue::MakeList(std::move(items));
 }
 
-DeviceValue SimulatedDevice::ClockSourceList() const
+DeviceValue SimulatedDevice::GetClockSourceList() const
 {
     DeviceValue::List items;
     for (const ClockSource& source : ClockSources)
@@ -222,7 +222,7 @@ DeviceValue SimulatedDevice::ClockSourceList() const
 
 int32_t SimulatedDevice::WriteBufferSize(const DeviceValue& value)
 {
-    const std::optional<int64_t> size = value.ExactInteger();
+    const std::optional<int64_t> size = value.GetExactInteger();
     if (!size || *size < MinBufferSize || *size > MaxBufferSize ||
         !IsValidBufferSize(m_settings.bufferForm, static_cast<int32_t>(*size)))
         return QUOR_E_INVALIDARG;
@@ -234,8 +234,8 @@ int32_t SimulatedDevice::WriteBufferSize(const DeviceValue& value)
 
 int32_t SimulatedDevice::WriteSampleRate(const DeviceValue& value)
 {
-    const std::optional<double> rate = value.Number();
-    const std::optional<int> index = rate ? RateIndex(*rate) : std::nullopt;
+    const std::optional<double> rate = value.GetNumber();
+    const std::optional<int> index = rate ? FindRateIndex(*rate) : std::nullopt;
     if (!index)
         return QUOR_E_INVALIDARG;
     if (*index == m_settings.rateIndex)
@@ -249,7 +249,7 @@ int32_t SimulatedDevice::WriteSampleRate(const DeviceValue& value)
 
 int32_t SimulatedDevice::WriteClockSource(const DeviceValue& value)
 {
-    const std::optional<int64_t> index = value.ExactInteger();
+    const std::optional<int64_t> index = value.GetExactInteger();
     if (!index || *index < 0 || *index >= static_cast<int64_t>(ClockSources.size()))
         return QUOR_E_INVALIDARG;
     if (*index == m_settings.clockSource)

@@ -67,14 +67,14 @@ public:
     // Settings that break a rule (an unknown rate, a size off the range) fall back to defaults.
     explicit SimulatedDevice(const Settings& settings = Settings());
 
-    const Settings& CurrentSettings() const { return m_settings; }
-    bool Attached() const { return m_settings.attached; }
-    bool Streaming() const { return m_streaming; }
-    int32_t StreamingSessions() const { return m_sessions; }
-    double SampleRate() const { return SampleRates[m_settings.rateIndex]; }
-    int32_t ClockStatus() const;
-    double InputLatency() const;
-    double OutputLatency() const;
+    const Settings& GetCurrentSettings() const { return m_settings; }
+    bool IsAttached() const { return m_settings.attached; }
+    bool IsStreaming() const { return m_streaming; }
+    int32_t GetStreamingSessions() const { return m_sessions; }
+    double GetSampleRate() const { return SampleRates[m_settings.rateIndex]; }
+    int32_t GetClockStatus() const;
+    double GetInputLatency() const;
+    double GetOutputLatency() const;
 
     // The value of a parameter as the host reads it: empty while unplugged or for an unknown
     // identifier; the attached state is always readable.
@@ -92,12 +92,12 @@ public:
 
     static bool IsKnownParam(int32_t id);
     static bool IsValidBufferSize(BufferForm form, int32_t size);
-    static std::optional<int> RateIndex(double rate);
+    static std::optional<int> FindRateIndex(double rate);
 
 private:
-    DeviceValue BufferSizeRange() const;
-    DeviceValue SampleRateList() const;
-    DeviceValue ClockSourceList() const;
+    DeviceValue GetBufferSizeRange() const;
+    DeviceValue GetSampleRateList() const;
+    DeviceValue GetClockSourceList() const;
     int32_t WriteBufferSize(const DeviceValue& value);
     int32_t WriteSampleRate(const DeviceValue& value);
     int32_t WriteClockSource(const DeviceValue& value);

@@ -90,27 +90,24 @@ SimulatorPaths SimulatorPaths::Resolve()
         if (!home.empty())
             stateBase = home + "/.local/state";
     }
-    if (!stateBase.empty())
-    {
-        const std::string folder = stateBase + "/" + ProductFolder;
-        if (MakePrivateFolder(folder))
-            paths.stateFile = folder + "/state";
-    }
+    const std::string stateFolder = stateBase.empty() ? std::string() : stateBase + "/" + ProductFolder;
+    const bool privateState = !stateFolder.empty() && MakePrivateFolder(stateFolder);
+    if (privateState)
+        paths.stateFile = stateFolder + "/state";
 
-    std::string runtimeFolder = AbsoluteVariable("XDG_RUNTIME_DIR");
-    if (!runtimeFolder.empty())
+    // Without a runtime folder the socket goes beside the state, in a folder of the user's own:
+    // a predictable name in a folder everyone may write could be taken by another user first.
+    const std::string runtimeBase = AbsoluteVariable("XDG_RUNTIME_DIR");
+    if (runtimeBase.empty())
     {
-        runtimeFolder += std::string("/") + ProductFolder;
+        if (privateState)
+            paths.socketFile = SocketIn(stateFolder);
     }
-    else
+    else if (const std::string runtimeFolder = runtimeBase + "/" + ProductFolder;
+             MakePrivateFolder(runtimeFolder))
     {
-        std::string temp = AbsoluteVariable("TMPDIR");
-        if (temp.empty())
-            temp = "/tmp";
-        runtimeFolder = temp + "/" + ProductFolder + "-" + std::to_string(geteuid());
-    }
-    if (MakePrivateFolder(runtimeFolder))
         paths.socketFile = SocketIn(runtimeFolder);
+    }
     return paths;
 }
 

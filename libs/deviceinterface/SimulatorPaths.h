@@ -17,8 +17,8 @@ struct SimulatorPaths
     std::string stateFile;
     std::string socketFile;
 
-    // Reads the environment and creates missing folders with mode 0700. A folder that exists
-    // but belongs to another user or is open to others is refused.
+    // Reads the environment and creates missing folders with mode 0700. A folder that exists but
+    // belongs to another user or is a link is refused; one of the user's open to others is closed.
     static SimulatorPaths Resolve();
 };
 

@@ -44,7 +44,7 @@ SimulatorSession::~SimulatorSession()
 
 bool SimulatorSession::Shutdown()
 {
-    if (OnReportingThread())
+    if (IsOnReportingThread())
         return false;
     m_server.Stop();
     m_reporter.Stop();
@@ -52,7 +52,7 @@ bool SimulatorSession::Shutdown()
     return true;
 }
 
-const QUOR_DeviceDescription& SimulatorSession::Description()
+const QUOR_DeviceDescription& SimulatorSession::GetDescription()
 {
     static const QUOR_DeviceDescription description = MakeDescription();
     return description;
@@ -60,7 +60,7 @@ const QUOR_DeviceDescription& SimulatorSession::Description()
 
 bool SimulatorSession::Describes(const QUOR_DeviceDescription* desc)
 {
-    return desc != nullptr && std::memcmp(desc->bytes, Description().bytes, sizeof desc->bytes) == 0;
+    return desc != nullptr && std::memcmp(desc->bytes, GetDescription().bytes, sizeof desc->bytes) == 0;
 }
 
 void SimulatorSession::Connect(QUOR_ReportCallback callback, void* context)
@@ -72,7 +72,7 @@ template <typename Change> auto SimulatorSession::Mutate(Change&& change)
 {
     std::lock_guard lock(m_deviceMutex);
     const Snapshot before = TakeSnapshot();
-    const SimulatedDevice::Settings settingsBefore = m_device.CurrentSettings();
+    const SimulatedDevice::Settings settingsBefore = m_device.GetCurrentSettings();
     auto result = change(m_device);
     const Snapshot after = TakeSnapshot();
 
@@ -82,8 +82,8 @@ template <typename Change> auto SimulatorSession::Mutate(Change&& change)
         if (after[i] != before[i] && !after[i].IsEmpty())
             reports.push_back({SimulatedDevice::ReportedParams[i], after[i]});
     // Under the device lock too, so the saver never sees older settings after newer ones.
-    if (!(m_device.CurrentSettings() == settingsBefore))
-        m_saver.Save(m_device.CurrentSettings());
+    if (!(m_device.GetCurrentSettings() == settingsBefore))
+        m_saver.Save(m_device.GetCurrentSettings());
     // Posting under the device lock keeps the reports in the order of the changes.
     m_reporter.Post(std::move(reports));
     return result;

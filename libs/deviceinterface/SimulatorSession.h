@@ -29,14 +29,14 @@ public:
 
     // Stops the threads and saves the state. Refused (false) from inside a report callback.
     bool Shutdown();
-    bool OnReportingThread() const { return m_reporter.OnReportingThread(); }
+    bool IsOnReportingThread() const { return m_reporter.IsOnReportingThread(); }
 
-    static const QUOR_DeviceDescription& Description();
+    static const QUOR_DeviceDescription& GetDescription();
     static bool Describes(const QUOR_DeviceDescription* desc);
 
     void Connect(QUOR_ReportCallback callback, void* context);
     void Disconnect() { m_reporter.Disconnect(); }
-    bool Connected() const { return m_reporter.Connected(); }
+    bool IsConnected() const { return m_reporter.IsConnected(); }
 
     DeviceValue Read(int32_t id);
     int32_t Write(int32_t id, const DeviceValue& value);

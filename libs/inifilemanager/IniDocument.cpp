@@ -38,27 +38,32 @@ IniDocument IniDocument::Parse(std::string_view bytes)
     }
     while (!bytes.empty())
     {
+        if (document.m_lines.size() == MaxLineCount)
+        {
+            document.m_complete = false;
+            break;
+        }
         const size_t newline = bytes.find('\n');
         if (newline == std::string_view::npos)
         {
-            document.m_lines.push_back(ParseLine(std::string(bytes), ""));
+            document.m_lines.push_back(ParseLine(std::string(bytes), LineEnd::None));
             break;
         }
         std::string_view raw = bytes.substr(0, newline);
         const bool crlf = raw.ends_with('\r');
         if (crlf)
             raw.remove_suffix(1);
-        document.m_lines.push_back(ParseLine(std::string(raw), crlf ? "\r\n" : "\n"));
+        document.m_lines.push_back(ParseLine(std::string(raw), crlf ? LineEnd::CrLf : LineEnd::Lf));
         bytes.remove_prefix(newline + 1);
     }
     return document;
 }
 
-IniDocument::Line IniDocument::ParseLine(std::string raw, std::string eol)
+IniDocument::Line IniDocument::ParseLine(std::string raw, LineEnd eol)
 {
     Line line;
     line.raw = std::move(raw);
-    line.eol = std::move(eol);
+    line.eol = eol;
     const std::string_view text = TrimBlanks(line.raw);
     if (text.empty())
     {
@@ -87,7 +92,7 @@ IniDocument::Line IniDocument::ParseLine(std::string raw, std::string eol)
             line.kind = LineKind::Key;
             line.name = name;
             line.value = IniValueCodec::Decode(TrimBlanks(std::string_view(line.raw).substr(equals + 1)));
-            line.equalsPos = equals;
+            line.equalsPos = static_cast<std::uint32_t>(equals);
         }
     }
     return line;
@@ -103,7 +108,7 @@ IniDocument::Line IniDocument::MakeKeyLine(std::string_view name, std::string_vi
     line.raw = name;
     line.raw += written.empty() ? " =" : " = ";
     line.raw += written;
-    line.equalsPos = name.size() + 1;
+    line.equalsPos = static_cast<std::uint32_t>(name.size() + 1);
     return line;
 }
 
@@ -113,7 +118,7 @@ std::string IniDocument::Serialize() const
     for (const Line& line : m_lines)
     {
         bytes += line.raw;
-        bytes += line.eol;
+        bytes += line.eol == LineEnd::CrLf ? "\r\n" : line.eol == LineEnd::Lf ? "\n" : "";
     }
     return bytes;
 }
@@ -147,12 +152,17 @@ const std::string* IniDocument::FindValue(std::string_view section, std::string_
 bool IniDocument::HasSection(std::string_view section) const
 {
     if (section.empty())
-        return std::ranges::any_of(m_lines, [](const Line& line) { return line.kind == LineKind::Key; });
+    {
+        // The top section has no header: it exists when a key stands above the first header.
+        bool hasKey = false;
+        ForEachLineIn(section, [&](size_t i) { hasKey = hasKey || m_lines[i].kind == LineKind::Key; });
+        return hasKey;
+    }
     return std::ranges::any_of(m_lines, [&](const Line& line)
                                { return line.kind == LineKind::Section && NamesEqual(line.name, section); });
 }
 
-std::vector<std::string> IniDocument::KeyNames(std::string_view section) const
+std::vector<std::string> IniDocument::GetKeyNames(std::string_view section) const
 {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
@@ -187,7 +197,7 @@ std::optional<int> IniDocument::ItemIndex(std::string_view keyName, std::string_
     return index < MaxArrayCount ? std::optional<int>(index) : std::nullopt;
 }
 
-int IniDocument::ArrayCount(std::string_view section, std::string_view name) const
+int IniDocument::GetArrayCount(std::string_view section, std::string_view name) const
 {
     int count = 0;
     ForEachLineIn(section,
@@ -202,9 +212,9 @@ int IniDocument::ArrayCount(std::string_view section, std::string_view name) con
     return count;
 }
 
-std::vector<std::string> IniDocument::ArrayItems(std::string_view section, std::string_view name) const
+std::vector<std::string> IniDocument::GetArrayItems(std::string_view section, std::string_view name) const
 {
-    std::vector<std::string> items(static_cast<size_t>(ArrayCount(section, name)));
+    std::vector<std::string> items(static_cast<size_t>(GetArrayCount(section, name)));
     std::vector<bool> found(items.size());
     ForEachLineIn(section,
                   [&](size_t i)
@@ -235,7 +245,7 @@ void IniDocument::SetValue(std::string_view section, std::string_view name, std:
     {
         std::vector<Line> lines;
         lines.push_back(MakeKeyLine(name, value));
-        InsertKeyLines(section, InsertionPoint(section), std::move(lines));
+        InsertKeyLines(section, FindInsertionPoint(section), std::move(lines));
         return;
     }
     // Keep the line's own spacing around "=": "Key=1" stays tight, "Key = 1" stays spaced.
@@ -281,7 +291,7 @@ void IniDocument::SetArrayItems(std::string_view section, std::string_view name,
     std::vector<Line> lines;
     for (size_t i = 0; i < items.size(); ++i)
         lines.push_back(MakeKeyLine(IniKeyPath::ItemName(name, static_cast<int>(i)), items[i]));
-    InsertKeyLines(section, position ? position : InsertionPoint(section), std::move(lines));
+    InsertKeyLines(section, position ? position : FindInsertionPoint(section), std::move(lines));
 }
 
 void IniDocument::InsertKeyLines(std::string_view section, std::optional<size_t> position,
@@ -295,11 +305,11 @@ void IniDocument::InsertKeyLines(std::string_view section, std::optional<size_t>
     // A section without a header gets one at the end of the file, set off by a blank line.
     std::vector<Line> lines;
     if (!m_lines.empty() && m_lines.back().kind != LineKind::Blank)
-        lines.push_back(ParseLine("", ""));
+        lines.push_back(ParseLine("", LineEnd::None));
     std::string header(1, '[');
     header += section;
     header += ']';
-    lines.push_back(ParseLine(std::move(header), ""));
+    lines.push_back(ParseLine(std::move(header), LineEnd::None));
     std::move(keys.begin(), keys.end(), std::back_inserter(lines));
     InsertLines(m_lines.size(), std::move(lines));
 }
@@ -310,10 +320,10 @@ void IniDocument::PrependComment(std::string_view text)
     comment += text;
     std::ranges::replace_if(
         comment, [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    InsertLines(0, {ParseLine(std::move(comment), "")});
+    InsertLines(0, {ParseLine(std::move(comment), LineEnd::None)});
 }
 
-std::optional<size_t> IniDocument::InsertionPoint(std::string_view section) const
+std::optional<size_t> IniDocument::FindInsertionPoint(std::string_view section) const
 {
     std::optional<size_t> lastKey;
     ForEachLineIn(section,
@@ -342,8 +352,8 @@ std::optional<size_t> IniDocument::InsertionPoint(std::string_view section) cons
 
 void IniDocument::InsertLines(size_t position, std::vector<Line> lines)
 {
-    const std::string eol = DefaultEol();
-    if (position == m_lines.size() && !m_lines.empty() && m_lines.back().eol.empty())
+    const LineEnd eol = GetDefaultEol();
+    if (position == m_lines.size() && !m_lines.empty() && m_lines.back().eol == LineEnd::None)
         m_lines.back().eol = eol;
     for (Line& line : lines)
         line.eol = eol;
@@ -351,10 +361,11 @@ void IniDocument::InsertLines(size_t position, std::vector<Line> lines)
                    std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
-std::string IniDocument::DefaultEol() const
+IniDocument::LineEnd IniDocument::GetDefaultEol() const
 {
-    const auto first = std::ranges::find_if(m_lines, [](const Line& line) { return !line.eol.empty(); });
-    return first == m_lines.end() ? "\n" : first->eol;
+    const auto first =
+        std::ranges::find_if(m_lines, [](const Line& line) { return line.eol != LineEnd::None; });
+    return first == m_lines.end() ? LineEnd::Lf : first->eol;
 }
 
 } // namespace Ini

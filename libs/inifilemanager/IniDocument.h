@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,18 +20,24 @@ public:
     // More items than this in one array are refused, and higher item numbers in a file are left
     // alone as foreign keys, so a hostile file cannot make the library allocate without bound.
     static constexpr int MaxArrayCount = 65536;
+    // Lines past this are not read, so that a file of nothing but line ends cannot cost more
+    // memory than a few times its size; room for the largest array and as many other keys.
+    static constexpr std::size_t MaxLineCount = 2 * MaxArrayCount;
 
     static IniDocument Parse(std::string_view bytes);
     std::string Serialize() const;
     bool IsEmpty() const { return m_lines.empty(); }
+    std::size_t GetLineCount() const { return m_lines.size(); }
+    // False when Parse stopped at MaxLineCount: the document must then not be written back.
+    bool IsComplete() const { return m_complete; }
 
     const std::string* FindValue(std::string_view section, std::string_view name) const;
     bool HasSection(std::string_view section) const;
     // Distinct key names of the section in file order, in the spelling first seen.
-    std::vector<std::string> KeyNames(std::string_view section) const;
-    int ArrayCount(std::string_view section, std::string_view name) const;
-    // ArrayCount items; an item missing from the file is empty.
-    std::vector<std::string> ArrayItems(std::string_view section, std::string_view name) const;
+    std::vector<std::string> GetKeyNames(std::string_view section) const;
+    int GetArrayCount(std::string_view section, std::string_view name) const;
+    // GetArrayCount items; an item missing from the file is empty.
+    std::vector<std::string> GetArrayItems(std::string_view section, std::string_view name) const;
 
     void SetValue(std::string_view section, std::string_view name, std::string_view value);
     // Replaces every item of the array; the new items stand together where the first one stood.
@@ -50,31 +57,39 @@ private:
         Unreadable
     };
 
+    enum class LineEnd : std::uint8_t
+    {
+        None,
+        Lf,
+        CrLf
+    };
+
     struct Line
     {
         LineKind kind = LineKind::Unreadable;
+        LineEnd eol = LineEnd::None;
+        std::uint32_t equalsPos = 0;
         std::string raw;
-        std::string eol;
         std::string name;
         std::string value;
-        size_t equalsPos = 0;
     };
 
-    static Line ParseLine(std::string raw, std::string eol);
+    static Line ParseLine(std::string raw, LineEnd eol);
     static Line MakeKeyLine(std::string_view name, std::string_view value);
     static std::optional<int> ItemIndex(std::string_view keyName, std::string_view arrayName);
 
     // Calls visit(lineIndex) for every line that belongs to a section of that name.
     template <class Visit> void ForEachLineIn(std::string_view section, Visit visit) const;
     // Where a new key of the section goes; nothing when the section has no header yet.
-    std::optional<size_t> InsertionPoint(std::string_view section) const;
+    std::optional<size_t> FindInsertionPoint(std::string_view section) const;
     // At the position, or under a new header at the end when there is none.
     void InsertKeyLines(std::string_view section, std::optional<size_t> position, std::vector<Line> keys);
     void InsertLines(size_t position, std::vector<Line> lines);
-    std::string DefaultEol() const;
+    LineEnd GetDefaultEol() const;
 
     std::vector<Line> m_lines;
     bool m_byteOrderMark = false;
+    bool m_complete = true;
 };
 
 } // namespace Ini

@@ -1,5 +1,6 @@
 #include "libs/inifilemanager/IniFile.h"
 
+#include "framework/platform/UniqueFd.h"
 #include "libs/inifilemanager/IniFileManager.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace Ini
 {
@@ -21,42 +23,12 @@ namespace Ini
 namespace
 {
 
+using Orvo::Platform::UniqueFd;
+
 // Another process holding the file longer than this is stuck; the caller gets an error, not a hang.
 constexpr auto LockTimeout = std::chrono::seconds(5);
 constexpr auto LockPoll = std::chrono::milliseconds(2);
 constexpr std::string_view TemporarySuffix = ".tmp";
-
-class UniqueFd
-{
-public:
-    explicit UniqueFd(int fd = -1) : m_fd(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int Get() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
-    void Reset(int fd)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-    bool IsOpen() const { return m_fd >= 0; }
-    // Reports the close error: after write, close is where some file systems tell of lost data.
-    int Close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
 
 std::int32_t ResultFromErrno(int error)
 {
@@ -76,24 +48,91 @@ std::string NameOf(const std::string& path)
     return path.substr(path.rfind('/') + 1);
 }
 
-// A settings file that is a link to a file elsewhere stays a link: the file it points to is replaced.
-// A link placed by another user is not followed, or that user could choose which of our files is
-// replaced; nothing when the link must not be written through.
-std::optional<std::string> ResolveLink(const std::string& path)
+bool IsTrustedLinkOwner(uid_t owner)
 {
-    struct stat info
+    return owner == ::geteuid() || owner == 0;
+}
+
+// A settings file that is a link to a file elsewhere stays a link: the file it points to is replaced.
+// The path is resolved one component and one link at a time, and a link placed by another user is
+// never followed, or that user could choose which of our files is replaced. A link that points
+// nowhere is not written through either: creating its target would be the link owner's choice.
+std::int32_t ResolveLinks(const std::string& path, std::string& resolved)
+{
+    // Highest link count the kernel follows in one lookup.
+    constexpr int MaxLinks = 40;
+    std::vector<std::string> pending;
+    const auto push = [&pending](std::string_view text)
     {
+        std::vector<std::string> parts;
+        for (size_t start = 0; start <= text.size();)
+        {
+            const size_t slash = std::min(text.find('/', start), text.size());
+            if (slash > start)
+                parts.emplace_back(text.substr(start, slash - start));
+            start = slash + 1;
+        }
+        pending.insert(pending.end(), parts.rbegin(), parts.rend());
     };
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    if (info.st_uid != ::geteuid())
-        return std::nullopt;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string target(resolved);
-    ::free(resolved);
-    return target;
+    push(path);
+    resolved.clear();
+    if (path.empty() || path.front() != '/')
+    {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd)
+            return ResultFromErrno(errno);
+        resolved = cwd;
+        ::free(cwd);
+        if (resolved == "/")
+            resolved.clear();
+    }
+    int links = 0;
+    bool finalIsLink = false;
+    while (!pending.empty())
+    {
+        const std::string part = std::move(pending.back());
+        pending.pop_back();
+        if (part == ".")
+            continue;
+        if (part == "..")
+        {
+            resolved.erase(std::min(resolved.rfind('/'), resolved.size()));
+            continue;
+        }
+        const std::string candidate = resolved + "/" + part;
+        struct stat info
+        {
+        };
+        if (::lstat(candidate.c_str(), &info) != 0)
+        {
+            if (errno != ENOENT || !pending.empty() || finalIsLink)
+                return errno == ENOENT ? INIFILE_E_FAIL : ResultFromErrno(errno);
+            resolved = candidate;
+            break;
+        }
+        if (!S_ISLNK(info.st_mode))
+        {
+            resolved = candidate;
+            continue;
+        }
+        if (!IsTrustedLinkOwner(info.st_uid))
+            return INIFILE_E_ACCESSDENIED;
+        if (++links > MaxLinks)
+            return INIFILE_E_FAIL;
+        std::string target(static_cast<size_t>(info.st_size) + 1, '\0');
+        const ssize_t length = ::readlink(candidate.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<size_t>(length) >= target.size())
+            return INIFILE_E_FAIL;
+        target.resize(static_cast<size_t>(length));
+        finalIsLink = finalIsLink || pending.empty();
+        if (target.starts_with('/'))
+            resolved.clear();
+        push(target);
+    }
+    // Appended, not assigned: GCC 12 at -O3 misreads assigning "/" here as an overlapping copy.
+    if (resolved.empty())
+        resolved.push_back('/');
+    return INIFILE_S_OK;
 }
 
 struct Content
@@ -131,44 +170,34 @@ std::int32_t ReadContent(int fd, Content& content)
     return INIFILE_S_OK;
 }
 
-// Opens the file (creating it empty when missing) and takes its exclusive lock. Replacing the file
-// gives the path a new inode, so a lock won on an inode the path no longer names is given up and
-// taken again on the current one.
-std::int32_t LockCurrentFile(const std::string& path, UniqueFd& locked)
+// The lock is taken on a lock file of the user's own beside the settings, never on the settings
+// file itself: anyone who may read that could hold its lock and block every write.
+std::int32_t LockSettings(const std::string& path, UniqueFd& locked)
 {
-    const auto deadline = std::chrono::steady_clock::now() + LockTimeout;
-    for (;;)
+    const std::string lockPath = FolderOf(path) + "/." + NameOf(path) + ".lock";
+    UniqueFd fd(
+        ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0600));
+    if (!fd.IsOpen())
+        return ResultFromErrno(errno);
+    struct stat info
     {
-        // The path is resolved already: a link appearing under it now is refused, not followed.
-        UniqueFd fd(
-            ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0666));
-        if (!fd.IsOpen())
+    };
+    if (::fstat(fd.Get(), &info) != 0)
+        return ResultFromErrno(errno);
+    // One that others may open is not a lock they cannot take: made so by someone else, refused.
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return INIFILE_E_ACCESSDENIED;
+    const auto deadline = std::chrono::steady_clock::now() + LockTimeout;
+    while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+    {
+        if (errno != EWOULDBLOCK && errno != EINTR)
             return ResultFromErrno(errno);
-        while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
-        {
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return ResultFromErrno(errno);
-            if (std::chrono::steady_clock::now() >= deadline)
-                return INIFILE_E_LOCKED;
-            std::this_thread::sleep_for(LockPoll);
-        }
-        struct stat opened
-        {
-        };
-        struct stat current
-        {
-        };
-        if (::fstat(fd.Get(), &opened) != 0)
-            return ResultFromErrno(errno);
-        if (::stat(path.c_str(), &current) == 0 && current.st_dev == opened.st_dev &&
-            current.st_ino == opened.st_ino)
-        {
-            locked.Reset(fd.Release());
-            return INIFILE_S_OK;
-        }
         if (std::chrono::steady_clock::now() >= deadline)
             return INIFILE_E_LOCKED;
+        std::this_thread::sleep_for(LockPoll);
     }
+    locked.Reset(fd.Release());
+    return INIFILE_S_OK;
 }
 
 bool IsTemporaryOf(std::string_view entry, std::string_view prefix)
@@ -211,7 +240,8 @@ std::int32_t WriteAll(int fd, std::string_view bytes)
 
 // Writes a temporary beside the file, makes it durable, then renames it over the file: at no
 // moment does the path name a partly written file.
-std::int32_t ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode)
+// A new file takes the permissions the user's umask gives; an existing one keeps its own.
+std::int32_t ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode)
 {
     static std::atomic<unsigned> s_sequence{0};
     const std::string folder = FolderOf(path);
@@ -221,11 +251,13 @@ std::int32_t ReplaceFile(const std::string& path, std::string_view bytes, mode_t
     RemoveOrphanedTemporaries(folder, prefix);
     const std::string temporary = folder + "/" + prefix + std::to_string(::getpid()) + "." +
                                   std::to_string(s_sequence.fetch_add(1)) + std::string(TemporarySuffix);
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
+    UniqueFd fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode ? 0600 : 0666));
     if (!fd.IsOpen())
         return ResultFromErrno(errno);
     std::int32_t result = WriteAll(fd.Get(), bytes);
-    if (result == INIFILE_S_OK && (::fchmod(fd.Get(), mode & 07777) != 0 || ::fsync(fd.Get()) != 0))
+    if (result == INIFILE_S_OK &&
+        ((mode && ::fchmod(fd.Get(), *mode & 07777) != 0) || ::fsync(fd.Get()) != 0))
         result = ResultFromErrno(errno);
     if (fd.Close() != 0 && result == INIFILE_S_OK)
         result = ResultFromErrno(errno);
@@ -305,23 +337,31 @@ std::int32_t IniFile::Read(const IniDocument*& document)
 
 std::int32_t IniFile::Modify(const std::function<std::int32_t(IniDocument&)>& edit)
 {
-    const std::optional<std::string> resolved = ResolveLink(m_path);
-    if (!resolved)
-        return INIFILE_E_ACCESSDENIED;
-    const std::string& path = *resolved;
+    std::string path;
+    if (const std::int32_t result = ResolveLinks(m_path, path); result != INIFILE_S_OK)
+        return result;
     // Renaming over the file would succeed even where the file itself is read-only; a user who
     // made it read-only means it to stay as it is.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
         return ResultFromErrno(errno);
     UniqueFd locked;
-    if (const std::int32_t result = LockCurrentFile(path, locked); result != INIFILE_S_OK)
+    if (const std::int32_t result = LockSettings(path, locked); result != INIFILE_S_OK)
         return result;
+    // The path is resolved already: a link appearing under it now is refused, not followed.
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+    if (!fd.IsOpen() && errno != ENOENT)
+        return ResultFromErrno(errno);
     Content content;
-    if (const std::int32_t result = ReadContent(locked.Get(), content); result != INIFILE_S_OK)
-        return result;
+    if (fd.IsOpen())
+    {
+        if (const std::int32_t result = ReadContent(fd.Get(), content); result != INIFILE_S_OK)
+            return result;
+    }
     if (content.tooLarge)
         return INIFILE_E_FILE_TOO_LARGE;
     IniDocument document = IniDocument::Parse(content.bytes);
+    if (!document.IsComplete())
+        return INIFILE_E_FILE_TOO_LARGE;
     const bool isNew = document.IsEmpty();
     if (const std::int32_t result = edit(document); result < 0)
         return result;
@@ -332,7 +372,12 @@ std::int32_t IniFile::Modify(const std::function<std::int32_t(IniDocument&)>& ed
             comment += ", version " + m_version;
         document.PrependComment(comment);
     }
-    const std::int32_t result = ReplaceFile(path, document.Serialize(), content.info.st_mode);
+    const std::string bytes = document.Serialize();
+    // Never write what the next read would cut short.
+    if (bytes.size() > MaxFileSize || document.GetLineCount() > IniDocument::MaxLineCount)
+        return INIFILE_E_FILE_TOO_LARGE;
+    const std::int32_t result =
+        ReplaceFile(path, bytes, fd.IsOpen() ? std::optional<mode_t>(content.info.st_mode) : std::nullopt);
     // The rename touched the new file's status, so the next read takes it from disk once.
     m_cacheIdentity.reset();
     return result;

@@ -20,8 +20,9 @@ namespace Ini
 class IniFile
 {
 public:
-    // A larger file is read only up to this size and never rewritten.
-    static constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
+    // A larger file (or one of more than IniDocument::MaxLineCount lines) is read only up to the
+    // limit and never rewritten; it is read at start-up, on the user-interface thread.
+    static constexpr std::size_t MaxFileSize = 4 * 1024 * 1024;
 
     // Checks that the file could live at `path` (its folder exists and it is not a folder itself).
     static std::int32_t CheckPath(const std::string& path);

@@ -157,9 +157,10 @@ extern "C"
                      {
                          const auto section = ParseSection(key);
                          const auto path = ParseKey(key);
-                         const bool exists = (section && document.HasSection(*section)) ||
-                                             (path && (document.FindValue(path->section, path->name) ||
-                                                       document.ArrayCount(path->section, path->name) > 0));
+                         const bool exists =
+                             (section && document.HasSection(*section)) ||
+                             (path && (document.FindValue(path->section, path->name) ||
+                                       document.GetArrayCount(path->section, path->name) > 0));
                          return exists ? INIFILE_S_OK : INIFILE_S_DEFAULT;
                      });
         return result == INIFILE_S_OK ? 1 : 0;
@@ -222,7 +223,7 @@ extern "C"
         return ReadFile(handle,
                         [&](const IniDocument& document)
                         {
-                            *count = static_cast<std::int32_t>(document.KeyNames(*section).size());
+                            *count = static_cast<std::int32_t>(document.GetKeyNames(*section).size());
                             return INIFILE_S_OK;
                         });
     }
@@ -236,7 +237,7 @@ extern "C"
         return ReadFile(handle,
                         [&](const IniDocument& document)
                         {
-                            const std::vector<std::string> names = document.KeyNames(*section);
+                            const std::vector<std::string> names = document.GetKeyNames(*section);
                             if (index < 0 || static_cast<std::size_t>(index) >= names.size())
                                 return INIFILE_E_BOUNDS;
                             return CopyOut(names[static_cast<std::size_t>(index)], buffer, bufferSize,
@@ -255,7 +256,7 @@ extern "C"
         return ReadFile(handle,
                         [&](const IniDocument& document)
                         {
-                            *count = document.ArrayCount(path->section, path->name);
+                            *count = document.GetArrayCount(path->section, path->name);
                             return INIFILE_S_OK;
                         });
     }
@@ -267,7 +268,7 @@ extern "C"
         return EditFile(handle, key,
                         [&](IniDocument& document, const IniKeyPath& path)
                         {
-                            std::vector<std::string> items = document.ArrayItems(path.section, path.name);
+                            std::vector<std::string> items = document.GetArrayItems(path.section, path.name);
                             items.resize(static_cast<std::size_t>(count));
                             document.SetArrayItems(path.section, path.name, items);
                             return INIFILE_S_OK;
@@ -283,7 +284,7 @@ extern "C"
         return ReadFile(handle,
                         [&](const IniDocument& document)
                         {
-                            if (index < 0 || index >= document.ArrayCount(path->section, path->name))
+                            if (index < 0 || index >= document.GetArrayCount(path->section, path->name))
                                 return INIFILE_E_BOUNDS;
                             const std::string* text =
                                 document.FindValue(path->section, IniKeyPath::ItemName(path->name, index));
@@ -299,7 +300,7 @@ extern "C"
         return EditFile(handle, key,
                         [&](IniDocument& document, const IniKeyPath& path)
                         {
-                            if (index < 0 || index >= document.ArrayCount(path.section, path.name))
+                            if (index < 0 || index >= document.GetArrayCount(path.section, path.name))
                                 return INIFILE_E_BOUNDS;
                             document.SetValue(path.section, IniKeyPath::ItemName(path.name, index), text);
                             return INIFILE_S_OK;
@@ -311,7 +312,7 @@ extern "C"
         return EditFile(handle, key,
                         [&](IniDocument& document, const IniKeyPath& path)
                         {
-                            std::vector<std::string> items = document.ArrayItems(path.section, path.name);
+                            std::vector<std::string> items = document.GetArrayItems(path.section, path.name);
                             if (index < 0 || static_cast<std::size_t>(index) >= items.size())
                                 return INIFILE_E_BOUNDS;
                             items.erase(items.begin() + index);

@@ -20,10 +20,7 @@ using Orvo::StringW;
 class LApplicationTest : public ::testing::Test
 {
 protected:
-    RCPtr<LApplication> Make()
-    {
-        return RCPtr<LApplication>(new LApplication(nullptr, nullptr, StringW(), nullptr));
-    }
+    RCPtr<LApplication> Make() { return MakeRC<LApplication>(nullptr, nullptr, StringW(), nullptr); }
 
     // RendererType as a fresh application object reads it, or -7 when the file does not hold it.
     std::int32_t StoredRendererType()
@@ -112,7 +109,7 @@ TEST_F(LApplicationTest, SettingsFoldersAreNamedAfterTheInstallerId)
     EXPECT_TRUE(application->GetProductVersion() == L"1.0.0");
     for (const wchar_t* name : {L"UI_CURSOR_SPLIT_V", L"UI_CURSOR_SPLIT_H", L"UI_CURSOR_ROTATE",
                                 L"UI_CURSOR_MAG", L"UI_CURSOR_MAG_PLUS", L"UI_CURSOR_MAG_MINUS"})
-        EXPECT_EQ(application->GetCursor(name), nullptr);
+        EXPECT_FALSE(application->GetCursor(name));
     application->Shutdown();
 }
 

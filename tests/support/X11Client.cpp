@@ -1,5 +1,6 @@
 #include "tests/support/X11Client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -20,6 +21,65 @@ Display* AsDisplay(void* display)
 int IgnoreErrors(Display*, XErrorEvent*)
 {
     return 0;
+}
+
+// Frames sit between the root and a client window; a client is looked for this deep.
+constexpr int FrameDepth = 3;
+
+std::string TitleOf(Display* display, Window window)
+{
+    // Toolkits write the title as UTF-8 in _NET_WM_NAME and may leave WM_NAME in another
+    // encoding, so the UTF-8 one is asked first.
+    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    std::string title;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, window, netWmName, 0, 1024, False, utf8, &type, &format, &items, &after,
+                           &value) == Success &&
+        value != nullptr)
+    {
+        title.assign(reinterpret_cast<const char*>(value), items);
+        XFree(value);
+    }
+    char* name = nullptr;
+    if (title.empty() && XFetchName(display, window, &name) != 0 && name != nullptr)
+    {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+// The children of the window with their titles; an untitled child (a window manager's frame) is
+// looked into for the client it holds.
+void CollectTitled(Display* display, Window parentWindow, int depth, std::vector<X11Client::TopLevel>& found)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, parentWindow, &root, &parent, &children, &count) == 0)
+        return;
+    const bool atRoot = parentWindow == DefaultRootWindow(display);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        X11Client::TopLevel window;
+        window.id = children[i];
+        window.title = TitleOf(display, children[i]);
+        XWindowAttributes attributes{};
+        window.mapped = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                        attributes.map_state == IsViewable;
+        if (window.title.empty() && depth > 1)
+            CollectTitled(display, children[i], depth - 1, found);
+        if (atRoot || !window.title.empty())
+            found.push_back(window);
+    }
+    if (children != nullptr)
+        XFree(children);
 }
 
 } // namespace
@@ -57,49 +117,28 @@ std::optional<unsigned long> X11Client::FindWindow(const std::string& title,
 std::vector<X11Client::TopLevel> X11Client::TopLevels()
 {
     std::vector<TopLevel> found;
-    if (m_display == nullptr)
-        return found;
-    Display* display = AsDisplay(m_display);
-    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
-        return found;
-    for (unsigned i = 0; i < count; ++i)
-    {
-        TopLevel window;
-        window.id = children[i];
-        // Toolkits write the title as UTF-8 in _NET_WM_NAME and may leave WM_NAME in another
-        // encoding, so the UTF-8 one is asked first.
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0;
-        unsigned long after = 0;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(display, children[i], netWmName, 0, 1024, False, utf8, &type, &format, &items,
-                               &after, &value) == Success &&
-            value != nullptr)
-        {
-            window.title.assign(reinterpret_cast<const char*>(value), items);
-            XFree(value);
-        }
-        char* name = nullptr;
-        if (window.title.empty() && XFetchName(display, children[i], &name) != 0 && name != nullptr)
-        {
-            window.title = name;
-            XFree(name);
-        }
-        XWindowAttributes attributes{};
-        window.mapped = XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                        attributes.map_state == IsViewable;
-        found.push_back(window);
-    }
-    if (children != nullptr)
-        XFree(children);
+    if (m_display != nullptr)
+        CollectTitled(AsDisplay(m_display), DefaultRootWindow(AsDisplay(m_display)), FrameDepth, found);
     return found;
+}
+
+bool X11Client::HasWindowManager()
+{
+    if (m_display == nullptr)
+        return false;
+    Display* display = AsDisplay(m_display);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    const bool present = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                            XA_WINDOW, &type, &format, &items, &after, &value) == Success &&
+                         value != nullptr && items == 1;
+    if (value != nullptr)
+        XFree(value);
+    return present;
 }
 
 std::optional<X11Client::Geometry> X11Client::GeometryOf(unsigned long window)
@@ -118,6 +157,29 @@ std::optional<X11Client::Geometry> X11Client::GeometryOf(unsigned long window)
     geometry.height = attributes.height;
     geometry.mapped = attributes.map_state == IsViewable;
     return geometry;
+}
+
+std::optional<X11Client::Geometry> X11Client::FrameGeometryOf(unsigned long window)
+{
+    if (m_display == nullptr)
+        return std::nullopt;
+    Display* display = AsDisplay(m_display);
+    Window outermost = window;
+    for (;;)
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, outermost, &root, &parent, &children, &count) == 0)
+            return std::nullopt;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        outermost = parent;
+    }
+    return GeometryOf(outermost);
 }
 
 bool X11Client::RequestClose(unsigned long window)

@@ -37,11 +37,17 @@ public:
 
     bool IsConnected() const { return m_display != nullptr; }
 
-    // The first mapped top-level window with the title, waiting for it up to the timeout.
+    // The first mapped top-level window with the title, waiting for it up to the timeout. Under
+    // a window manager that frames windows, the client window inside the frame.
     std::optional<unsigned long> FindWindow(const std::string& title, std::chrono::milliseconds timeout);
     std::optional<Geometry> GeometryOf(unsigned long window);
+    // The geometry of the outermost window holding this one: the window manager's frame, or the
+    // window itself when nothing frames it.
+    std::optional<Geometry> FrameGeometryOf(unsigned long window);
     // Every top-level window now, for diagnostics when a window is not found.
     std::vector<TopLevel> TopLevels();
+    // Whether a window manager runs on the display (it names itself on the root window).
+    bool HasWindowManager();
     // Sends WM_DELETE_WINDOW, the message a close button sends.
     bool RequestClose(unsigned long window);
 

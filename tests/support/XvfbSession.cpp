@@ -1,5 +1,7 @@
 #include "tests/support/XvfbSession.h"
 
+#include "framework/platform/UniqueFd.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -67,15 +69,17 @@ XvfbSession::XvfbSession()
 
 void XvfbSession::TryDisplay(int number)
 {
-    int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0)
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
     {
         m_error = "pipe failed";
         return;
     }
+    const Platform::UniqueFd reader(ends[0]);
+    Platform::UniqueFd writer(ends[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[1], DisplayFd);
+    posix_spawn_file_actions_adddup2(&actions, writer.Get(), DisplayFd);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string program = "Xvfb";
@@ -93,11 +97,10 @@ void XvfbSession::TryDisplay(int number)
                          geometry.data(), nullptr};
     const int spawned = posix_spawnp(&m_server, program.c_str(), &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(channel[1]);
+    writer.Reset();
     if (spawned != 0)
     {
         m_server = -1;
-        close(channel[0]);
         m_error = "cannot start Xvfb";
         return;
     }
@@ -109,15 +112,14 @@ void XvfbSession::TryDisplay(int number)
     while (reported.empty() || reported.back() != '\n')
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd p{channel[0], POLLIN, 0};
+        pollfd p{reader.Get(), POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
             break;
         char c = 0;
-        if (read(channel[0], &c, 1) != 1)
+        if (read(reader.Get(), &c, 1) != 1)
             break;
         reported += c;
     }
-    close(channel[0]);
     if (reported != std::to_string(number) + "\n")
     {
         m_error = "Xvfb did not start on " + display;

@@ -1,51 +1,66 @@
-// skincheck: reads a skin the way the control panel does at start-up and either lists what
-// went wrong (file and line) or prints the canonical dump of what was read.
+// skincheck: reads a skin the way the control panel does at start-up, reports what is wrong with
+// it as FILE:LINE: SEVERITY: MESSAGE, and prints the canonical dump of what was read.
 
-#include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/SkinDump.h"
-#include "framework/controlbase/SkinValues.h"
+#include "tools/skincheck/SkinChecker.h"
 
+#include <charconv>
 #include <cstdio>
-#include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace
 {
 
 using namespace Orvo;
 
-constexpr int ExitErrors = 1;
-constexpr int ExitUsage = 2;
-
 void PrintUsage(std::FILE* out)
 {
     std::fputs(
-        "usage: skincheck [--locale LCID] [--application NAME] [SOURCE]\n"
-        "  SOURCE         a skin folder holding Skins.xml, StringTables.xml and FrameworkStrings.xml,\n"
-        "                 or :: for the documents built into the program (the default)\n"
+        "usage: skincheck [--strict] [--locale LCID] [--application NAME] [--class NAME]... [SOURCE]\n"
+        "  SOURCE         a skin folder holding Skins.xml, StringTables.xml (or the application's\n"
+        "                 StringTables.xml.in) and FrameworkStrings.xml, or :: for the documents\n"
+        "                 built into the program (the default)\n"
+        "  --strict       warnings fail the check as errors do\n"
         "  --locale       locale identifier, decimal or 0x hexadecimal (default 0x0409)\n"
         "  --application  application name until the documents give one (default Tavik)\n"
-        "Prints the dump of what was read and exits 0, or lists the errors as\n"
-        "FILE:LINE: MESSAGE on standard error and exits 1.\n",
+        "  --class        a control class registered besides the control panel's own\n"
+        "  --help, --version\n"
+        "Reports FILE:LINE: SEVERITY: MESSAGE on standard error and, when the check passes, prints the\n"
+        "dump of what was read. Exit status: 0 passed, 1 errors (or warnings with --strict), 2 usage.\n",
         out);
 }
 
-std::string Narrow(const StringW& text)
+// A 16-bit locale identifier in decimal or 0x hexadecimal, and nothing else.
+bool ParseLocale(std::string_view text, std::int32_t& locale)
 {
-    const StringU8 utf8 = text.Convert();
-    return std::string(utf8.GetData(), static_cast<std::size_t>(utf8.GetLength()));
+    const bool hexadecimal = text.starts_with("0x") || text.starts_with("0X");
+    if (hexadecimal)
+        text.remove_prefix(2);
+    std::uint32_t value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, hexadecimal ? 16 : 10);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
+        return false;
+    locale = static_cast<std::int32_t>(value);
+    return true;
+}
+
+int Usage(const char* problem, std::string_view argument)
+{
+    std::fprintf(stderr, "skincheck: %s: %.*s\n", problem, static_cast<int>(argument.size()),
+                 argument.data());
+    PrintUsage(stderr);
+    return SkinChecker::UsageStatus;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string source = "::";
-    std::string application = "Tavik";
-    std::int32_t locale = 0x0409;
+    SkinChecker::Options options;
+    bool strict = false;
+    bool haveSource = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view argument = argv[i];
@@ -54,49 +69,43 @@ int main(int argc, char** argv)
             PrintUsage(stdout);
             return 0;
         }
-        if ((argument == "--locale" || argument == "--application") && i + 1 < argc)
+        if (argument == "--version")
         {
-            const std::string_view value = argv[++i];
-            if (argument == "--locale")
-                locale = SkinValues::ReadIntOrHex(value);
-            else
-                application = value;
+            std::printf("skincheck %s\n", SKINCHECK_VERSION);
+            return 0;
         }
-        else if (!argument.starts_with("-") && i == argc - 1)
-            source = argument;
+        if (argument == "--strict")
+            strict = true;
+        else if (argument == "--locale" || argument == "--application" || argument == "--class")
+        {
+            if (i + 1 == argc)
+                return Usage("missing value after", argument);
+            const std::string_view value = argv[++i];
+            if (argument == "--application")
+                options.application = value;
+            else if (argument == "--class")
+                options.controlClasses.emplace(value);
+            else if (!ParseLocale(value, options.locale))
+                return Usage("not a locale identifier", value);
+        }
+        else if (argument.starts_with("-") || haveSource)
+            return Usage(argument.starts_with("-") ? "unknown option" : "more than one source", argument);
         else
         {
-            PrintUsage(stderr);
-            return ExitUsage;
+            options.source = argument;
+            haveSource = true;
         }
     }
 
-    bool missing = false;
-    if (source != "::")
-        // The factory skips a missing string-table document silently; a skin author wants to know.
-        for (const char* file : {"Skins.xml", "StringTables.xml", "FrameworkStrings.xml"})
-            if (const auto path = std::filesystem::path(source) / file;
-                !std::filesystem::is_regular_file(path))
-            {
-                std::fprintf(stderr, "%s:0: missing\n", path.c_str());
-                missing = true;
-            }
-    if (missing)
-        return ExitErrors;
-
-    RCPtr<LControlFactory> factory(new LControlFactory(StringW(application.c_str())));
-    const HRESULT result = factory->LoadResources(StringW(source.c_str()), locale);
-
-    // A string-table document read again for the locale fallback fails again the same way.
-    std::set<std::tuple<std::string, std::int64_t, std::string>> reported;
-    for (const auto& failure : factory->GetParseFailures())
-        if (reported.emplace(Narrow(failure.location), failure.line, failure.message).second)
-            std::fprintf(stderr, "%s:%lld: %s\n", Narrow(failure.location).c_str(),
-                         static_cast<long long>(failure.line), failure.message.c_str());
-    if (Failed(result) || !reported.empty())
-        return ExitErrors;
-
-    const std::string dump = DumpSkin(*factory);
-    std::fwrite(dump.data(), 1, dump.size(), stdout);
-    return 0;
+    SkinChecker checker(options);
+    checker.Run();
+    for (const SkinDiagnostic& diagnostic : checker.GetDiagnostics())
+        std::fprintf(stderr, "%s\n", diagnostic.ToString().c_str());
+    const int status = checker.GetExitStatus(strict);
+    if (status == 0)
+    {
+        const std::string dump = DumpSkin(checker.GetFactory());
+        std::fwrite(dump.data(), 1, dump.size(), stdout);
+    }
+    return status;
 }

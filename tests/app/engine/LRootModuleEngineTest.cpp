@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace Orvo;
 using Tavik::EngineTest::EngineFixture;
 
@@ -57,10 +59,16 @@ TEST_F(LRootModuleEngineTest, LibraryIsFoundThroughTheRegistryOrInTheProgramFold
         std::string folder;
         bool connected;
     };
+    // A copy of the library in a folder every user may write: anyone could have swapped it.
+    const Orvo::Test::TemporaryFolder shared;
+    std::filesystem::copy_file(std::string(ORVO_BIN_DIR) + "/DeviceInterface.so",
+                               shared.Path() + "/DeviceInterface.so");
+    std::filesystem::permissions(shared.Path(), std::filesystem::perms::all);
     const Case cases[] = {
         {"registry names the built library", true, ORVO_BIN_DIR, true},
         {"no registry entry: program folder", false, "", true},
         {"registry names a relative folder", true, "bin", false},
+        {"registry names a library others could swap", true, shared.Path(), false},
     };
     for (const Case& test : cases)
     {
@@ -151,7 +159,7 @@ TEST_F(LRootModuleEngineTest, ReportsFromTheLibraryThreadArriveOnlyWhenTheQueueI
 TEST_F(LRootModuleEngineTest, ChangeRequestWritesThroughTheSamePath)
 {
     StartEngine();
-    const RCPtr<LPair<unsigned int, Variant>> request(new LPair<unsigned int, Variant>(5, Variant(88200.0)));
+    const auto request = MakeRC<LPair<unsigned int, Variant>>(5, Variant(88200.0));
     ASSERT_EQ(m_center->Post(LNotification::Create(Nid::ParamModuleChangeReq, request.Get())), S_OK);
     Drain();
     EXPECT_EQ(Stored(5).ToDouble(), 88200.0);
@@ -182,7 +190,7 @@ TEST_F(LRootModuleEngineTest, ReleaseDisconnectsUnloadsAndAllowsAFreshStart)
 TEST_F(LRootModuleEngineTest, SecondEngineSharesTheRootAndLeavesItsReleaseToTheFirst)
 {
     StartEngine();
-    const RCPtr<LRootModuleEngine> second(new LRootModuleEngine(EngineTest::InstallerId));
+    const auto second = MakeRC<LRootModuleEngine>(EngineTest::InstallerId);
     EXPECT_EQ(second->Initialize(0), S_OK);
     const LRootModule* root = LRootModuleEngine::GetRootModule().Get();
     Variant value;

@@ -1,6 +1,7 @@
 #include "app/engine/LRootModule.h"
 
 #include "framework/utilities/ListLayout.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 using namespace Orvo;
+using Orvo::Test::ThrownMessage;
 
 namespace Tavik
 {
@@ -37,19 +39,6 @@ protected:
     {
         static_cast<LRootModuleTest*>(context)->m_announcements.push_back({id, value});
         return S_OK;
-    }
-
-    static std::string MessageOf(const std::function<void()>& action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const std::logic_error& error)
-        {
-            return error.what();
-        }
-        return "no exception";
     }
 
     RCPtr<LRootModule> m_root;
@@ -119,11 +108,14 @@ TEST_F(LRootModuleTest, ModulesPlacedAwayFromTheirRootRaiseLogicErrors)
     for (const auto& test : cases)
     {
         LParameterizedModule* parent = test.module->GetParent();
-        EXPECT_EQ(MessageOf([&] { test.module->SetFirstParamID(parent, test.first, 0); }), test.message);
+        EXPECT_EQ(
+            ThrownMessage<std::logic_error>([&] { test.module->SetFirstParamID(parent, test.first, 0); }),
+            test.message);
     }
     // A tree of its own may start anywhere.
     const RCPtr<LDevice> lone = CreateParamModule<LDevice>();
-    EXPECT_EQ(MessageOf([&] { lone->SetFirstParamID(nullptr, 7, 0); }), "no exception");
+    EXPECT_EQ(ThrownMessage<std::logic_error>([&] { lone->SetFirstParamID(nullptr, 7, 0); }),
+              "nothing thrown");
     EXPECT_EQ(lone->GetAudioStatus()->GetFirstParamID(), 16);
 }
 
@@ -162,7 +154,7 @@ TEST_F(LRootModuleTest, LocalAccessOutsideTheOwnRangeRaisesLogicErrors)
          "Logic Error : LRootModule::GetParamValueLocal : Engine\\RootModule : Line 31"},
     };
     for (const auto& test : cases)
-        EXPECT_EQ(MessageOf(test.action), test.message);
+        EXPECT_EQ(ThrownMessage<std::logic_error>(test.action), test.message);
 }
 
 TEST_F(LRootModuleTest, StoringAnnouncesOnlyChanges)

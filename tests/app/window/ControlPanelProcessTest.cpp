@@ -15,6 +15,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -74,6 +75,22 @@ protected:
             std::this_thread::sleep_for(50ms);
         }
         return false;
+    }
+
+    std::string LockPath() const
+    {
+        return m_folder.Path() + "/runtime/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}_ControlPanelPrevent";
+    }
+
+    // Whether some process holds the single-instance lock now.
+    bool IsLockTaken() const
+    {
+        const int fd = ::open(LockPath().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return taken;
     }
 
     std::string PlacementFile() const { return m_folder.Path() + "/state" + StateFolder + "/WP"; }
@@ -140,18 +157,71 @@ TEST_F(ControlPanelProcessTest, KilledInstanceLeavesNothingThatBlocksTheNextStar
 TEST_F(ControlPanelProcessTest, StartWhileTheLockHolderHasNoWindowRunsInFull)
 {
     // This test holds the instance lock as a first instance would before its window exists.
-    const std::string lockPath =
-        m_folder.Path() + "/runtime/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}_ControlPanelPrevent";
-    const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int lock = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
 
+    // It waits a while for the holder's window, then, as the holder may be hung, runs anyway.
+    const auto started = std::chrono::steady_clock::now();
     auto program = Start("full.txt");
     const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
     ASSERT_TRUE(window.has_value()) << ReadTrace("full.txt");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 2000ms);
     ASSERT_TRUE(m_x11.RequestClose(*window));
     EXPECT_EQ(program->WaitForExit(10000ms), 1);
     ::close(lock);
+}
+
+// Two starts a few milliseconds apart: the second finds the lock taken before the first has a
+// window. The first is held still at exactly that point, so the race is not left to chance.
+TEST_F(ControlPanelProcessTest, TwoStartsAtOnceGiveOnePanel)
+{
+    auto one = Start("one.txt", {"one"});
+    const std::string socketPath = LockPath() + ".socket";
+    bool caught = false;
+    for (auto waited = 0ms; waited < 10000ms && !caught; waited += 1ms)
+    {
+        if (IsLockTaken())
+        {
+            one->Signal(SIGSTOP);
+            caught = !std::filesystem::exists(socketPath);
+            if (!caught)
+                one->Signal(SIGCONT);
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    if (!caught)
+        GTEST_SKIP() << "the first start had its window before it could be held";
+
+    auto two = Start("two.txt", {"two"});
+    std::this_thread::sleep_for(300ms);
+    one->Signal(SIGCONT);
+    EXPECT_EQ(two->WaitForExit(10000ms), 255) << ReadTrace("two.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("one.txt");
+    EXPECT_TRUE(WaitForTrace("one.txt", "Forwarded command line: two")) << ReadTrace("one.txt");
+    std::size_t panels = 0;
+    for (const auto& topLevel : m_x11.TopLevels())
+        panels += topLevel.mapped && topLevel.title == WindowTitle ? 1 : 0;
+    EXPECT_EQ(panels, 1u);
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(one->WaitForExit(10000ms), 1);
+}
+
+// A closed terminal ends the program as the close button does: in order, placement saved.
+TEST_F(ControlPanelProcessTest, TerminationAndHangUpSignalsCloseInOrder)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove(PlacementFile());
+        auto program = Start("signal.txt");
+        ASSERT_TRUE(m_x11.FindWindow(WindowTitle, 10000ms).has_value()) << ReadTrace("signal.txt");
+        program->Signal(signal);
+        EXPECT_EQ(program->WaitForExit(10000ms), 1) << ReadTrace("signal.txt");
+        EXPECT_TRUE(std::filesystem::exists(PlacementFile()));
+        EXPECT_EQ(CountOf(ReadTrace("signal.txt"), "NID_APP_EXIT_REQ"), 1u);
+    }
 }
 
 TEST_F(ControlPanelProcessTest, PlacementIsSavedOnCloseAndComesBackOnTheDesktop)
@@ -209,11 +279,157 @@ TEST_F(ControlPanelProcessTest, PlacementIsSavedOnCloseAndComesBackOnTheDesktop)
     }
 }
 
-TEST_F(ControlPanelProcessTest, WithoutADisplayTheProgramEndsWithMinusOne)
+// The same program under a window manager that frames its windows (openbox, in this suite's own
+// display): the frame must not shift the window at each start nor push it off the screen.
+class ControlPanelUnderWindowManagerTest : public ControlPanelProcessTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlPanelProcessTest::SetUp();
+        m_windowManager =
+            std::make_unique<::Orvo::Test::ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"});
+        for (auto waited = 0ms; waited < 10000ms && !m_x11.HasWindowManager(); waited += 20ms)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(m_x11.HasWindowManager()) << "openbox did not start";
+    }
+
+    void TearDown() override
+    {
+        // Ended in order, so it takes its claim on the display along for the next test.
+        if (!m_windowManager)
+            return;
+        m_windowManager->Signal(SIGTERM);
+        m_windowManager->WaitForExit(5000ms);
+    }
+
+    void WritePlacement(int x, int y, int width, int height) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(PlacementFile()).parent_path());
+        std::ofstream(PlacementFile()) << "orvo-window-placement 1\n"
+                                       << x << ' ' << y << ' ' << width << ' ' << height << "\n0 0\n";
+    }
+
+    std::unique_ptr<::Orvo::Test::ChildProcess> m_windowManager;
+};
+
+TEST_F(ControlPanelUnderWindowManagerTest, EachStartPutsTheWindowWhereTheLastOneLeftIt)
+{
+    struct Case
+    {
+        const char* name;
+        int x, y, width, height;  // saved
+        int expectedX, expectedY; // -1: anywhere fully on the screen
+    };
+    const Case cases[] = {
+        {"on the desktop", 100, 120, 324, 200, 100, 120},
+        {"at the bottom right corner", 1100, 900, 324, 200, -1, -1},
+        {"at the top left corner", 0, 0, 324, 200, -1, -1},
+        {"larger than the fixed-size panel", 300, 200, 1024, 768, 300, 200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WritePlacement(c.x, c.y, c.width, c.height);
+        std::optional<::Orvo::Test::X11Client::Geometry> first;
+        for (int start = 0; start < 2; ++start)
+        {
+            SCOPED_TRACE(start);
+            auto program = Start("wm.txt");
+            const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+            ASSERT_TRUE(window.has_value()) << ReadTrace("wm.txt");
+            std::this_thread::sleep_for(500ms);
+            const auto client = m_x11.GeometryOf(*window);
+            const auto frame = m_x11.FrameGeometryOf(*window);
+            ASSERT_TRUE(client.has_value() && frame.has_value());
+            EXPECT_EQ(client->width, 324);
+            EXPECT_EQ(client->height, 200);
+            EXPECT_GT(frame->height, client->height) << "no frame around the window";
+            EXPECT_GE(frame->x, 0);
+            EXPECT_GE(frame->y, 0);
+            EXPECT_LE(frame->x + frame->width, ScreenWidth);
+            EXPECT_LE(frame->y + frame->height, ScreenHeight);
+            if (c.expectedX >= 0)
+            {
+                EXPECT_EQ(client->x, c.expectedX);
+                EXPECT_EQ(client->y, c.expectedY);
+            }
+            if (first)
+            {
+                EXPECT_EQ(client->x, first->x);
+                EXPECT_EQ(client->y, first->y);
+            }
+            first = client;
+            ASSERT_TRUE(m_x11.RequestClose(*window));
+            EXPECT_EQ(program->WaitForExit(10000ms), 1);
+
+            std::ifstream saved(PlacementFile());
+            std::string header;
+            std::getline(saved, header);
+            int x = 0, y = 0, width = 0, height = 0;
+            saved >> x >> y >> width >> height;
+            EXPECT_EQ(x, client->x);
+            EXPECT_EQ(y, client->y);
+            EXPECT_EQ(width, 324);
+            EXPECT_EQ(height, 200);
+        }
+    }
+}
+
+// No display, or one that cannot be reached: an error and -1, never a panel that runs unseen
+// (and holds the single-instance lock) on a driver that shows nothing.
+TEST_F(ControlPanelProcessTest, WithoutAUsableDisplayTheProgramEndsWithMinusOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<std::string> display;
+        std::optional<std::string> waylandDisplay;
+    };
+    const Case cases[] = {
+        {"no display at all", std::nullopt, std::nullopt},
+        {"a stale DISPLAY", ":65000", std::nullopt},
+        {"a dead WAYLAND_DISPLAY", std::nullopt, "wayland-gone"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::Orvo::Test::ScopedEnvironment display{
+            {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.waylandDisplay}, {"SDL_VIDEODRIVER", std::nullopt}};
+        auto program = Start("nodisplay.txt");
+        EXPECT_EQ(program->WaitForExit(10000ms), 255);
+        EXPECT_NE(ReadTrace("nodisplay.txt").find("No display"), std::string::npos)
+            << ReadTrace("nodisplay.txt");
+    }
+}
+
+// Asked by a person or a packaging script, without a display: the answer on standard output.
+TEST_F(ControlPanelProcessTest, HelpAndVersionAnswerWithoutAWindow)
 {
     ::Orvo::Test::ScopedEnvironment noDisplay{{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
-    auto program = Start("nodisplay.txt");
-    EXPECT_EQ(program->WaitForExit(10000ms), 255);
+    struct Case
+    {
+        const char* option;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"--help",
+         {"Usage: TavikControlPanel", "-renderer_gdi", "/renderer_gdi", "-DEBUG_CONSOLE ",
+          "-DEBUG_CONSOLE:<port>[:<host>]", "--help", "--version"}},
+        {"--version", {"Tavik Control Panel 1."}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.option);
+        const std::string output = m_folder.Path() + "/output.txt";
+        ::Orvo::Test::ChildProcess program({"/bin/sh", "-c", "exec \"$0\" -x \"$1\" >\"$2\" 2>&1",
+                                            ORVO_BIN_DIR "/TavikControlPanel", c.option, output});
+        EXPECT_EQ(program.WaitForExit(10000ms), 0);
+        std::stringstream text;
+        text << std::ifstream(output).rdbuf();
+        for (const std::string& part : c.expected)
+            EXPECT_NE(text.str().find(part), std::string::npos) << part << " in " << text.str();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/application/VersionRecord.h"
 #include "framework/controlbase/LLayoutDescriptor.h"
+#include "framework/utilities/StringConversion.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -40,11 +41,6 @@ public:
     std::int32_t GetRendererType() override { return 1; }
 };
 
-std::string Narrow(const StringW& text)
-{
-    return StringU8(text).GetData();
-}
-
 bool IsDirectory(const std::string& path)
 {
     struct stat info
@@ -60,7 +56,7 @@ protected:
     ::Orvo::Test::ScopedEnvironment m_environment{{"XDG_CONFIG_HOME", m_folder.Path() + "/config"},
                                                   {"XDG_DATA_HOME", m_folder.Path() + "/data"},
                                                   {"HOME", m_folder.Path()}};
-    RCPtr<ServicesOnly> m_application{new ServicesOnly()};
+    RCPtr<ServicesOnly> m_application{MakeRC<ServicesOnly>()};
 };
 
 TEST_F(LApplicationBaseTest, VersionTextsComeFromTheRecord)

@@ -1,6 +1,7 @@
 #include "framework/application/LIniFileManager.h"
 
 #include "framework/objectbase/RCPtr.h"
+#include "framework/utilities/StringConversion.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,6 @@ namespace
 const StringW Version(L"1_0_0");
 const StringW Product(L"Control Panel");
 
-StringW Wide(const std::string& text)
-{
-    return StringW(text.c_str());
-}
-
-std::string Narrow(const StringW& text)
-{
-    return StringU8(text).GetData();
-}
-
 class LIniFileManagerTest : public ::testing::Test
 {
 protected:
@@ -41,7 +32,7 @@ protected:
         return handle;
     }
 
-    RCPtr<LIniFileManager> manager{new LIniFileManager};
+    RCPtr<LIniFileManager> manager{MakeRC<LIniFileManager>()};
     Orvo::Test::TemporaryFolder folder;
 };
 

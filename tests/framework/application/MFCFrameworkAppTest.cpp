@@ -37,7 +37,14 @@ TEST(MFCFrameworkAppTest, DebugConsoleOptionIsReadAsWritten)
         {"-DEBUG_CONSOLE:5", false, -1, ""},
         {"-DEBUG_CONSOLE:", false, -1, ""},
         {"-DEBUG_CONSOLE:12ab", false, 12, ""},
-        {"-DEBUG_CONSOLE:ab", false, 0, ""},
+        // Only ports 1 to 65535 exist; anything else leaves the tracer alone.
+        {"-DEBUG_CONSOLE:ab", false, -1, ""},
+        {"-DEBUG_CONSOLE:00", false, -1, ""},
+        {"-DEBUG_CONSOLE:65535:host", false, 65535, "host"},
+        {"-DEBUG_CONSOLE:65536", false, -1, ""},
+        {"-DEBUG_CONSOLE:70000", false, -1, ""},
+        {"-DEBUG_CONSOLE:99999999999", false, -1, ""},
+        {"-DEBUG_CONSOLE:000000000000000000001", false, 1, ""},
     };
     for (const DebugConsoleCase& c : cases)
     {
@@ -87,7 +94,7 @@ std::vector<bool> RunIdlePeriod(IdleRecorder& application)
 
 TEST(MFCFrameworkAppTest, IdlePeriodRunsAtMostThreePassesAndOnlyTheFirstIsFirst)
 {
-    RCPtr<IdleRecorder> application(new IdleRecorder());
+    auto application = MakeRC<IdleRecorder>();
     EXPECT_EQ(RunIdlePeriod(*application), (std::vector<bool>{true, false, false}));
 
     application->wantsMore = false;
@@ -98,7 +105,7 @@ TEST(MFCFrameworkAppTest, IdlePeriodRunsAtMostThreePassesAndOnlyTheFirstIsFirst)
 
 TEST(MFCFrameworkAppTest, NoIdlePassesOnceTheApplicationIsExiting)
 {
-    RCPtr<IdleRecorder> application(new IdleRecorder());
+    auto application = MakeRC<IdleRecorder>();
     application->HandleNotification(nullptr, LNotification::Create(Nid::AppExitReq).Get());
     ASSERT_TRUE(application->IsExiting());
     EXPECT_TRUE(RunIdlePeriod(*application).empty());

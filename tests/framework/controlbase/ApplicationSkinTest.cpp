@@ -3,6 +3,7 @@
 #include "framework/controlbase/LLookDescriptor.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/controlbase/SkinDump.h"
+#include "resources/EmbeddedResources.h"
 
 #include "SkinTestText.h"
 
@@ -24,7 +25,8 @@ class ApplicationSkinTest : public ::testing::Test
 protected:
     static RCPtr<LControlFactory> Load(const StringW& base, std::int32_t locale)
     {
-        RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+        ResourceCatalog::Register(EmbeddedResources());
+        auto factory = MakeRC<LControlFactory>(L"Tavik");
         EXPECT_EQ(factory->LoadResources(base, locale), S_OK);
         for (const auto& failure : factory->GetParseFailures())
             ADD_FAILURE() << Narrow(failure.location) << ':' << failure.line << ": " << failure.message;

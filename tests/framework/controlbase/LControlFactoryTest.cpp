@@ -3,6 +3,7 @@
 #include "framework/controlbase/LLayoutDescriptor.h"
 #include "framework/controlbase/LSkinDescriptor.h"
 #include "framework/controlbase/SkinDump.h"
+#include "resources/EmbeddedResources.h"
 
 #include "SkinTestText.h"
 
@@ -32,14 +33,14 @@ ControlCreateFunction Creator(void (*function)())
 
 RCPtr<LControlDescriptor> Descriptor(const wchar_t* className)
 {
-    RCPtr<LControlDescriptor> descriptor(new LControlDescriptor);
+    auto descriptor = MakeRC<LControlDescriptor>();
     descriptor->className = className;
     return descriptor;
 }
 
 TEST(LControlFactoryTest, TheFirstRegistrationOfAClassStays)
 {
-    RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+    auto factory = MakeRC<LControlFactory>(L"Tavik");
     EXPECT_EQ(factory->RegisterControlClass(L"Framework.Button", Creator(FirstCreator)), S_OK);
     EXPECT_EQ(factory->RegisterControlClass(L"Framework.Button", Creator(SecondCreator)), S_OK);
     const auto button = Descriptor(L"Framework.Button");
@@ -49,7 +50,7 @@ TEST(LControlFactoryTest, TheFirstRegistrationOfAClassStays)
 
 TEST(LControlFactoryTest, AnUnregisteredClassRaisesEveryTime)
 {
-    RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+    auto factory = MakeRC<LControlFactory>(L"Tavik");
     const auto unknown = Descriptor(L"Framework.Unknown");
     for (int attempt = 0; attempt < 2; ++attempt)
     {
@@ -75,7 +76,7 @@ protected:
         ASSERT_EQ(m_factory->LoadSkinsFromMemory(Bytes(skin), L"test.xml"), S_OK);
     }
 
-    RCPtr<LControlFactory> m_factory{new LControlFactory(L"Tavik")};
+    RCPtr<LControlFactory> m_factory{MakeRC<LControlFactory>(L"Tavik")};
 };
 
 TEST_F(LoadedFactoryTest, TopLevelDescriptorsAreFoundFromTheLast)
@@ -110,7 +111,7 @@ TEST_F(LoadedFactoryTest, AClonedDescriptorSharesAllButNameAndLayout)
          "<CreateParamList><CreateParam ID=\"LABEL\">x</CreateParam></CreateParamList>"
          "<SubControl Class=\"Framework.Label\" Name=\"text\"/></SubControl></SubControl></Skin></D>");
     const RCPtr<LControlDescriptor> source = m_factory->FindControlDescriptor(L"list")->children[0];
-    const RCPtr<LLayoutDescriptor> layout(new LLayoutDescriptor);
+    const auto layout = MakeRC<LLayoutDescriptor>();
     const auto clone = m_factory->CloneControlDescriptor(*source, layout, L"item7");
     EXPECT_EQ(Narrow(clone->name), "item7");
     EXPECT_EQ(clone->className, source->className);
@@ -137,7 +138,8 @@ TEST_F(LoadedFactoryTest, SkinFontOverridesOnlyWhatTheSkinGives)
 
 TEST(LControlFactoryTest, ResourceLocationsNameUpperCaseResources)
 {
-    RCPtr<LControlFactory> factory(new LControlFactory(L"Tavik"));
+    ResourceCatalog::Register(EmbeddedResources());
+    auto factory = MakeRC<LControlFactory>(L"Tavik");
     EXPECT_EQ(factory->LoadSkins(L"::app skins.xml"), E_FAIL);
     const auto* failure = factory->GetLastParseFailure();
     ASSERT_NE(failure, nullptr);

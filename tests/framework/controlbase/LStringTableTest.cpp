@@ -29,7 +29,7 @@ std::string Text(const RCPtr<LStringTable>& table, const wchar_t* id)
 
 TEST(LStringTableTest, GetStringLeavesTheDefaultWhenAbsent)
 {
-    RCPtr<LStringTable> table(new LStringTable);
+    auto table = MakeRC<LStringTable>();
     EXPECT_EQ(table->SetValue(L"", L"x"), E_INVALIDARG);
     EXPECT_EQ(table->SetValue(L"LABEL", L"one"), S_OK);
     EXPECT_EQ(table->SetValue(L"LABEL", L"two"), S_FALSE);
@@ -56,7 +56,7 @@ protected:
     }
 
     Orvo::Test::TemporaryFolder m_folder;
-    RCPtr<LControlFactory> m_factory{new LControlFactory(L"Tavik")};
+    RCPtr<LControlFactory> m_factory{MakeRC<LControlFactory>(L"Tavik")};
 };
 
 TEST_F(StringTableReadingTest, OnlyTheChosenLocaleIsKeptAsWritten)
@@ -92,7 +92,7 @@ TEST_F(StringTableReadingTest, ControlTablesAreKeyedByParentClassOrApplication)
          "Inner</Locale></String></StringTable></R>",
          0x0009);
     EXPECT_EQ(Text(m_factory->GetStringTable(nullptr, L"mainControl"), L"LABEL"), "Title");
-    RCPtr<LControlDescriptor> panel(new LControlDescriptor);
+    auto panel = MakeRC<LControlDescriptor>();
     panel->className = L"Framework.Panel";
     EXPECT_EQ(Text(m_factory->GetStringTable(panel.Get(), L"mainControl"), L"LABEL"), "Inner");
     EXPECT_FALSE(m_factory->GetStringTable(nullptr, L"other"));

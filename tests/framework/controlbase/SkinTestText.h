@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/utilities/StringT.h"
+#include "framework/utilities/StringConversion.h"
 
 #include <cstddef>
 #include <span>
@@ -17,10 +17,6 @@ inline std::span<const unsigned char> Bytes(std::string_view text)
 }
 
 // Framework text as UTF-8, so assertions compare and print plain strings.
-inline std::string Narrow(const StringW& text)
-{
-    const StringU8 utf8 = text.Convert();
-    return std::string(utf8.GetData(), static_cast<std::size_t>(utf8.GetLength()));
-}
+using Orvo::Narrow;
 
 } // namespace Orvo::Test

@@ -34,7 +34,7 @@ TEST_F(LNotificationCenterManagerTest, CentreDeliversWhatIsPostedToItThroughItse
 {
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     EXPECT_EQ(center->GetTarget(), center.Get());
-    const RCPtr<RecordingClient> client(new RecordingClient("client"));
+    const auto client = MakeRC<RecordingClient>("client");
     client->Register(center.Get(), L"NID_APP_EXIT_REQ");
     ASSERT_EQ(center->Post(LNotification::Create(L"NID_APP_EXIT_REQ")), S_OK);
     EXPECT_EQ(client->receiveCount, 0);
@@ -65,7 +65,7 @@ TEST_F(LNotificationCenterManagerTest, ProcessAllReportsCentresThatStillHoldNoti
         manager->GetCenter(L"second");
         const RCPtr<LNotificationCenter> receiving = manager->GetCenter(c.receivingCentre);
         const RCPtr<LNotificationCenter> target = manager->GetCenter(c.target);
-        const RCPtr<RecordingClient> client(new RecordingClient("client"));
+        const auto client = MakeRC<RecordingClient>("client");
         client->Register(receiving.Get(), L"NID_SELECTION_CHANGE");
         client->onReceive = [&](LNotificationDistributor*, LNotification*)
         {
@@ -84,7 +84,7 @@ TEST_F(LNotificationCenterManagerTest, ProcessAllReportsCentresThatStillHoldNoti
 TEST_F(LNotificationCenterManagerTest, ReleasingTheManagerShutsEveryCentreDown)
 {
     bool clientDestroyed = false;
-    RCPtr<RecordingClient> client(new RecordingClient("client", nullptr, &clientDestroyed));
+    auto client = MakeRC<RecordingClient>("client", nullptr, &clientDestroyed);
     RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
     client->Register(center.Get(), L"NID_APP_EXIT_REQ");
     const RCPtr<LNotification> queued = LNotification::Create(L"NID_APP_EXIT_REQ");

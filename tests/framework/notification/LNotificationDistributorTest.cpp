@@ -21,14 +21,11 @@ constexpr const wchar_t* Click = L"NID_LEFT_CLICK";
 class LNotificationDistributorTest : public ::testing::Test
 {
 protected:
-    RCPtr<RecordingClient> MakeClient(const char* name)
-    {
-        return RCPtr<RecordingClient>(new RecordingClient(name, &log));
-    }
+    RCPtr<RecordingClient> MakeClient(const char* name) { return MakeRC<RecordingClient>(name, &log); }
     HRESULT SendClick() { return distributor->Distribute(LNotification::Create(Click).Get()); }
 
     Log log;
-    RCPtr<LNotificationDistributor> distributor{new LNotificationDistributor};
+    RCPtr<LNotificationDistributor> distributor{MakeRC<LNotificationDistributor>()};
 };
 
 TEST_F(LNotificationDistributorTest, MostRecentRegistrationHearsFirst)
@@ -192,8 +189,8 @@ TEST_F(LNotificationDistributorTest, ClientLeavesTheListOnlyWithItsLastRegistrat
 TEST_F(LNotificationDistributorTest, ReleasingTheLastOutsideHolderOfAClientUnregistersItEverywhere)
 {
     bool destroyed = false;
-    const RCPtr<LNotificationDistributor> other(new LNotificationDistributor);
-    RCPtr<RecordingClient> client(new RecordingClient("A", &log, &destroyed));
+    const auto other = MakeRC<LNotificationDistributor>();
+    auto client = MakeRC<RecordingClient>("A", &log, &destroyed);
     client->Register(distributor.Get(), Click);
     client->Register(other.Get(), Click);
     client.Reset();
@@ -208,7 +205,7 @@ TEST_F(LNotificationDistributorTest, ReleasingTheLastOutsideHolderOfAClientUnreg
 TEST_F(LNotificationDistributorTest, ReleasingTheLastOutsideHolderOfADistributorLetsItsClientsGo)
 {
     bool destroyed = false;
-    RCPtr<LNotificationDistributor> tracked(new TrackedDistributor(&destroyed));
+    RCPtr<LNotificationDistributor> tracked = MakeRC<TrackedDistributor>(&destroyed);
     const auto a = MakeClient("A");
     a->Register(tracked.Get(), Click);
     a->Register(distributor.Get(), Click);
@@ -231,8 +228,8 @@ public:
 TEST_F(LNotificationDistributorTest, ShutDownRemovesReceiversThatRefuseToUnregister)
 {
     bool destroyed = false;
-    RCPtr<LNotificationDistributor> tracked(new TrackedDistributor(&destroyed));
-    const RCPtr<StubbornReceiver> stubborn(new StubbornReceiver);
+    RCPtr<LNotificationDistributor> tracked = MakeRC<TrackedDistributor>(&destroyed);
+    const auto stubborn = MakeRC<StubbornReceiver>();
     ASSERT_EQ(tracked->RegisterClient(stubborn.Get(), Click), S_OK);
     tracked.Reset();
     EXPECT_TRUE(destroyed);

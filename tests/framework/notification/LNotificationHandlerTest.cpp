@@ -52,9 +52,9 @@ protected:
         return owner->handler->Dispatch(source, LNotification::Create(identifier).Get());
     }
 
-    RCPtr<DisablerTestOwner> owner{new DisablerTestOwner};
-    RCPtr<LNotificationDistributor> first{new LNotificationDistributor};
-    RCPtr<LNotificationDistributor> second{new LNotificationDistributor};
+    RCPtr<DisablerTestOwner> owner{MakeRC<DisablerTestOwner>()};
+    RCPtr<LNotificationDistributor> first{MakeRC<LNotificationDistributor>()};
+    RCPtr<LNotificationDistributor> second{MakeRC<LNotificationDistributor>()};
 };
 
 TEST(ReceivableTest, OrdersBySourceThenIdentifier)

@@ -35,9 +35,9 @@ protected:
         return LNotification::Create(identifier);
     }
 
-    RCPtr<LNotificationDistributor> target{new LNotificationDistributor};
-    RCPtr<LNotificationQueue> queue{new LNotificationQueue};
-    RCPtr<RecordingClient> client{new RecordingClient("client")};
+    RCPtr<LNotificationDistributor> target{MakeRC<LNotificationDistributor>()};
+    RCPtr<LNotificationQueue> queue{MakeRC<LNotificationQueue>()};
+    RCPtr<RecordingClient> client{MakeRC<RecordingClient>("client")};
     std::vector<RCPtr<LNotification>> received;
 };
 
@@ -64,7 +64,7 @@ TEST_F(LNotificationQueueTest, PostFailures)
     EXPECT_EQ(queue->Post(notification), E_INVALIDARG);
     EXPECT_EQ(queue->GetCount(), 1);
 
-    const RCPtr<LNotificationQueue> untargeted(new LNotificationQueue);
+    const auto untargeted = MakeRC<LNotificationQueue>();
     EXPECT_EQ(untargeted->Post(Make()), E_FAIL);
 }
 
@@ -123,7 +123,7 @@ TEST_F(LNotificationQueueTest, DrainDeliversOnlyWhatWasQueuedWhenItBegan)
 TEST_F(LNotificationQueueTest, IdleNotificationFollowsTheDrainWhenAsked)
 {
     std::vector<std::wstring> order;
-    const RCPtr<RecordingClient> idleClient(new RecordingClient("idle"));
+    const auto idleClient = MakeRC<RecordingClient>("idle");
     idleClient->Register(target.Get(), L"NID_IDLE");
     const auto record = [&order](LNotificationDistributor*, LNotification* notification)
     { order.emplace_back(notification->GetIdentifier()); };
@@ -143,7 +143,7 @@ TEST_F(LNotificationQueueTest, IdleNotificationFollowsTheDrainWhenAsked)
 
 TEST_F(LNotificationQueueTest, ProcessCalledWhileDrainingDeliversOnlyTheIdleTick)
 {
-    const RCPtr<RecordingClient> idleClient(new RecordingClient("idle"));
+    const auto idleClient = MakeRC<RecordingClient>("idle");
     idleClient->Register(target.Get(), L"NID_IDLE");
     std::vector<bool> stillQueued;
     client->onReceive = [&](LNotificationDistributor*, LNotification* notification)
@@ -173,7 +173,7 @@ TEST_F(LNotificationQueueTest, DiscardAllDropsEverythingAndClearsTheQueuedFlags)
 
 TEST_F(LNotificationQueueTest, LatestOnlyRegistrationHearsOnlyTheLastPostedOne)
 {
-    const RCPtr<RecordingClient> latest(new RecordingClient("latest"));
+    const auto latest = MakeRC<RecordingClient>("latest");
     std::vector<LNotification*> latestReceived;
     latest->onReceive = [&](LNotificationDistributor*, LNotification* notification)
     { latestReceived.push_back(notification); };
@@ -218,9 +218,9 @@ TEST_F(LNotificationQueueTest, OnlyPostsFromOtherThreadsWakeTheLoop)
 
 TEST_F(LNotificationQueueTest, PostingReceiverTurnsSendsIntoPosts)
 {
-    const RCPtr<LNotificationDistributor> sender(new LNotificationDistributor);
+    const auto sender = MakeRC<LNotificationDistributor>();
     ASSERT_EQ(sender->RegisterClient(queue->GetPostingReceiver(), Status), S_OK);
-    const RCPtr<LRefCountedObject> parameter(new LValueParam(0.5, 1.0));
+    const RCPtr<LRefCountedObject> parameter = MakeRC<LValueParam>(0.5, 1.0);
     const RCPtr<LNotification> sent = LNotification::Create(Status, parameter.Get());
     sender->Distribute(sent.Get());
     EXPECT_TRUE(received.empty());
@@ -238,7 +238,7 @@ TEST_F(LNotificationQueueTest, PostingReceiverTurnsSendsIntoPosts)
 
 TEST_F(LNotificationQueueTest, ReleasingTheLastHolderShutsTheQueueDown)
 {
-    const RCPtr<LNotificationDistributor> sender(new LNotificationDistributor);
+    const auto sender = MakeRC<LNotificationDistributor>();
     sender->RegisterClient(queue->GetPostingReceiver(), Status);
     const RCPtr<LNotification> pending = Make();
     queue->Post(pending);

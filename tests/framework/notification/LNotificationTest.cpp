@@ -28,7 +28,7 @@ private:
 
 TEST_F(LNotificationTest, CreateInternsTheIdentifierAndHoldsTheParameter)
 {
-    const RCPtr<LValueParam> value(new LValueParam(0.25, 5.0));
+    const auto value = MakeRC<LValueParam>(0.25, 5.0);
     const RCPtr<LNotification> notification = LNotification::Create(L"NID_VALUE_CHANGE", value.Get());
     ASSERT_NE(notification, nullptr);
     EXPECT_EQ(notification->GetIdentifier(), InternNotificationId(L"NID_VALUE_CHANGE"));
@@ -74,7 +74,7 @@ TEST_F(LNotificationTest, RecyclingReturnsTheSameObjectWithoutItsParameter)
     EXPECT_TRUE(parameterDestroyed);
     EXPECT_EQ(LNotification::GetPooledCount(), 1u);
 
-    const RCPtr<LValueParam> value(new LValueParam(0.5, 1.0));
+    const auto value = MakeRC<LValueParam>(0.5, 1.0);
     const RCPtr<LNotification> second = LNotification::Create(L"NID_VALUE_CHANGE", value.Get());
     EXPECT_EQ(second.Get(), address);
     EXPECT_EQ(second->GetIdentifier(), InternNotificationId(L"NID_VALUE_CHANGE"));

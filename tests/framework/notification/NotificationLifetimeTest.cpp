@@ -25,10 +25,10 @@ TEST(NotificationLifetimeTest, ReceiverDroppingTheLastReferenceToItself)
 {
     Log log;
     bool destroyed = false;
-    const RCPtr<LNotificationDistributor> distributor(new LNotificationDistributor);
-    const RCPtr<RecordingClient> before(new RecordingClient("before", &log));
-    RCPtr<RecordingClient> self(new RecordingClient("self", &log, &destroyed));
-    const RCPtr<RecordingClient> after(new RecordingClient("after", &log));
+    const auto distributor = MakeRC<LNotificationDistributor>();
+    const auto before = MakeRC<RecordingClient>("before", &log);
+    auto self = MakeRC<RecordingClient>("self", &log, &destroyed);
+    const auto after = MakeRC<RecordingClient>("after", &log);
     before->Register(distributor.Get(), Click);
     self->Register(distributor.Get(), Click);
     after->Register(distributor.Get(), Click);
@@ -44,9 +44,9 @@ TEST(NotificationLifetimeTest, ReceiverDroppingTheLastReferenceToAnotherReceiver
 {
     Log log;
     bool destroyed = false;
-    const RCPtr<LNotificationDistributor> distributor(new LNotificationDistributor);
-    RCPtr<RecordingClient> victim(new RecordingClient("victim", &log, &destroyed));
-    const RCPtr<RecordingClient> killer(new RecordingClient("killer", &log));
+    const auto distributor = MakeRC<LNotificationDistributor>();
+    auto victim = MakeRC<RecordingClient>("victim", &log, &destroyed);
+    const auto killer = MakeRC<RecordingClient>("killer", &log);
     victim->Register(distributor.Get(), Click);
     killer->Register(distributor.Get(), Click);
     killer->onReceive = [&victim](LNotificationDistributor*, LNotification*) { victim.Reset(); };
@@ -60,9 +60,9 @@ TEST(NotificationLifetimeTest, ReceiverDroppingTheLastReferenceToTheSender)
 {
     Log log;
     bool distributorDestroyed = false;
-    RCPtr<LNotificationDistributor> distributor(new TrackedDistributor(&distributorDestroyed));
-    const RCPtr<RecordingClient> first(new RecordingClient("first", &log));
-    const RCPtr<RecordingClient> second(new RecordingClient("second", &log));
+    RCPtr<LNotificationDistributor> distributor = MakeRC<TrackedDistributor>(&distributorDestroyed);
+    const auto first = MakeRC<RecordingClient>("first", &log);
+    const auto second = MakeRC<RecordingClient>("second", &log);
     first->Register(distributor.Get(), Click);
     second->Register(distributor.Get(), Click);
     second->onReceive = [&distributor](LNotificationDistributor*, LNotification*) { distributor.Reset(); };
@@ -80,7 +80,7 @@ TEST(NotificationLifetimeTest, ReceiverReleasingEveryCentreWhileTheyDrain)
 {
     Log log;
     RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
-    const RCPtr<RecordingClient> client(new RecordingClient("client", &log));
+    const auto client = MakeRC<RecordingClient>("client", &log);
     client->Register(center.Get(), Click);
     client->onReceive = [&center](LNotificationDistributor*, LNotification*)
     {
@@ -100,9 +100,9 @@ TEST(NotificationLifetimeTest, ReceiverDroppingTheLastReferenceToAClientOfTwoDis
 {
     Log log;
     bool destroyed = false;
-    const RCPtr<LNotificationDistributor> first(new LNotificationDistributor);
-    const RCPtr<LNotificationDistributor> second(new LNotificationDistributor);
-    RCPtr<RecordingClient> client(new RecordingClient("client", &log, &destroyed));
+    const auto first = MakeRC<LNotificationDistributor>();
+    const auto second = MakeRC<LNotificationDistributor>();
+    auto client = MakeRC<RecordingClient>("client", &log, &destroyed);
     client->Register(first.Get(), Click);
     client->Register(second.Get(), Click);
     // While the first distributor delivers to it, the client leaves the second one too.

@@ -75,17 +75,17 @@ TEST(NotificationParamsTest, PooledRecordsReuseTheirMemory)
 {
     const void* first = nullptr;
     {
-        const RCPtr<LValueParam> value(new LValueParam(0.5, 2.0));
+        const auto value = MakeRC<LValueParam>(0.5, 2.0);
         first = value.Get();
     }
-    const RCPtr<LValueParam> again(new LValueParam(0.75, 3.0));
+    const auto again = MakeRC<LValueParam>(0.75, 3.0);
     EXPECT_EQ(static_cast<const void*>(again.Get()), first);
     EXPECT_DOUBLE_EQ(again->normalizedValue, 0.75);
 }
 
 TEST(NotificationParamsTest, DerivedRecordsOfPooledClassesLiveOnTheHeap)
 {
-    const RCPtr<LRefCountedObject> item(new LItemConditionsParam(1, 3, 2.0, 4.0, 7, -1, true));
+    const RCPtr<LRefCountedObject> item = MakeRC<LItemConditionsParam>(1, 3, 2.0, 4.0, 7, -1, true);
     auto* conditions = dynamic_cast<LItemConditionsParam*>(item.Get());
     ASSERT_NE(conditions, nullptr);
     EXPECT_EQ(conditions->previousConditions, 1u);
@@ -114,16 +114,16 @@ TEST(NotificationParamsTest, MouseRecordsCarryTheirBaseFields)
 
 TEST(NotificationParamsTest, AnswerableRecordsStartPermissive)
 {
-    const RCPtr<LTextValidationParams> validation(new LTextValidationParams(StringW(L"12.5")));
+    const auto validation = MakeRC<LTextValidationParams>(StringW(L"12.5"));
     EXPECT_TRUE(validation->accept);
     EXPECT_TRUE(validation->text == validation->originalText);
     validation->text = StringW(L"12.50");
     EXPECT_TRUE(validation->originalText == L"12.5");
 
-    const RCPtr<LCancelArgs> cancel(new LCancelArgs);
+    const auto cancel = MakeRC<LCancelArgs>();
     EXPECT_FALSE(cancel->cancel);
 
-    const RCPtr<LSiblingKeyParam> sibling(new LSiblingKeyParam(KeyCodeWords{13, 1, 0}, nullptr));
+    const auto sibling = MakeRC<LSiblingKeyParam>(KeyCodeWords{13, 1, 0}, nullptr);
     EXPECT_EQ(sibling->index, -1);
 }
 

@@ -59,7 +59,7 @@ TEST_P(NotificationStressTest, FourPostersOneDrainer)
     std::vector<int> nextExpected(Senders, 0);
     int received = 0;
     int outOfOrder = 0;
-    const RCPtr<RecordingClient> client(new RecordingClient("client"));
+    const auto client = MakeRC<RecordingClient>("client");
     client->onReceive = [&](LNotificationDistributor*, LNotification* notification)
     {
         const auto* stamp = notification->GetParameterAs<StampParam>();
@@ -72,7 +72,7 @@ TEST_P(NotificationStressTest, FourPostersOneDrainer)
     ASSERT_NE(client->Register(center.Get(), Tick), nullptr);
 
     // A latest-only receiver must end with the very last notification posted.
-    const RCPtr<RecordingClient> latest(new RecordingClient("latest"));
+    const auto latest = MakeRC<RecordingClient>("latest");
     RCPtr<LRefCountedObject> latestSeen;
     latest->onReceive = [&](LNotificationDistributor*, LNotification* notification)
     { latestSeen = notification->GetParameter(); };

@@ -1,12 +1,8 @@
 #include "framework/objectbase/DebugTracer.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/UdpListener.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <iostream>
 #include <sstream>
@@ -84,31 +80,14 @@ TEST_F(DebugTracerTest, NetworkTargetKeepsTheHostUnlessANewOneIsGiven)
 
 TEST_F(DebugTracerTest, UdpTargetAnnouncesTheLaunchThenSendsEachPiece)
 {
-    const int listener = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-
-    m_tracer.SetNetworkTarget("127.0.0.1", ntohs(address.sin_port));
+    Orvo::Test::UdpListener listener;
+    ASSERT_TRUE(listener.IsReady());
+    m_tracer.SetNetworkTarget("127.0.0.1", listener.GetPort());
     m_tracer.TraceLine(1, "hello %s", "listener");
     m_tracer.TraceLine(1, "second");
 
-    std::vector<std::string> datagrams;
-    pollfd ready{listener, POLLIN, 0};
-    while (datagrams.size() < 5 && poll(&ready, 1, 2000) == 1)
-    {
-        char buffer[2048];
-        const ssize_t received = recv(listener, buffer, sizeof buffer, 0);
-        ASSERT_GE(received, 0);
-        datagrams.emplace_back(buffer, static_cast<std::size_t>(received));
-    }
-    close(listener);
-    EXPECT_EQ(datagrams, (std::vector<std::string>{"*** APPLICATION Launched on ", "127.0.0.1", "***\n",
-                                                   "hello listener\n", "second\n"}));
+    EXPECT_EQ(listener.Receive(5), (std::vector<std::string>{"*** APPLICATION Launched on ", "127.0.0.1",
+                                                             "***\n", "hello listener\n", "second\n"}));
     EXPECT_TRUE(m_pieces.empty());
 }
 

@@ -1,6 +1,5 @@
 #include "framework/objectbase/LPair.h"
 
-#include "framework/objectbase/Pair.h"
 #include "framework/objectbase/RCPtr.h"
 #include "framework/objectbase/Variant.h"
 
@@ -11,7 +10,7 @@ using namespace Orvo;
 TEST(LPairTest, ParameterChangeCarriesIdentifierAndValue)
 {
     using ParamChange = LPair<unsigned int, Variant, UnsignedToString>;
-    const RCPtr<LRefCountedObject> parameter(new ParamChange(5u, Variant(48000.0)));
+    const RCPtr<LRefCountedObject> parameter = MakeRC<ParamChange>(5u, Variant(48000.0));
     const RCPtr<ParamChange> change(parameter);
     ASSERT_TRUE(change);
     EXPECT_EQ(change->GetKey(), 5u);
@@ -29,13 +28,4 @@ TEST(LPairTest, KeyTextComesFromTheGivenFunction)
 {
     const LPair<StringW, int, StringToString> named(StringW(L"Arial"), 7);
     EXPECT_EQ(named.ToString(), L"Arial");
-}
-
-TEST(PairTest, HoldsTwoValuesAndComparesBoth)
-{
-    const Pair<StringW, StringW> entry{StringW(L"name"), StringW(L"value")};
-    EXPECT_EQ(entry.first, L"name");
-    EXPECT_EQ(entry.second, L"value");
-    EXPECT_TRUE((entry == Pair<StringW, StringW>{StringW(L"name"), StringW(L"value")}));
-    EXPECT_FALSE((entry == Pair<StringW, StringW>{StringW(L"name"), StringW(L"other")}));
 }

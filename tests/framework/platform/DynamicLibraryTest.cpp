@@ -12,16 +12,16 @@ namespace
 TEST(DynamicLibraryTest, FindsABareNameInTheProgramFolderAndCallsItsExport)
 {
     DynamicLibrary library;
-    ASSERT_TRUE(library.Open("platform_test_module.so")) << library.Error();
+    ASSERT_TRUE(library.Open("platform_test_module.so")) << library.GetError();
     auto* answer = library.FunctionNamed<int()>("OrvoTestModuleAnswer");
-    ASSERT_NE(answer, nullptr) << library.Error();
+    ASSERT_NE(answer, nullptr) << library.GetError();
     EXPECT_EQ(answer(), 42);
 }
 
 TEST(DynamicLibraryTest, FallsBackToTheSystemSearchPath)
 {
     DynamicLibrary library;
-    EXPECT_TRUE(library.Open("libc.so.6")) << library.Error();
+    EXPECT_TRUE(library.Open("libc.so.6")) << library.GetError();
     EXPECT_NE(library.Symbol("strlen"), nullptr);
 }
 
@@ -30,12 +30,12 @@ TEST(DynamicLibraryTest, ReportsMissingFilesAndSymbols)
     DynamicLibrary library;
     EXPECT_FALSE(library.Open("NoSuchLibrary.so"));
     EXPECT_FALSE(library.IsOpen());
-    EXPECT_FALSE(library.Error().empty());
+    EXPECT_FALSE(library.GetError().empty());
     EXPECT_EQ(library.Symbol("strlen"), nullptr);
 
     ASSERT_TRUE(library.Open("platform_test_module.so"));
     EXPECT_EQ(library.Symbol("NoSuchExport"), nullptr);
-    EXPECT_NE(library.Error().find("NoSuchExport"), std::string::npos);
+    EXPECT_NE(library.GetError().find("NoSuchExport"), std::string::npos);
 }
 
 TEST(DynamicLibraryTest, MovingHandsOverTheLibrary)

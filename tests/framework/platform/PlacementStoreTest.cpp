@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 
 namespace Orvo::Platform
 {
@@ -24,7 +31,7 @@ TEST(PlacementStoreTest, SavedPlacementsReadBackAndReplaceEarlierOnes)
     ASSERT_TRUE(store.Save("WP", second));
     EXPECT_EQ(store.Load("WP"), second);
     // Only the entry itself is left: no temporary files.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.Folder()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.GetFolder()), {}), 1);
 }
 
 TEST(PlacementStoreTest, MissingOrDamagedEntriesReadAsNothing)
@@ -40,11 +47,42 @@ TEST(PlacementStoreTest, MissingOrDamagedEntriesReadAsNothing)
         "orvo-window-placement 1\n1 2 300 -4\n0 0\n",
         "orvo-window-placement 1\n1 2 300 400\n0 7\n",
         "orvo-window-placement 1\n99999999 2 300 400\n0 0\n",
+        "orvo-window-placement 1\n-2147483648 2 300 400\n0 0\n",
+        "orvo-window-placement 1\n1 -2147483648 300 400\n0 0\n",
+        "orvo-window-placement 1\n1 2 300 400\n0 0\n# a long tail .......................................\n"
+        "......................................................................................\n"
+        "......................................................................................\n",
     };
     for (const char* text : damaged)
     {
         std::ofstream(folder.Path() + "/WP", std::ios::trunc) << text;
         EXPECT_FALSE(store.Load("WP").has_value()) << text;
+    }
+}
+
+// Something other than a plain file in the entry's place (a FIFO nobody writes to, a folder)
+// reads as no placement at once instead of holding up the start.
+TEST(PlacementStoreTest, EntriesThatAreNotPlainFilesReadAsNothingWithoutWaiting)
+{
+    Orvo::Test::TemporaryFolder folder;
+    const PlacementStore store(folder.Path());
+    const std::string path = folder.Path() + "/WP";
+    const std::function<bool()> makers[] = {
+        [&] { return mkfifo(path.c_str(), 0600) == 0; },
+        [&] { return mkdir(path.c_str(), 0700) == 0; },
+    };
+    for (const auto& make : makers)
+    {
+        std::filesystem::remove(path);
+        ASSERT_TRUE(make());
+        auto loaded = std::async(std::launch::async, [&] { return store.Load("WP"); });
+        if (loaded.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            // Let a reader blocked on the FIFO go, so the failure ends the test instead of hanging it.
+            close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << "loading the placement waited on " << path;
+        }
+        EXPECT_FALSE(loaded.get().has_value());
     }
 }
 

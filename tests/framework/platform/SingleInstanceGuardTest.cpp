@@ -13,6 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -71,14 +73,33 @@ TEST_F(SingleInstanceGuardTest, TheFirstHoldsTheLockAndALaterStartWithoutAWindow
 {
     SingleInstanceGuard first(ClassName, m_folder.Path());
     EXPECT_EQ(first.Claim(""), Outcome::First);
-    EXPECT_EQ(first.LockPath(), m_folder.Path() + "/" + ClassName + "Prevent");
-    EXPECT_EQ(ModeOf(first.LockPath()), 0600u);
+    EXPECT_EQ(first.GetLockPath(), m_folder.Path() + "/" + ClassName + "Prevent");
+    EXPECT_EQ(ModeOf(first.GetLockPath()), 0600u);
 
-    SingleInstanceGuard second(ClassName, m_folder.Path());
+    // It is given a while to make its window; one that never does cannot lock later starts out.
+    SingleInstanceGuard second(ClassName, m_folder.Path(), std::chrono::milliseconds(300));
+    const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(second.Claim("-x"), Outcome::FirstHasNoWindow);
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(300));
 
     SingleInstanceGuard otherProgram("{OTHER}_ControlPanel", m_folder.Path());
     EXPECT_EQ(otherProgram.Claim(""), Outcome::First);
+}
+
+TEST_F(SingleInstanceGuardTest, ALaterStartWaitsForAFirstInstanceThatIsStillMakingItsWindow)
+{
+    Inbox inbox;
+    SingleInstanceGuard first(ClassName, m_folder.Path());
+    ASSERT_EQ(first.Claim(""), Outcome::First);
+    std::thread listenSoon(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            first.Listen(inbox.Handler());
+        });
+    EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("soon"), Outcome::Forwarded);
+    listenSoon.join();
+    EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"soon"});
 }
 
 TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInstance)
@@ -87,7 +108,7 @@ TEST_F(SingleInstanceGuardTest, ALaterStartHandsItsCommandLineToTheListeningInst
     SingleInstanceGuard first(ClassName, m_folder.Path());
     ASSERT_EQ(first.Claim(""), Outcome::First);
     ASSERT_TRUE(first.Listen(inbox.Handler()));
-    EXPECT_EQ(ModeOf(first.SocketPath()), 0600u);
+    EXPECT_EQ(ModeOf(first.GetSocketPath()), 0600u);
 
     EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.Path()).Claim("/renderer_gdi \"C:\\x y\""),
               Outcome::Forwarded);
@@ -118,7 +139,7 @@ TEST_F(SingleInstanceGuardTest, OnlyOneInstanceListensAndItsSocketGoesWithIt)
     SingleInstanceGuard second(ClassName, m_folder.Path());
     EXPECT_FALSE(second.Listen(inbox.Handler()));
     first.StopListening();
-    EXPECT_NE(access(first.SocketPath().c_str(), F_OK), 0);
+    EXPECT_NE(access(first.GetSocketPath().c_str(), F_OK), 0);
 }
 
 TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
@@ -126,7 +147,7 @@ TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
     std::string socketPath;
     {
         SingleInstanceGuard gone(ClassName, m_folder.Path());
-        socketPath = gone.SocketPath();
+        socketPath = gone.GetSocketPath();
     }
     // What a killed instance leaves: a socket file nobody listens on.
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -168,7 +189,7 @@ TEST_F(SingleInstanceGuardTest, MalformedMessagesAreIgnoredAndServingGoesOn)
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::strcpy(address.sun_path, first.SocketPath().c_str());
+        std::strcpy(address.sun_path, first.GetSocketPath().c_str());
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ASSERT_EQ(send(fd, frame, sizeof frame, 0), static_cast<ssize_t>(sizeof frame));
         char answer = 0;
@@ -186,27 +207,54 @@ TEST_F(SingleInstanceGuardTest, NoUsableFolderMeansEveryStartIsTheFirst)
     EXPECT_FALSE(guard.Listen([](const std::string&) {}));
 }
 
-TEST_F(SingleInstanceGuardTest, RuntimeFolderIsPrivateOrAFallbackNamedWithTheUserId)
+TEST_F(SingleInstanceGuardTest, RuntimeFolderIsPrivateOrAFolderOfTheUserInTheStateHome)
 {
     const std::string privateFolder = m_folder.Path() + "/run";
+    const std::string temporary = m_folder.Path() + "/tmp";
     mkdir(privateFolder.c_str(), 0700);
+    mkdir(temporary.c_str(), 0777);
     Orvo::Test::ScopedEnvironment environment{{"XDG_RUNTIME_DIR", privateFolder},
-                                              {"TMPDIR", m_folder.Path()}};
+                                              {"XDG_STATE_HOME", m_folder.Path() + "/state"},
+                                              {"TMPDIR", temporary}};
     EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), privateFolder);
 
-    chmod(privateFolder.c_str(), 0755);
-    const std::string fallback = m_folder.Path() + "/orvo-runtime-" + std::to_string(getuid());
+    // A runtime folder others may write to is passed over for one in the user's state home;
+    // the shared temporary folder, where anyone could take the name first, is never used.
+    chmod(privateFolder.c_str(), 0777);
+    const std::string fallback = m_folder.Path() + "/state/orvo";
     EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), fallback);
     EXPECT_EQ(ModeOf(fallback), 0700u);
-
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
     environment.Set("XDG_RUNTIME_DIR", std::nullopt);
-    chmod(fallback.c_str(), 0777); // loosened by someone: tightened again, it is ours
     EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), fallback);
-    EXPECT_EQ(ModeOf(fallback), 0700u);
+}
 
-    rmdir(fallback.c_str());
-    ASSERT_EQ(symlink(privateFolder.c_str(), fallback.c_str()), 0); // planted link: refused
-    EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(), "");
+TEST_F(SingleInstanceGuardTest, AFallbackFolderOthersCouldHaveTouchedIsRefusedWithAReason)
+{
+    Orvo::Test::ScopedEnvironment environment{{"XDG_RUNTIME_DIR", std::nullopt},
+                                              {"XDG_STATE_HOME", m_folder.Path()}};
+    const std::string fallback = m_folder.Path() + "/orvo";
+    const std::function<bool()> spoilers[] = {
+        [&] { return mkdir(fallback.c_str(), 0777) == 0 && chmod(fallback.c_str(), 0777) == 0; },
+        [&] { return mkdir(fallback.c_str(), 0720) == 0 && chmod(fallback.c_str(), 0720) == 0; },
+        [&] { return symlink(m_folder.Path().c_str(), fallback.c_str()) == 0; },
+        [&] {
+            return mkdir(fallback.c_str(), 0700) == 0 && chown(fallback.c_str(), getuid() + 1, getgid()) == 0;
+        },
+    };
+    for (std::size_t i = 0; i < std::size(spoilers); ++i)
+    {
+        SCOPED_TRACE(i);
+        std::filesystem::remove(fallback);
+        if (!spoilers[i]())
+        {
+            EXPECT_EQ(i, 3u) << "only handing a folder to another user may be out of reach";
+            continue;
+        }
+        std::string problem;
+        EXPECT_EQ(SingleInstanceGuard::RuntimeFolder(&problem), "");
+        EXPECT_NE(problem.find(fallback), std::string::npos) << problem;
+    }
 }
 
 } // namespace

@@ -1,27 +1,17 @@
 #include "framework/renderer/LBitmap.h"
 #include "framework/renderer/LBitmapData.h"
+#include "resources/EmbeddedResources.h"
+
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace Orvo
 {
 namespace
 {
 
-std::string ThrownMessage(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "nothing thrown";
-}
+using Test::ThrownMessage;
 
 RCPtr<LBitmap> TwoPixels()
 {
@@ -30,6 +20,7 @@ RCPtr<LBitmap> TwoPixels()
 
 TEST(LBitmapTest, LoadsTheEmbeddedPictureOncePerUpperCaseName)
 {
+    ResourceCatalog::Register(EmbeddedResources());
     const RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->GetSourceRect(), (RectL{0, 0, 512, 512}));
@@ -40,6 +31,7 @@ TEST(LBitmapTest, LoadsTheEmbeddedPictureOncePerUpperCaseName)
 
 TEST(LBitmapTest, NameTableAloneDoesNotKeepABitmap)
 {
+    ResourceCatalog::Register(EmbeddedResources());
     std::int32_t firstHandle = 0;
     {
         const RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");

@@ -2,6 +2,8 @@
 
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LGDIRenderer.h"
+#include "resources/EmbeddedResources.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,7 @@ RCPtr<LBitmap> Pattern(std::int32_t width, std::int32_t height)
     return LBitmap::CreateFromPixels(width, height, std::move(pixels));
 }
 
-class GDIRendererTest : public ::testing::Test
+class LGDIRendererTest : public ::testing::Test
 {
 protected:
     // One frame over the whole window on a white background.
@@ -94,12 +96,12 @@ void DrawShapes(LRenderer& r)
     r.DrawColorRectList(bars, {170, 80});
 }
 
-TEST_F(GDIRendererTest, ReferenceShapes)
+TEST_F(LGDIRendererTest, ReferenceShapes)
 {
     EXPECT_TRUE(MatchesReference("shapes", Render(220, 120, DrawShapes)));
 }
 
-TEST_F(GDIRendererTest, ReferenceClipping)
+TEST_F(LGDIRendererTest, ReferenceClipping)
 {
     const RCPtr<LBitmap> image = Render(120, 80,
                                         [](LRenderer& r)
@@ -125,8 +127,9 @@ TEST_F(GDIRendererTest, ReferenceClipping)
     EXPECT_TRUE(MatchesReference("clipping", image));
 }
 
-TEST_F(GDIRendererTest, ReferenceBitmaps)
+TEST_F(LGDIRendererTest, ReferenceBitmaps)
 {
+    ResourceCatalog::Register(EmbeddedResources());
     const RCPtr<LBitmap> tile = Pattern(13, 12);
     const RCPtr<LBitmap> narrow = Pattern(10, 20);
     const RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");
@@ -159,7 +162,7 @@ TEST_F(GDIRendererTest, ReferenceBitmaps)
         EXPECT_EQ(image->GetPixelARGB(4 + 30 + x, 27), image->GetPixelARGB(4 + x, 27)) << x;
 }
 
-TEST_F(GDIRendererTest, ReferenceColorized)
+TEST_F(LGDIRendererTest, ReferenceColorized)
 {
     const RCPtr<LBitmap> tile = Pattern(24, 24);
     // A mask: an opaque disc-like diamond on transparency.
@@ -191,7 +194,7 @@ TEST_F(GDIRendererTest, ReferenceColorized)
     EXPECT_TRUE(MatchesReference("colorized", image));
 }
 
-TEST_F(GDIRendererTest, ReferenceGradients)
+TEST_F(LGDIRendererTest, ReferenceGradients)
 {
     ColorizerValues linear;
     linear.kind = ColorizerValues::Kind::LinearGradient;
@@ -227,7 +230,7 @@ TEST_F(GDIRendererTest, ReferenceGradients)
     EXPECT_TRUE(MatchesReference("gradients", image));
 }
 
-TEST_F(GDIRendererTest, ReferenceText)
+TEST_F(LGDIRendererTest, ReferenceText)
 {
     const ConstRCPtr<LFont> fonts[] = {LFont::GetFont(L"Arial", 9.0f, 0),
                                        LFont::GetFont(L"Arial", 9.0f, LFont::Bold),
@@ -254,7 +257,7 @@ TEST_F(GDIRendererTest, ReferenceText)
     EXPECT_TRUE(MatchesReference("text", image, TextTolerance));
 }
 
-TEST_F(GDIRendererTest, ArialResolvesToItsMetricCompatibleStandIn)
+TEST_F(LGDIRendererTest, ArialResolvesToItsMetricCompatibleStandIn)
 {
     const ConstRCPtr<LFont> arial = LFont::GetFont(L"Arial", 9.0f, 0);
     std::int32_t height = 0;
@@ -275,7 +278,7 @@ TEST_F(GDIRendererTest, ArialResolvesToItsMetricCompatibleStandIn)
     EXPECT_EQ(renderer->MeasureText(plain, L"", arial), (RectF{}));
 }
 
-TEST_F(GDIRendererTest, ExactPixelsOfSegmentsAndOutlines)
+TEST_F(LGDIRendererTest, ExactPixelsOfSegmentsAndOutlines)
 {
     const RCPtr<LBitmap> image =
         Render(60, 40,
@@ -295,7 +298,7 @@ TEST_F(GDIRendererTest, ExactPixelsOfSegmentsAndOutlines)
     EXPECT_EQ(image->GetPixelARGB(35, 10), 0xFFFFFFFFu);
 }
 
-TEST_F(GDIRendererTest, SecondFrameBuildsNothingNew)
+TEST_F(LGDIRendererTest, SecondFrameBuildsNothingNew)
 {
     const RCPtr<LBitmap> tile = Pattern(13, 12);
     PolylineF star({{15, 0}, {24, 28}, {0, 10}, {30, 10}, {6, 28}}, 1.0f);
@@ -323,7 +326,7 @@ TEST_F(GDIRendererTest, SecondFrameBuildsNothingNew)
     EXPECT_EQ(renderer->GetCacheStatistics().cachedPaths, 0);
 }
 
-TEST_F(GDIRendererTest, CachesStayWithinCapacity)
+TEST_F(LGDIRendererTest, CachesStayWithinCapacity)
 {
     const RCPtr<LBitmap> tile = Pattern(4, 4);
     Render(300, 20,
@@ -342,7 +345,7 @@ TEST_F(GDIRendererTest, CachesStayWithinCapacity)
     EXPECT_EQ(renderer->GetCacheStatistics().cachedBitmaps, 1);
 }
 
-TEST_F(GDIRendererTest, PresentsOnlyTheUpdateRegionLastToFirst)
+TEST_F(LGDIRendererTest, PresentsOnlyTheUpdateRegionLastToFirst)
 {
     Render(50, 50, [](LRenderer&) {});
     std::vector<RectL> presented;
@@ -359,7 +362,7 @@ TEST_F(GDIRendererTest, PresentsOnlyTheUpdateRegionLastToFirst)
     EXPECT_EQ(presented, (std::vector<RectL>{{40, 40, 10, 10}, {0, 0, 10, 10}}));
 }
 
-TEST_F(GDIRendererTest, BackBufferKeepsPixelsAndFollowsTheWindowSize)
+TEST_F(LGDIRendererTest, BackBufferKeepsPixelsAndFollowsTheWindowSize)
 {
     Render(50, 50, [](LRenderer& r) { r.FillRect({0, 0, 50, 50}, Red); });
     info->SetUpdateRegion({{0, 0, 10, 10}});
@@ -373,39 +376,30 @@ TEST_F(GDIRendererTest, BackBufferKeepsPixelsAndFollowsTheWindowSize)
     EXPECT_EQ(GetInfo().CopyBackBuffer()->GetSourceRect(), (RectL{0, 0, 80, 30}));
 }
 
-TEST_F(GDIRendererTest, OutsideAFrame)
+TEST_F(LGDIRendererTest, OutsideAFrame)
 {
     // Most operations do nothing; drawing a bitmap is a programming error.
     renderer->FillRect({0, 0, 10, 10}, Red);
     renderer->DrawText(L"x", LFont::GetFont(L"Arial", 9.0f, 0), {0, 0}, Black);
-    try
-    {
-        renderer->DrawBitmap(Pattern(2, 2), {0, 0, 2, 2}, ResizeType::Tile);
-        FAIL() << "no exception";
-    }
-    catch (const std::runtime_error& error)
-    {
-        EXPECT_STREQ(
-            error.what(),
-            "Runtime Error : Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 604");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::runtime_error>(
+                  [&] {
+                      renderer->DrawBitmap(Pattern(2, 2), {0, 0, 2, 2}, ResizeType::Tile);
+                  }),
+              "Runtime Error : Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 604");
 }
 
-TEST_F(GDIRendererTest, UnknownResizeTypeIsRefusedWhenScaling)
+TEST_F(LGDIRendererTest, UnknownResizeTypeIsRefusedWhenScaling)
 {
-    try
-    {
-        Render(20, 20,
-               [](LRenderer& r) {
-                   r.DrawBitmap(Pattern(2, 2), {0, 0, 4, 4}, static_cast<ResizeType>(7));
-               });
-        FAIL() << "no exception";
-    }
-    catch (const std::invalid_argument& error)
-    {
-        EXPECT_STREQ(error.what(), "Invalid Argument : Invalid ResizeType passed to DrawBitmap. : "
-                                   "Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 595");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::invalid_argument>(
+                  [&]
+                  {
+                      Render(20, 20,
+                             [](LRenderer& r) {
+                                 r.DrawBitmap(Pattern(2, 2), {0, 0, 4, 4}, static_cast<ResizeType>(7));
+                             });
+                  }),
+              "Invalid Argument : Invalid ResizeType passed to DrawBitmap. : "
+              "Orvo::LGDIRenderer::DrawBitmap : Renderer\\Gdi\\GDIRenderer : Line 595");
 }
 
 } // namespace

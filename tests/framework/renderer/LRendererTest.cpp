@@ -1,9 +1,8 @@
 #include "framework/renderer/LRenderer.h"
 #include "framework/renderer/LD3D9Renderer.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
-
-#include <limits>
 
 namespace Orvo
 {
@@ -14,34 +13,8 @@ namespace
 class RendererStateTest : public ::testing::Test
 {
 protected:
-    RCPtr<LRenderer> renderer = new LD3D9Renderer();
+    RCPtr<LRenderer> renderer = MakeRC<LD3D9Renderer>();
 };
-
-TEST(RoundToIntTest, RoundsHalfAwayFromZeroAndSaturates)
-{
-    const struct
-    {
-        double value;
-        std::int32_t expected;
-    } cases[] = {{0.5, 1},
-                 {-0.5, -1},
-                 {1.49, 1},
-                 {-1.5, -2},
-                 {2.5, 3},
-                 {1e12, std::numeric_limits<std::int32_t>::max()},
-                 {-1e12, std::numeric_limits<std::int32_t>::min()},
-                 {std::numeric_limits<double>::quiet_NaN(), 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(RoundToInt(c.value), c.expected) << c.value;
-}
-
-TEST(ToARGBTest, PacksRoundsAndClamps)
-{
-    EXPECT_EQ(ToARGB({1.0f, 1.0f, 1.0f, 0.0f}), NoColorARGB);
-    EXPECT_EQ(ToARGB({1.0f, 0.0f, 0.0f, 1.0f}), 0xFFFF0000u);
-    EXPECT_EQ(ToARGB({0.5f, 2.0f, -1.0f, 0.5f}), 0x8080FF00u);
-    EXPECT_EQ(ToARGB(FromARGB(0x12345678u)), 0x12345678u);
-}
 
 TEST(RendererFactoryTest, CreatesByKind)
 {
@@ -50,15 +23,8 @@ TEST(RendererFactoryTest, CreatesByKind)
     // OpenGL is not built yet: the caller falls back to kind 1.
     EXPECT_FALSE(LRenderer::IsKindAvailable(0));
     EXPECT_FALSE(LRenderer::Create(0, nullptr));
-    try
-    {
-        LRenderer::Create(3, nullptr);
-        FAIL() << "kind 3 was accepted";
-    }
-    catch (const std::domain_error& error)
-    {
-        EXPECT_STREQ(error.what(), "Domain Error : Orvo::LRenderer::Create : Renderer\\Renderer : Line 62");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::domain_error>([] { LRenderer::Create(3, nullptr); }),
+              "Domain Error : Orvo::LRenderer::Create : Renderer\\Renderer : Line 62");
 }
 
 TEST_F(RendererStateTest, FreshRendererIsUnclipped)

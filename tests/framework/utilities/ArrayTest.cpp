@@ -1,6 +1,7 @@
 #include "framework/utilities/Array.h"
 #include "framework/utilities/ArrayBuffer.h"
 #include "framework/utilities/ArrayUtils.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -103,15 +104,9 @@ TEST(ArrayTest, ValueArrayIndexErrorsThrowTheSubscriptError)
     std::string out;
     for (int index : {-1, 2})
     {
-        try
-        {
-            names.RemoveItem(index, out);
-            FAIL() << index;
-        }
-        catch (const std::out_of_range& error)
-        {
-            EXPECT_STREQ(error.what(), "invalid vector<T> subscript");
-        }
+        EXPECT_EQ(Orvo::Test::ThrownMessage<std::out_of_range>([&] { names.RemoveItem(index, out); }),
+                  "invalid vector<T> subscript")
+            << index;
         EXPECT_THROW(names.GetAt(index), ExceptionBase);
     }
     EXPECT_EQ(names.GetCount(), 2);
@@ -147,16 +142,9 @@ TEST(ArrayUtilsTest, SortOrdersTheRangeOnly)
     EXPECT_EQ(Contents<int>(values), (std::vector<int>{9, 1, 4, 7, 8, 0}));
 
     ArrayUtils::Sort(values, 100, 1, std::less<int>()); // fewer than two elements: nothing to do
-    try
-    {
-        ArrayUtils::Sort(values, 3, 4, std::less<int>());
-        FAIL();
-    }
-    catch (const std::out_of_range& error)
-    {
-        EXPECT_STREQ(error.what(),
-                     "Out of Range : Orvo::ArrayUtils::Sort : utilities\\Storage/ArrayUtils : Line 254");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::out_of_range>(
+                  [&] { ArrayUtils::Sort(values, 3, 4, std::less<int>()); }),
+              "Out of Range : Orvo::ArrayUtils::Sort : utilities\\Storage/ArrayUtils : Line 254");
 }
 
 TEST(ArrayUtilsTest, SortIndeciesLeavesTheSourceAlone)

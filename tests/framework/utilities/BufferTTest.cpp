@@ -1,6 +1,7 @@
 #include "framework/utilities/BufferT.h"
 #include "framework/objectbase/RCPtr.h"
 #include "framework/utilities/LBufferT.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST(BufferTTest, FillsCheckTheirRange)
 TEST(BufferTTest, SharedBufferCopiesItsBytes)
 {
     using SharedBytes = LBufferT<1, 128, 8, char*>;
-    RCPtr<SharedBytes> original(new SharedBytes(6));
+    auto original = MakeRC<SharedBytes>(6);
     std::memcpy(original->GetData(), "hello", 6);
     RCPtr<LIBuffer> asInterface = original;
 
@@ -140,7 +141,7 @@ TEST(BufferTTest, SharedBufferCopiesItsBytes)
 TEST(BufferTTest, LockedSharedBufferIsClonedForEachNewHolder)
 {
     // How strings keep a buffer private while a writer holds it.
-    RCPtr<LIBuffer> writer(new LBufferT<1, 128, 8, char*>(3));
+    RCPtr<LIBuffer> writer = MakeRC<LBufferT<1, 128, 8, char*>>(3);
     writer->FillBytes('x', 0, -1);
     writer->SetUnshareable(true);
     ConstRCPtr<LIBuffer> reader = writer;
@@ -166,21 +167,13 @@ TEST(BufferTTest, FailedAllocationsReportFailure)
 TEST(BufferTTest, CopyOfALockedBufferThatCannotBeMadeLeavesTheHolderNull)
 {
     GetLimited().limit = 64;
-    RCPtr<LIBuffer> owner(new LBufferT<1, 0, 8, char*, &GetLimitedAllocator>(32));
+    RCPtr<LIBuffer> owner = MakeRC<LBufferT<1, 0, 8, char*, &GetLimitedAllocator>>(32);
     owner->SetUnshareable(true);
     GetLimited().limit = 16;
     ConstRCPtr<LIBuffer> other;
-    try
-    {
-        other = owner;
-        FAIL() << "expected a logic error";
-    }
-    catch (const std::logic_error& error)
-    {
-        EXPECT_STREQ(error.what(),
-                     "Logic Error : class Orvo::LIBuffer : Orvo::ConstRCPtr<class Orvo::LIBuffer>::Unshare : "
-                     "objectbase\\RefCountedObject : Line 363");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::logic_error>([&] { other = owner; }),
+              "Logic Error : class Orvo::LIBuffer : Orvo::ConstRCPtr<class Orvo::LIBuffer>::Unshare : "
+              "objectbase\\RefCountedObject : Line 363");
     EXPECT_TRUE(other.IsNull());
     EXPECT_EQ(owner->GetRefCount(), 1);
     GetLimited().limit = 64;

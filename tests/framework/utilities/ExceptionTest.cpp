@@ -1,5 +1,7 @@
 #include "framework/utilities/Exception.h"
 
+#include "tests/support/ThrownMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,19 +12,6 @@ namespace
 {
 
 const ThrowSite Site{"Orvo::LThing::Run", "utilities\\Thing", 42};
-
-std::string StandardMessageOf(void (*thrower)())
-{
-    try
-    {
-        thrower();
-    }
-    catch (const std::exception& error)
-    {
-        return error.what();
-    }
-    return "nothing thrown";
-}
 
 std::string FrameworkMessageOf(void (*thrower)())
 {
@@ -79,7 +68,7 @@ TEST(ExceptionTest, MessagesFollowTheFixedLayout)
 {
     for (const MessageCase& c : MessageCases)
     {
-        EXPECT_EQ(StandardMessageOf(c.thrower), c.expected) << c.name;
+        EXPECT_EQ(Orvo::Test::ThrownMessage(c.thrower), c.expected) << c.name;
         EXPECT_EQ(FrameworkMessageOf(c.thrower), c.expected) << c.name;
     }
 }

@@ -1,5 +1,4 @@
 #include "framework/utilities/HashedList.h"
-#include "framework/utilities/RCPtrMap.h"
 #include "framework/utilities/StringT.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +70,7 @@ TEST(HashedListTest, HoldsReferenceCountedItems)
 {
     using Item = RCPtr<LPair<std::uint32_t, int>>;
     HashedList<Item, std::uint32_t, [](const Item& item) { return item->GetKey(); }> list;
-    RCPtr<LPair<std::uint32_t, int>> item(new LPair<std::uint32_t, int>(7, 70));
+    auto item = MakeRC<LPair<std::uint32_t, int>>(7, 70);
     list.Set(item);
     EXPECT_EQ(item->GetRefCount(), 2);
     EXPECT_EQ(list.Find(7, nullptr), item);
@@ -79,34 +78,6 @@ TEST(HashedListTest, HoldsReferenceCountedItems)
     list.Clear();
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(item->GetRefCount(), 1);
-}
-
-class LKey : public virtual LRefCountedObject
-{
-};
-
-TEST(RCPtrMapTest, MapsKeyObjectsByIdentityAndHoldsBoth)
-{
-    using Value = LPair<std::uint32_t, int>;
-    RCPtrMap<LKey, Value> map;
-    RCPtr<LKey> first(new LKey);
-    RCPtr<LKey> second(new LKey);
-    RCPtr<Value> value(new Value(1, 10));
-
-    EXPECT_TRUE(map.Set(first, value));
-    EXPECT_FALSE(map.Set(first, RCPtr<Value>(new Value(1, 11))));
-    EXPECT_TRUE(map.Set(second, value));
-    EXPECT_EQ(map.GetCount(), 2);
-    EXPECT_EQ(map.Find(first)->GetValue(), 11);
-    EXPECT_EQ(map.Find(second), value);
-    EXPECT_TRUE(map.Find(RCPtr<LKey>(new LKey)).IsNull());
-    EXPECT_EQ(first->GetRefCount(), 2);
-    EXPECT_EQ(value->GetRefCount(), 2);
-
-    EXPECT_TRUE(map.Remove(first));
-    EXPECT_EQ(first->GetRefCount(), 1);
-    map.Clear();
-    EXPECT_EQ(value->GetRefCount(), 1);
 }
 
 } // namespace

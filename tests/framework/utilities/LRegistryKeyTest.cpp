@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace Orvo
@@ -41,6 +45,15 @@ protected:
     std::string m_folder;
     std::string m_previousFolder;
 };
+
+// "a\\a\\...": a key path of `depth` levels.
+std::string DeepPath(std::size_t depth)
+{
+    std::string path = "a";
+    for (std::size_t level = 1; level < depth; ++level)
+        path += "\\a";
+    return path;
+}
 
 const std::string DriverStore = std::string(Header) +
                                 "# written by the driver package's installer\n"
@@ -155,6 +168,10 @@ TEST_F(LRegistryKeyTest, DamagedStoresReadAsMissing)
         std::string(Header) + "[Software\n",
         std::string(Header) + section + std::string("\"Name\"=\"nul\0inside\"\n", 20),
         std::string(Header) + "[" + std::string(256, 'k') + "]\n",
+        std::string(Header) + section + "\"Name\"=\"del\x7f\"\n",
+        std::string(Header) + section + "[" + DeepPath(RegistryStore::MaxKeyDepth + 1) + "]\n",
+        std::string(Header) + section + "[" + DeepPath(32768) + "]\n",
+        std::string(Header) + section + "[" + std::string(255, 'k') + "\\" + std::string(255, 'k') + "\\k]\n",
     };
     for (const std::string& text : cases)
     {
@@ -166,19 +183,62 @@ TEST_F(LRegistryKeyTest, DamagedStoresReadAsMissing)
     EXPECT_EQ(LRegistryKey(LRegistryKey::LocalMachine, L"Software\\Corvane").Open(), S_OK);
 }
 
-TEST_F(LRegistryKeyTest, StoresOthersMayWriteOrTooLargeAreRefused)
+TEST_F(LRegistryKeyTest, KeysAtTheDepthLimitNameEveryLevel)
 {
-    WriteStore(LRegistryKey::LocalMachine, DriverStore);
-    const std::string file = LRegistryKey::GetStoreFile(LRegistryKey::LocalMachine);
-    std::filesystem::permissions(file, std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::add);
-    EXPECT_EQ(LRegistryKey(LRegistryKey::LocalMachine, L"Software").Open(), E_FAIL);
-
     WriteStore(LRegistryKey::LocalMachine,
-               std::string(Header) + "[Software]\n" + std::string(RegistryStore::MaxFileSize, '#') + "\n");
-    std::filesystem::permissions(file, std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
-    EXPECT_EQ(LRegistryKey(LRegistryKey::LocalMachine, L"Software").Open(), E_FAIL);
+               std::string(Header) + "[" + DeepPath(RegistryStore::MaxKeyDepth) + "]\n\"V\"=\"deep\"\n");
+    std::wstring path = L"a";
+    for (std::size_t depth = 1; depth < RegistryStore::MaxKeyDepth; ++depth)
+    {
+        Array<StringW> names;
+        ASSERT_EQ(LRegistryKey(LRegistryKey::LocalMachine, path.c_str()).GetSubKeyNames(names), S_OK);
+        ASSERT_EQ(names.GetCount(), 1);
+        EXPECT_TRUE(*names.GetAt(0) == StringW(L"a"));
+        path += L"\\a";
+    }
+    VariantEx value;
+    ASSERT_EQ(LRegistryKey(LRegistryKey::LocalMachine, path.c_str()).GetValue(L"V", value), S_OK);
+    EXPECT_STREQ(value.GetText(), "deep");
+}
+
+TEST_F(LRegistryKeyTest, StoresOthersCouldChangeOrTooLargeAreRefused)
+{
+    namespace fs = std::filesystem;
+    const std::string file = LRegistryKey::GetStoreFile(LRegistryKey::LocalMachine);
+    constexpr uid_t Nobody = 65534;
+    // Each makes the store untrusted; false when this user cannot set the case up.
+    const std::function<bool()> setups[] = {
+        [&] { return fs::permissions(file, fs::perms::others_write, fs::perm_options::add), true; },
+        [&] { return fs::permissions(file, fs::perms::group_write, fs::perm_options::add), true; },
+        [&] { return chown(file.c_str(), Nobody, Nobody) == 0; },
+        [&] { return fs::permissions(m_folder, fs::perms::others_write, fs::perm_options::add), true; },
+        [&] { return chown(m_folder.c_str(), Nobody, Nobody) == 0; },
+        [&]
+        {
+            fs::rename(file, file + ".real");
+            fs::create_symlink(file + ".real", file);
+            return true;
+        },
+        [&] { return fs::remove(file) && mkfifo(file.c_str(), 0644) == 0; },
+        [&]
+        {
+            WriteStore(LRegistryKey::LocalMachine, std::string(Header) + "[Software]\n" +
+                                                       std::string(RegistryStore::MaxFileSize, '#') + "\n");
+            return true;
+        },
+    };
+    for (std::size_t i = 0; i < std::size(setups); ++i)
+    {
+        SCOPED_TRACE(i);
+        fs::remove_all(m_folder);
+        fs::create_directory(m_folder);
+        fs::permissions(m_folder, fs::perms::owner_all);
+        WriteStore(LRegistryKey::LocalMachine, DriverStore);
+        ASSERT_EQ(LRegistryKey(LRegistryKey::LocalMachine, L"Software").Open(), S_OK);
+        if (!setups[i]())
+            continue;
+        EXPECT_EQ(LRegistryKey(LRegistryKey::LocalMachine, L"Software").Open(), E_FAIL);
+    }
 }
 
 TEST_F(LRegistryKeyTest, SubKeysKeepRootAndPath)

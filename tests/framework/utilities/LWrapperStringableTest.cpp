@@ -11,11 +11,11 @@ using namespace Orvo;
 TEST(LWrapperStringableTest, AStringTravelsAsATaggableObject)
 {
     using WrappedString = LWrapperStringable<StringW, StringToString, LTaggableObject>;
-    const RCPtr<WrappedString> wrapped(new WrappedString(StringW(L"44.1 Hz")));
+    const auto wrapped = MakeRC<WrappedString>(StringW(L"44.1 Hz"));
     const RCPtr<LRefCountedObject> asObject(wrapped);
     EXPECT_EQ(asObject->ToString(), L"44.1 Hz");
 
-    wrapped->SetTag(RCPtr<LRefCountedObject>(new WrappedString(StringW(L"tag"))));
+    wrapped->SetTag(MakeRC<WrappedString>(StringW(L"tag")));
     EXPECT_EQ(wrapped->GetTag()->ToString(), L"tag");
 
     wrapped->SetValue(StringW(L"48 Hz"));

@@ -1,6 +1,7 @@
 #include "framework/utilities/RCPtrArray.h"
 #include "framework/utilities/ArrayUtils.h"
 #include "framework/utilities/LRCPtrArray.h"
+#include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@ public:
     explicit LArrayItem(int value) : value(value) { ++live; }
     LArrayItem(const LArrayItem& other) : LRefCountedObject(other), value(other.value) { ++live; }
     ~LArrayItem() override { --live; }
-    RCPtr<LRefCountedObject> CreateCopy() const override
-    {
-        return RCPtr<LRefCountedObject>(new LArrayItem(*this));
-    }
+    RCPtr<LRefCountedObject> CreateCopy() const override { return MakeRC<LArrayItem>(*this); }
     int value;
     static inline int live = 0;
 };
@@ -46,7 +44,7 @@ protected:
 
 TEST_F(RCPtrArrayTest, ElementsAreHeldByOneCountEach)
 {
-    RCPtr<LArrayItem> first(new LArrayItem(1));
+    auto first = MakeRC<LArrayItem>(1);
     {
         Items items;
         EXPECT_EQ(items.Add(first), 0);
@@ -71,7 +69,7 @@ TEST_F(RCPtrArrayTest, RemoveItemMovesTheReferenceOut)
     Items items;
     items.Add(new LArrayItem(1));
     items.Add(new LArrayItem(2));
-    RCPtr<LArrayItem> out(new LArrayItem(99));
+    auto out = MakeRC<LArrayItem>(99);
     EXPECT_EQ(items.RemoveItem(0, out), 1);
     EXPECT_EQ(out->value, 1);
     EXPECT_EQ(out->GetRefCount(), 1);
@@ -86,17 +84,9 @@ TEST_F(RCPtrArrayTest, RemoveItemOutOfRangeThrowsAndChangesNothing)
     Items items;
     items.Add(new LArrayItem(1));
     RCPtr<LArrayItem> out;
-    try
-    {
-        items.RemoveItem(1, out);
-        FAIL();
-    }
-    catch (const std::out_of_range& error)
-    {
-        EXPECT_STREQ(error.what(),
-                     "Out of Range : Orvo::RCPtrArray<class Orvo::LArrayItem,1,0>::RemoveItem : "
-                     "utilities\\Storage/RCPtrArray : Line 177");
-    }
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::out_of_range>([&] { items.RemoveItem(1, out); }),
+              "Out of Range : Orvo::RCPtrArray<class Orvo::LArrayItem,1,0>::RemoveItem : "
+              "utilities\\Storage/RCPtrArray : Line 177");
     ConstRCPtr<LArrayItem> constOut;
     ConstRCPtrArray<LArrayItem, 256, 256> queue;
     try
@@ -143,7 +133,7 @@ TEST_F(RCPtrArrayTest, RangeEditsReleaseAndZeroFill)
 
 TEST_F(RCPtrArrayTest, UnshareableItemsAreClonedOnTheWayIn)
 {
-    RCPtr<LArrayItem> owner(new LArrayItem(4));
+    auto owner = MakeRC<LArrayItem>(4);
     owner->SetUnshareable(true);
     Items items;
     items.Add(owner);
@@ -205,9 +195,9 @@ TEST_F(RCPtrArrayTest, SortsByPointee)
 
 TEST_F(RCPtrArrayTest, SharedListIsCountedAndTaggable)
 {
-    RCPtr<LRCPtrArray<LArrayItem>> list(new LRCPtrArray<LArrayItem>);
+    auto list = MakeRC<LRCPtrArray<LArrayItem>>();
     list->Add(new LArrayItem(1));
-    list->SetTag(RCPtr<LRefCountedObject>(new LArrayItem(2)));
+    list->SetTag(MakeRC<LArrayItem>(2));
     RCPtr<LTaggableObject> asTaggable = list;
     EXPECT_EQ(list->GetRefCount(), 2);
     list.Reset();

@@ -9,20 +9,20 @@ TEST(ControlProtocolTest, CommandsChangeTheDevice)
 {
     SimulatedDevice device;
     EXPECT_EQ(ControlProtocol::Execute("unplug", device), "ok\n");
-    EXPECT_FALSE(device.Attached());
+    EXPECT_FALSE(device.IsAttached());
     EXPECT_EQ(ControlProtocol::Execute("start", device), "error: the device is unplugged\n");
     EXPECT_EQ(ControlProtocol::Execute("  plug\t", device), "ok\n");
     EXPECT_EQ(ControlProtocol::Execute("start", device), "ok\n");
-    EXPECT_TRUE(device.Streaming());
+    EXPECT_TRUE(device.IsStreaming());
     EXPECT_EQ(ControlProtocol::Execute("external present", device), "ok\n");
     EXPECT_EQ(ControlProtocol::Execute("external rate 96000", device), "ok\n");
-    EXPECT_EQ(device.CurrentSettings().externalRate, 96000);
+    EXPECT_EQ(device.GetCurrentSettings().externalRate, 96000);
     EXPECT_EQ(ControlProtocol::Execute("pin 176400", device), "ok\n");
-    EXPECT_EQ(device.SampleRate(), 176400);
+    EXPECT_EQ(device.GetSampleRate(), 176400);
     EXPECT_EQ(ControlProtocol::Execute("unpin", device), "ok\n");
-    EXPECT_FALSE(device.CurrentSettings().pinnedRateIndex);
+    EXPECT_FALSE(device.GetCurrentSettings().pinnedRateIndex);
     EXPECT_EQ(ControlProtocol::Execute("buffers linear", device), "ok\n");
-    EXPECT_EQ(device.CurrentSettings().bufferForm, SimulatedDevice::BufferForm::Linear);
+    EXPECT_EQ(device.GetCurrentSettings().bufferForm, SimulatedDevice::BufferForm::Linear);
 }
 
 TEST(ControlProtocolTest, StateListsEverything)
@@ -66,6 +66,6 @@ TEST(ControlProtocolTest, BadInputGetsAClearErrorAndChangesNothing)
     {
         SimulatedDevice device;
         EXPECT_EQ(ControlProtocol::Execute(c.line, device), c.reply) << c.line;
-        EXPECT_EQ(device.CurrentSettings(), SimulatedDevice::Settings()) << c.line;
+        EXPECT_EQ(device.GetCurrentSettings(), SimulatedDevice::Settings()) << c.line;
     }
 }

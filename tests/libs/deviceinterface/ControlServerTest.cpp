@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using DeviceSim::ControlServer;
 
@@ -22,7 +26,91 @@ ControlServer::Handler Echo(std::string prefix)
     return [prefix](std::string_view line) { return prefix + std::string(line) + "\nok\n"; };
 }
 
+int Connect(const std::string& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
+
+TEST(ControlServerTest, TricklingClientNeitherStarvesOthersNorOutstaysItsTime)
+{
+    const SimulatorTest::TemporaryFolder folder;
+    const std::string path = folder.Path() + "/control.sock";
+    ControlServer server(path, Echo(""));
+    ASSERT_TRUE(server.Start());
+
+    // One byte every 200 ms and never a whole line, for up to 6 seconds.
+    constexpr int Bytes = 30;
+    const int trickler = Connect(path);
+    ASSERT_GE(trickler, 0);
+    std::atomic<int> sent{0};
+    std::thread trickle(
+        [&]
+        {
+            while (sent < Bytes && send(trickler, "x", 1, MSG_NOSIGNAL) == 1)
+            {
+                ++sent;
+                usleep(200000);
+            }
+        });
+    usleep(300000);
+    EXPECT_EQ(SimulatorTest::SendRaw(path, "hello\n"), "hello\nok\n");
+    EXPECT_LT(sent, Bytes);
+    trickle.join();
+    close(trickler);
+    // Cut off by the server's deadline for the whole connection, not by the end of its bytes.
+    EXPECT_LT(sent, Bytes);
+}
+
+TEST(ControlServerTest, CommandsOfClientsThatHungUpAreNotCarriedOut)
+{
+    const SimulatorTest::TemporaryFolder folder;
+    const std::string path = folder.Path() + "/control.sock";
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> executed;
+    bool released = false;
+    ControlServer server(path,
+                         [&](std::string_view line)
+                         {
+                             std::unique_lock lock(mutex);
+                             executed.emplace_back(line);
+                             changed.notify_all();
+                             changed.wait(lock, [&] { return released || line != "block"; });
+                             return std::string("ok\n");
+                         });
+    ASSERT_TRUE(server.Start());
+
+    // The first client keeps the server busy while the second sends its command and leaves.
+    const int busy = Connect(path);
+    ASSERT_EQ(send(busy, "block\n", 6, MSG_NOSIGNAL), 6);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, SimulatorTest::WaitTimeout, [&] { return !executed.empty(); }));
+    }
+    const int gone = Connect(path);
+    ASSERT_EQ(send(gone, "unplug\n", 7, MSG_NOSIGNAL), 7);
+    close(gone);
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_EQ(SimulatorTest::SendRaw(path, "state\n"), "ok\n");
+    close(busy);
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(executed, (std::vector<std::string>{"block", "state"}));
+}
 
 TEST(ControlServerTest, SecondServerLeavesTheLiveOneAlone)
 {

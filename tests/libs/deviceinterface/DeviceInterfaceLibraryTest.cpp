@@ -52,7 +52,7 @@ TEST(DeviceInterfaceLibraryTest, HostReadsAndWritesThroughTheExports)
     for (int32_t id = 0; id <= 10; ++id)
         EXPECT_FALSE(library.Get(desc, id).IsEmpty()) << id;
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_ATTACHED), DeviceValue::Bool(true));
-    EXPECT_EQ(library.Get(desc, QUOR_PARAM_LATENCIES).Items()->size(), 2u);
+    EXPECT_EQ(library.Get(desc, QUOR_PARAM_LATENCIES).GetItems()->size(), 2u);
 
     EXPECT_EQ(library.Set(desc, QUOR_PARAM_SAMPLE_RATE, DeviceValue::Double(96000)), QUOR_S_OK);
     EXPECT_EQ(library.Get(desc, QUOR_PARAM_SAMPLE_RATE), DeviceValue::Double(96000));

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <random>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 using DeviceSim::DeviceValue;
 using SimulatorTest::ReportLog;
@@ -92,10 +98,11 @@ TEST_F(DeviceSimToolTest, BadCommandsExplainThemselvesAndFail)
         const char* message;
     };
     const Case cases[] = {
-        {{"frobnicate"}, 1, "tavik-devicesim: unknown command 'frobnicate' (try 'help')\n"},
+        {{"frobnicate"}, 2, "tavik-devicesim: unknown command 'frobnicate' (try 'help')\n"},
         {{"pin", "12345"}, 1, "tavik-devicesim: the device has no sample rate of that value\n"},
-        {{"external", "rate", "fast"}, 1, "tavik-devicesim: not a rate: 'fast'\n"},
-        {{"buffers"}, 1, "tavik-devicesim: bad arguments for 'buffers' (try 'help')\n"},
+        {{"external", "rate", "fast"}, 2, "tavik-devicesim: not a rate: 'fast'\n"},
+        {{"buffers"}, 2, "tavik-devicesim: bad arguments for 'buffers' (try 'help')\n"},
+        {{"--frobnicate"}, 2, "tavik-devicesim: unknown command '--frobnicate' (try 'help')\n"},
         {{std::string(300, 'x')}, 2, "tavik-devicesim: the command is too long or spans lines\n"},
         {{"state\nunplug"}, 2, "tavik-devicesim: the command is too long or spans lines\n"},
         {{}, 2, nullptr},
@@ -138,6 +145,46 @@ TEST_F(DeviceSimToolTest, SocketIsPrivateAndSurvivesGarbage)
     EXPECT_EQ(SimulatorTest::SendRaw(m_folder.SocketFile(), "stop\r\n\nnope\n"),
               "ok\nerror: empty command (try 'help')\nerror: unknown command 'nope' (try 'help')\n");
     EXPECT_EQ(RunTool({"state"}).exitCode, 0);
+}
+
+TEST_F(DeviceSimToolTest, SlowClientsDoNotHoldUpTheTool)
+{
+    // A client that sends a byte now and then, never a whole line, must not make the tool give up
+    // (exit 3) on a command that the simulator would carry out later.
+    const int slow = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, m_folder.SocketFile().c_str(), m_folder.SocketFile().size() + 1);
+    ASSERT_EQ(connect(slow, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::atomic<bool> stop{false};
+    std::thread trickle(
+        [&]
+        {
+            for (int i = 0; i < 40 && !stop && send(slow, "x", 1, MSG_NOSIGNAL) == 1; ++i)
+                usleep(150000);
+        });
+    const SimulatorTest::ToolResult result = RunTool({"unplug"});
+    stop = true;
+    trickle.join();
+    close(slow);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(m_library.Get(m_desc, QUOR_PARAM_ATTACHED), DeviceValue::Bool(false));
+}
+
+TEST(DeviceSimToolAloneTest, HelpAndVersionNeedNoSimulator)
+{
+    const SimulatorFolder folder;
+    for (const char* option : {"--help", "-h", "help"})
+    {
+        const SimulatorTest::ToolResult result = RunTool({option});
+        EXPECT_EQ(result.exitCode, 0) << option;
+        EXPECT_EQ(result.out.rfind("usage: tavik-devicesim <command>", 0), 0u) << result.out;
+        EXPECT_NE(result.out.find("external rate <hz>"), std::string::npos) << result.out;
+    }
+    const SimulatorTest::ToolResult version = RunTool({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("tavik-devicesim ", 0), 0u) << version.out;
+    EXPECT_EQ(RunTool({"frobnicate"}).exitCode, 2);
 }
 
 TEST(DeviceSimToolAloneTest, SaysSoWhenNoSimulatorRuns)

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using DeviceSim::DeviceStateFile;
 using DeviceSim::SimulatedDevice;
@@ -25,7 +30,7 @@ TEST(DeviceStateFileTest, SettingsRoundTripThroughTheFile)
     settings.externalRate = 44100;
     ASSERT_TRUE(file.Save(settings));
     EXPECT_EQ(file.Load(), settings);
-    EXPECT_EQ(std::filesystem::status(file.Path()).permissions() & std::filesystem::perms::all,
+    EXPECT_EQ(std::filesystem::status(file.GetPath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // The temporary file is renamed over the old one, never left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
@@ -48,9 +53,29 @@ TEST(DeviceStateFileTest, MissingOrDamagedFilesGiveDefaults)
     const DeviceStateFile file(folder.Path() + "/state");
     for (const std::string& text : cases)
     {
-        std::ofstream(file.Path(), std::ios::binary | std::ios::trunc) << text;
+        std::ofstream(file.GetPath(), std::ios::binary | std::ios::trunc) << text;
         EXPECT_EQ(file.Load(), defaults) << text.substr(0, 40);
     }
+}
+
+TEST(DeviceStateFileTest, FifoInPlaceOfTheFileReadsAsDefaultsWithoutWaiting)
+{
+    const SimulatorTest::TemporaryFolder folder;
+    const DeviceStateFile file(folder.Path() + "/state");
+    ASSERT_EQ(mkfifo(file.GetPath().c_str(), 0600), 0);
+    std::promise<SimulatedDevice::Settings> loaded;
+    std::future<SimulatedDevice::Settings> result = loaded.get_future();
+    std::thread loader([&] { loaded.set_value(file.Load()); });
+    const bool waited = result.wait_for(SimulatorTest::WaitTimeout) != std::future_status::ready;
+    if (waited)
+    {
+        // Lets a loader stuck in open() go, so that the test can end.
+        const int writer = open(file.GetPath().c_str(), O_WRONLY | O_NONBLOCK);
+        close(writer);
+    }
+    loader.join();
+    EXPECT_FALSE(waited) << "loading blocked on the fifo";
+    EXPECT_EQ(result.get(), SimulatedDevice::Settings());
 }
 
 TEST(DeviceStateFileTest, DamageFallsBackPerKey)

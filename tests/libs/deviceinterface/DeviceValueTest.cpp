@@ -120,18 +120,18 @@ TEST(DeviceValueTest, DeepNestingIsCutOffInsteadOfExhaustingTheStack)
 
     const DeviceValue::List items = Decode(block);
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].Kind(), QUOR_KIND_LIST);
+    EXPECT_EQ(items[0].GetKind(), QUOR_KIND_LIST);
 }
 
 TEST(DeviceValueTest, NumbersConvertOnlyWhenExact)
 {
-    EXPECT_EQ(DeviceValue::Double(256.0).ExactInteger(), 256);
-    EXPECT_EQ(DeviceValue::Int64(-3).ExactInteger(), -3);
-    EXPECT_FALSE(DeviceValue::Double(256.5).ExactInteger());
-    EXPECT_FALSE(DeviceValue::Double(1e300).ExactInteger());
-    EXPECT_FALSE(DeviceValue::Bool(true).Number());
-    EXPECT_FALSE(DeviceValue::Text("48000").Number());
-    EXPECT_EQ(DeviceValue::Int32(48000).Number(), 48000.0);
+    EXPECT_EQ(DeviceValue::Double(256.0).GetExactInteger(), 256);
+    EXPECT_EQ(DeviceValue::Int64(-3).GetExactInteger(), -3);
+    EXPECT_FALSE(DeviceValue::Double(256.5).GetExactInteger());
+    EXPECT_FALSE(DeviceValue::Double(1e300).GetExactInteger());
+    EXPECT_FALSE(DeviceValue::Bool(true).GetNumber());
+    EXPECT_FALSE(DeviceValue::Text("48000").GetNumber());
+    EXPECT_EQ(DeviceValue::Int32(48000).GetNumber(), 48000.0);
 }
 
 TEST(DeviceValueTest, RecordsWithoutBlocksReadSafely)

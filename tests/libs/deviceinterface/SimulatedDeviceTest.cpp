@@ -11,8 +11,8 @@ namespace
 std::vector<double> Numbers(const DeviceValue& list)
 {
     std::vector<double> numbers;
-    for (const DeviceValue& item : *list.Items())
-        numbers.push_back(item.Number().value_or(-1));
+    for (const DeviceValue& item : *list.GetItems())
+        numbers.push_back(item.GetNumber().value_or(-1));
     return numbers;
 }
 
@@ -168,10 +168,10 @@ TEST(SimulatedDeviceTest, BrokenSettingsFallBackToDefaults)
     settings.bufferSize = 100;
     settings.clockSource = 9;
     settings.externalRate = -1;
-    EXPECT_EQ(SimulatedDevice(settings).CurrentSettings(), SimulatedDevice::Settings());
+    EXPECT_EQ(SimulatedDevice(settings).GetCurrentSettings(), SimulatedDevice::Settings());
 
     settings = SimulatedDevice::Settings();
     settings.pinnedRateIndex = 5;
     settings.rateIndex = 0;
-    EXPECT_EQ(SimulatedDevice(settings).SampleRate(), 192000);
+    EXPECT_EQ(SimulatedDevice(settings).GetSampleRate(), 192000);
 }

@@ -70,19 +70,39 @@ TEST(SimulatorPathsTest, FollowsTheXdgFolders)
     EXPECT_EQ(ModeOf(folder.Path() + "/run/tavik-devicesim"), 0700u);
 }
 
-TEST(SimulatorPathsTest, FallsBackToHomeAndAPrivateTemporaryFolder)
+TEST(SimulatorPathsTest, WithoutRuntimeFolderBothFilesLiveInTheStateFolderOfHome)
 {
     const SimulatorTest::TemporaryFolder folder;
+    // Another user's folder under the name the temporary folder would have had is never used.
+    const std::string planted = folder.Path() + "/tavik-devicesim-" + std::to_string(geteuid());
+    ASSERT_EQ(mkdir(planted.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(planted.c_str(), 0777), 0);
     const ScopedEnvironment environment({{"TAVIK_SIM_DIR", std::nullopt},
                                          {"XDG_STATE_HOME", "relative/is/ignored"},
                                          {"XDG_RUNTIME_DIR", std::nullopt},
                                          {"HOME", folder.Path()},
                                          {"TMPDIR", folder.Path()}});
     const SimulatorPaths paths = SimulatorPaths::Resolve();
-    EXPECT_EQ(paths.stateFile, folder.Path() + "/.local/state/tavik-devicesim/state");
-    const std::string runtime = folder.Path() + "/tavik-devicesim-" + std::to_string(geteuid());
-    EXPECT_EQ(paths.socketFile, runtime + "/control.sock");
-    EXPECT_EQ(ModeOf(runtime), 0700u);
+    const std::string state = folder.Path() + "/.local/state/tavik-devicesim";
+    EXPECT_EQ(paths.stateFile, state + "/state");
+    EXPECT_EQ(paths.socketFile, state + "/control.sock");
+    EXPECT_EQ(ModeOf(state), 0700u);
+    EXPECT_EQ(ModeOf(planted), 0777u);
+}
+
+TEST(SimulatorPathsTest, WithoutRuntimeOrPrivateStateFolderThereIsNoSocket)
+{
+    const SimulatorTest::TemporaryFolder folder;
+    const std::string state = folder.Path() + "/state";
+    ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(folder.Path().c_str(), (state + "/tavik-devicesim").c_str()), 0);
+    const ScopedEnvironment environment({{"TAVIK_SIM_DIR", std::nullopt},
+                                         {"XDG_STATE_HOME", state},
+                                         {"XDG_RUNTIME_DIR", std::nullopt},
+                                         {"TMPDIR", folder.Path()}});
+    const SimulatorPaths paths = SimulatorPaths::Resolve();
+    EXPECT_TRUE(paths.stateFile.empty());
+    EXPECT_TRUE(paths.socketFile.empty());
 }
 
 TEST(SimulatorPathsTest, OverrideHoldsBothFilesAndOpenFoldersAreClosed)

@@ -107,7 +107,7 @@ TEST(IniDocumentTest, RepeatedSectionsAndKeysReadTheFirst)
     ASSERT_NE(document.FindValue("A", "k"), nullptr);
     EXPECT_EQ(*document.FindValue("A", "k"), "1");
     EXPECT_EQ(*document.FindValue("A", "M"), "5");
-    EXPECT_EQ(document.KeyNames("a"), (std::vector<std::string>{"k", "m"}));
+    EXPECT_EQ(document.GetKeyNames("a"), (std::vector<std::string>{"k", "m"}));
     EXPECT_EQ(document.FindValue("", "k"), nullptr);
 }
 
@@ -115,8 +115,8 @@ TEST(IniDocumentTest, ArrayItemsAreTheCanonicalNumberedKeys)
 {
     const IniDocument document = IniDocument::Parse(
         "L[2]=c\nL[0]=a\nL[01]=not an item\nL[x]=nor this\nL[99999]=too far\nl[0]=shadowed\n");
-    EXPECT_EQ(document.ArrayCount("", "L"), 3);
-    EXPECT_EQ(document.ArrayItems("", "L"), (std::vector<std::string>{"a", "", "c"}));
+    EXPECT_EQ(document.GetArrayCount("", "L"), 3);
+    EXPECT_EQ(document.GetArrayItems("", "L"), (std::vector<std::string>{"a", "", "c"}));
 }
 
 TEST(IniDocumentTest, RewrittenArraysStandWhereTheirFirstItemStood)

@@ -1,3 +1,4 @@
+#include "libs/inifilemanager/IniDocument.h"
 #include "tests/libs/inifilemanager/IniLibrary.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -5,10 +6,12 @@
 
 #include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -314,6 +317,25 @@ TEST_F(IniFileManagerTest, NodesAndKeysCanBeListed)
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(IniFileManagerTest, TopSectionExistsOnlyWithKeysAboveTheFirstHeader)
+{
+    const std::vector<std::pair<std::string, uint8_t>> files = {
+        {"", 0},
+        {"; comment only\n\n", 0},
+        {"[Audio]\nRate = 48000\n", 0},
+        {"; c\n[Audio]\nRate = 48000\n[Video]\nMode = 1\n", 0},
+        {"Top = 1\n", 1},
+        {"; c\nTop = 1\n[Audio]\nRate = 48000\n", 1},
+    };
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        SCOPED_TRACE(files[i].first);
+        const std::string path = File("top" + std::to_string(i) + ".ini");
+        WriteAll(path, files[i].first);
+        EXPECT_EQ(lib.NodeExists(Open(path), ""), files[i].second);
+    }
+}
+
 TEST_F(IniFileManagerTest, ArraysGrowShrinkAndCloseGaps)
 {
     const std::string path = File("s.ini");
@@ -380,21 +402,29 @@ TEST_F(IniFileManagerTest, DamagedFilesAreReadAsFarAsTheyAreValid)
 
 TEST_F(IniFileManagerTest, OversizedFileIsReadButNeverRewritten)
 {
-    const std::string path = File("huge.ini");
+    const std::vector<std::pair<const char*, std::string>> fillers = {
+        {"bytes", std::string(4 << 20, ';')},
+        {"lines", std::string(Ini::IniDocument::MaxLineCount, '\n')},
+    };
+    for (const auto& [name, filler] : fillers)
     {
-        std::ofstream out(path, std::ios::binary);
-        out << "RendererType = 0\n";
-        const std::string filler(1 << 20, ';');
-        for (int i = 0; i < 17; ++i)
-            out << filler;
+        SCOPED_TRACE(name);
+        const std::string path = File(std::string(name) + ".ini");
+        WriteAll(path, "RendererType = 0\n" + filler);
+        const auto size = std::filesystem::file_size(path);
+        const int32_t handle = Open(path);
+        int32_t value = 1;
+        EXPECT_EQ(lib.GetInt(handle, "RendererType", 1, &value), INIFILE_S_OK);
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(lib.SetInt(handle, "RendererType", 1), INIFILE_E_FILE_TOO_LARGE);
+        EXPECT_EQ(std::filesystem::file_size(path), size);
     }
-    const auto size = std::filesystem::file_size(path);
+    // A write that would grow the file past the limit is refused, not cut short at the next read.
+    const std::string path = File("growing.ini");
+    WriteAll(path, std::string(Ini::IniDocument::MaxLineCount - 1, '\n'));
     const int32_t handle = Open(path);
-    int32_t value = 1;
-    EXPECT_EQ(lib.GetInt(handle, "RendererType", 1, &value), INIFILE_S_OK);
-    EXPECT_EQ(value, 0);
-    EXPECT_EQ(lib.SetInt(handle, "RendererType", 1), INIFILE_E_FILE_TOO_LARGE);
-    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_EQ(lib.SetArraySize(handle, "List", 2), INIFILE_E_FILE_TOO_LARGE);
+    EXPECT_EQ(std::filesystem::file_size(path), Ini::IniDocument::MaxLineCount - 1);
 }
 
 TEST_F(IniFileManagerTest, SomethingElseUnderTheNameIsNeitherReadNorReplaced)
@@ -445,18 +475,72 @@ TEST_F(IniFileManagerTest, ModeAndLinksOfTheFileAreKept)
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
-TEST_F(IniFileManagerTest, LinksOfOtherUsersAreNotWrittenThrough)
+TEST_F(IniFileManagerTest, LinksOfOtherUsersAreNeverFollowed)
 {
-    const std::string target = File("victim.ini");
-    const std::string link = File("planted.ini");
-    WriteAll(target, "Precious = 1\n");
-    std::filesystem::create_symlink(target, link);
-    if (lchown(link.c_str(), 65534, 65534) != 0)
+    if (geteuid() != 0)
         GTEST_SKIP() << "only the superuser can give a link to another user";
-    const int32_t handle = Open(link);
-    EXPECT_EQ(lib.SetInt(handle, "Key", 2), INIFILE_E_ACCESSDENIED);
-    EXPECT_EQ(ReadAll(target), "Precious = 1\n");
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    namespace fs = std::filesystem;
+    const std::string victim = File("victim.ini");
+    const std::string planted = File("planted.ini");
+    fs::create_directory(File("real"));
+    fs::create_symlink(victim, planted);
+    ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+    fs::create_directory_symlink(File("real"), File("theirs"));
+    ASSERT_EQ(lchown(File("theirs").c_str(), 65534, 65534), 0);
+    fs::create_symlink(planted, File("mine.ini"));
+    fs::create_symlink("mine.ini", File("mine2.ini"));
+    fs::create_symlink(File("nowhere.ini"), File("dangling.ini"));
+    const std::vector<std::pair<std::string, int32_t>> paths = {
+        {planted, INIFILE_E_ACCESSDENIED},           {File("mine.ini"), INIFILE_E_ACCESSDENIED},
+        {File("mine2.ini"), INIFILE_E_ACCESSDENIED}, {File("theirs/s.ini"), INIFILE_E_ACCESSDENIED},
+        {File("dangling.ini"), INIFILE_E_FAIL},
+    };
+    for (const auto& [path, expected] : paths)
+    {
+        SCOPED_TRACE(path);
+        WriteAll(victim, "Precious = 1\n");
+        EXPECT_EQ(lib.SetInt(Open(path), "Key", 2), expected);
+        EXPECT_EQ(ReadAll(victim), "Precious = 1\n");
+        EXPECT_FALSE(fs::exists(File("real/s.ini")));
+        EXPECT_FALSE(fs::exists(File("nowhere.ini")));
+    }
+    fs::create_symlink("../victim.ini", File("real/own.ini"));
+    fs::create_symlink("real/own.ini", File("own.ini"));
+    EXPECT_EQ(lib.SetInt(Open(File("own.ini")), "Key", 2), INIFILE_S_OK);
+    EXPECT_EQ(ReadAll(victim), "Precious = 1\nKey = 2\n");
+    EXPECT_TRUE(fs::is_symlink(File("own.ini")));
+}
+
+TEST_F(IniFileManagerTest, ReadersCannotHoldTheWriteLock)
+{
+    const std::string path = File("s.ini");
+    WriteAll(path, "Key = 1\n");
+    const int32_t handle = Open(path);
+    {
+        // Anyone who may read the settings may lock them; that must not stop the user's writes.
+        const int reader = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ASSERT_EQ(flock(reader, LOCK_EX), 0);
+        EXPECT_EQ(lib.SetInt(handle, "Key", 2), INIFILE_S_OK);
+        close(reader);
+    }
+    struct stat info
+    {
+    };
+    const std::string lockFile = File(".s.ini.lock");
+    ASSERT_EQ(stat(lockFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A lock file that others could open, or made by another user, is not trusted.
+    ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
+    EXPECT_EQ(lib.SetInt(handle, "Key", 3), INIFILE_E_ACCESSDENIED);
+    if (geteuid() == 0)
+    {
+        ASSERT_EQ(chmod(lockFile.c_str(), 0600), 0);
+        ASSERT_EQ(chown(lockFile.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(lib.SetInt(handle, "Key", 3), INIFILE_E_ACCESSDENIED);
+    }
+    EXPECT_EQ(ReadAll(path), "Key = 2\n");
 }
 
 TEST_F(IniFileManagerTest, HandlesOnOneFileSeeEachOthersChanges)
@@ -620,7 +704,9 @@ TEST_F(IniFileManagerTest, KillingAWriterLeavesTheOldOrTheNewFile)
     const int32_t handle = Open(path);
     ASSERT_EQ(lib.SetInt(handle, "State/Done", 1), INIFILE_S_OK);
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-        EXPECT_EQ(entry.path().filename(), "UserSettings.ini");
+        EXPECT_TRUE(entry.path().filename() == "UserSettings.ini" ||
+                    entry.path().filename() == ".UserSettings.ini.lock")
+            << entry.path();
 }
 
 } // namespace

@@ -63,7 +63,7 @@ public:
         if (event.kind != WindowEvent::CloseRequest)
             return;
         m_report.Line("close");
-        m_store.Save("WP", m_window.Placement());
+        m_store.Save("WP", m_window.GetPlacement());
         m_loop.Quit(1);
     }
 
@@ -98,7 +98,7 @@ int RunWindow(SingleInstanceGuard& guard, const PlacementStore& store, const Rep
                 });
         });
     // Once the window system has placed the window, tell the test where it is.
-    loop.Post([&] { report.Line("listening " + Describe(window->ClientRect())); });
+    loop.Post([&] { report.Line("listening " + Describe(window->GetClientRect())); });
     const int exitCode = loop.Run([](bool) { return false; });
     guard.StopListening();
     return exitCode;

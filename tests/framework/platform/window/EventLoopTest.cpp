@@ -1,11 +1,11 @@
 #include "framework/platform/EventLoop.h"
 #include "framework/platform/NativeWindow.h"
 
+#include "tests/support/Watchdog.h"
 #include "tests/support/XvfbTest.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -18,35 +18,6 @@ namespace
 {
 
 using namespace std::chrono_literals;
-
-constexpr int WatchdogExit = -99;
-
-// Ends a loop that would otherwise run on after a failure.
-class Watchdog
-{
-public:
-    explicit Watchdog(EventLoop& loop)
-        : m_thread(
-              [&loop, this]
-              {
-                  const auto deadline = std::chrono::steady_clock::now() + 10s;
-                  while (!m_done && std::chrono::steady_clock::now() < deadline)
-                      std::this_thread::sleep_for(5ms);
-                  if (!m_done)
-                      loop.Quit(WatchdogExit);
-              })
-    {
-    }
-    ~Watchdog()
-    {
-        m_done = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_done{false};
-    std::thread m_thread;
-};
 
 // Splits the recorded first-pass flags into idle periods, each starting at a true.
 std::vector<std::vector<bool>> Periods(const std::vector<bool>& calls)
@@ -118,7 +89,7 @@ TEST_F(EventLoopTest, AnIdleHandlerWithNothingMoreToDoIsAskedOncePerPeriod)
 TEST_F(EventLoopTest, WorkPostedFromOtherThreadsRunsInOrderBeforeALaterQuit)
 {
     EventLoop loop;
-    Watchdog watchdog(loop);
+    const Orvo::Test::Watchdog watchdog(10s);
     std::vector<int> done; // touched only on the loop's thread
     std::thread producer(
         [&]
@@ -156,7 +127,7 @@ TEST_F(EventLoopTest, WorkPostedFromOtherThreadsRunsInOrderBeforeALaterQuit)
 TEST_F(EventLoopTest, AnInnerRunEndsOnItsOwnOrPassesAQuitOutwards)
 {
     EventLoop loop;
-    Watchdog watchdog(loop);
+    const Orvo::Test::Watchdog watchdog(10s);
     std::vector<int> innerResults;
     loop.Post(
         [&]
@@ -193,7 +164,7 @@ TEST_F(EventLoopTest, TheWindowTimerKeepsTheLoopPassingThroughIdle)
     TickCounter counter(loop);
     window->SetListener(&counter);
     window->StartTimer(33);
-    Watchdog watchdog(loop);
+    const Orvo::Test::Watchdog watchdog(10s);
     int idlePeriods = 0;
     const int exitCode = loop.Run(
         [&](bool first)
@@ -221,7 +192,7 @@ TEST_F(EventLoopTest, TicksComeFromTheLoopWithoutAThreadOfTheirOwn)
     TickCounter counter(loop);
     window->SetListener(&counter);
     window->StartTimer(33);
-    Watchdog watchdog(loop);
+    const Orvo::Test::Watchdog watchdog(10s);
     std::size_t during = 0;
     loop.Run(
         [&](bool)
@@ -248,7 +219,7 @@ TEST_F(EventLoopTest, TicksKeepComingWhileOtherThreadsFloodTheLoopWithWork)
             while (!stop)
                 loop.Post([] {});
         });
-    Watchdog watchdog(loop);
+    const Orvo::Test::Watchdog watchdog(10s);
     const int exitCode = loop.Run(nullptr);
     stop = true;
     producer.join();

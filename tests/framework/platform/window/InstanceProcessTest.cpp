@@ -141,15 +141,21 @@ TEST_F(InstanceProcessTest, AKilledFirstInstanceLeavesNothingThatBlocksTheNextSt
     EXPECT_EQ(WaitForLine("second", "received"), "received [hello]");
 }
 
+// A closed terminal (SIGHUP) ends the loop in order, as SIGTERM and SIGINT do.
 TEST_F(InstanceProcessTest, ATerminationSignalEndsTheRunAndTakesTheSocketAlong)
 {
-    auto first = Start("first", "window");
-    ASSERT_EQ(WaitForLine("first", "listening").substr(0, 9), "listening");
-    first->Signal(SIGTERM);
-    EXPECT_EQ(first->WaitForExit(10s), 0);
-    EXPECT_EQ(Count("first", "close"), 0);
-    for (const auto& entry : std::filesystem::directory_iterator(m_runtime.Path()))
-        EXPECT_EQ(entry.path().string().find(".socket"), std::string::npos) << entry.path();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        SCOPED_TRACE(signal);
+        const std::string report = "signal" + std::to_string(signal);
+        auto first = Start(report, "window");
+        ASSERT_EQ(WaitForLine(report, "listening").substr(0, 9), "listening");
+        first->Signal(signal);
+        EXPECT_EQ(first->WaitForExit(10s), 0);
+        EXPECT_EQ(Count(report, "close"), 0);
+        for (const auto& entry : std::filesystem::directory_iterator(m_runtime.Path()))
+            EXPECT_EQ(entry.path().string().find(".socket"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(InstanceProcessTest, PlacementIsSavedOnCloseAndRestoredInsideTheDesktop)

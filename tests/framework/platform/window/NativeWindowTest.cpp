@@ -77,7 +77,7 @@ TEST_F(NativeWindowTest, PlacementsArePulledIntoTheWorkArea)
 {
     auto window = Make("placement");
     // Xvfb has no panels, so the work area is its whole 1280 x 1024 screen.
-    const Rect area = m_loop.WorkArea();
+    const Rect area = m_loop.GetWorkArea();
     EXPECT_EQ(area, (Rect{0, 0, 1280, 1024}));
     ASSERT_GT(area.width, 400);
     ASSERT_GT(area.height, 400);
@@ -95,10 +95,24 @@ TEST_F(NativeWindowTest, PlacementsArePulledIntoTheWorkArea)
     for (const auto& c : cases)
     {
         window->SetPlacement({c.saved, false, false});
-        EXPECT_EQ(window->ClientRect(), c.expected)
-            << window->ClientRect().x << "," << window->ClientRect().y;
-        EXPECT_EQ(window->Placement(), (WindowPlacement{c.expected, false, false}));
+        EXPECT_EQ(window->GetClientRect(), c.expected)
+            << window->GetClientRect().x << "," << window->GetClientRect().y;
+        EXPECT_EQ(window->GetPlacement(), (WindowPlacement{c.expected, false, false}));
     }
+}
+
+// A saved size must not stretch a window the user cannot resize; a resizable one takes it.
+TEST_F(NativeWindowTest, OnlyAResizableWindowTakesTheSavedSize)
+{
+    auto fixed = Make("fixed");
+    std::string error;
+    auto resizable = NativeWindow::Create(m_loop, {"resizable", {100, 100, 324, 200}, true}, &error);
+    ASSERT_NE(resizable, nullptr) << error;
+    const WindowPlacement saved{{150, 160, 640, 480}, false, false};
+    fixed->SetPlacement(saved);
+    resizable->SetPlacement(saved);
+    EXPECT_EQ(fixed->GetClientRect(), (Rect{150, 160, 324, 200}));
+    EXPECT_EQ(resizable->GetClientRect(), (Rect{150, 160, 640, 480}));
 }
 
 TEST_F(NativeWindowTest, ShowAndHideReachTheWindowSystem)
@@ -130,7 +144,7 @@ TEST_F(NativeWindowTest, TheDrawingSurfaceNeedsNoOpenGl)
 {
     auto window = Make("surface");
     window->Show();
-    const NativeWindow::PixelSurface surface = window->Surface();
+    const NativeWindow::PixelSurface surface = window->GetSurface();
     ASSERT_NE(surface.pixels, nullptr);
     EXPECT_EQ(surface.width, 324);
     EXPECT_EQ(surface.height, 200);

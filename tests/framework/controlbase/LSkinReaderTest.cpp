@@ -1,3 +1,4 @@
+#include "framework/controlbase/LSkinReader.h"
 #include "framework/controlbase/LColorizer.h"
 #include "framework/controlbase/LControlDescriptor.h"
 #include "framework/controlbase/LControlFactory.h"
@@ -23,7 +24,7 @@ using Orvo::Test::Bytes;
 using Orvo::Test::Narrow;
 
 // A factory fed with small skin documents written in the tests.
-class SkinReaderTest : public ::testing::Test
+class LSkinReaderTest : public ::testing::Test
 {
 protected:
     HRESULT Load(std::string_view document)
@@ -54,10 +55,10 @@ protected:
         return failure != nullptr ? failure->message + " @" + std::to_string(failure->line) : "";
     }
 
-    RCPtr<LControlFactory> m_factory{new LControlFactory(L"Tavik")};
+    RCPtr<LControlFactory> m_factory{MakeRC<LControlFactory>(L"Tavik")};
 };
 
-TEST_F(SkinReaderTest, TheRootElementIsSkippedWhateverItIs)
+TEST_F(LSkinReaderTest, TheRootElementIsSkippedWhateverItIs)
 {
     ASSERT_EQ(
         Load("<Application Name=\"Other\"><Colorizer Name=\"A\" ColorType=\"SolidFill\" Color=\"0xFF0000\"/>"
@@ -69,7 +70,33 @@ TEST_F(SkinReaderTest, TheRootElementIsSkippedWhateverItIs)
     EXPECT_EQ(colorizer->color, (ColorF{1.0f, 0.0f, 0.0f, 0.0f}));
 }
 
-TEST_F(SkinReaderTest, UnknownElementsAreTransparent)
+TEST_F(LSkinReaderTest, ARootOfAnyKindEndsAsItStartedSkipped)
+{
+    const struct
+    {
+        std::string_view document;
+        std::int32_t skins;
+    } cases[] = {
+        {"<SubControl Class=\"K\" Name=\"a\">\n</SubControl>\n", 0},
+        {"<SubControl Class=\"K\" Name=\"a\"><Skin Name=\"S\"><SubControl Class=\"K\" Name=\"b\"/>"
+         "</Skin></SubControl>",
+         1},
+        {"<Looks><Look Name=\"L\"/></Looks>", 0},
+    };
+    for (const auto& c : cases)
+    {
+        m_factory = new LControlFactory(L"Tavik");
+        EXPECT_EQ(Load(c.document), S_OK) << c.document << LastError();
+        EXPECT_EQ(m_factory->GetSkinCount(), c.skins) << c.document;
+        EXPECT_TRUE(m_factory->GetLooks().empty()) << c.document;
+        if (c.skins > 0)
+        {
+            EXPECT_EQ(Narrow(Child(0)->name), "b");
+        }
+    }
+}
+
+TEST_F(LSkinReaderTest, UnknownElementsAreTransparent)
 {
     ASSERT_EQ(Load("<Doc><Wrapper Name=\"x\"><Colorizers><Colorizer Name=\"A\" ColorType=\"SolidFill\" "
                    "Color=\"80\"/>"
@@ -80,7 +107,7 @@ TEST_F(SkinReaderTest, UnknownElementsAreTransparent)
     EXPECT_EQ(colorizer->color.alpha, 128.0f / 255);
 }
 
-TEST_F(SkinReaderTest, AGradientNeedsAllFiveGradientAttributes)
+TEST_F(LSkinReaderTest, AGradientNeedsAllFiveGradientAttributes)
 {
     ASSERT_EQ(Load("<Doc>"
                    "<Colorizer Name=\"G\" ColorType=\"LinearGradient\" Color=\"FF000000\" "
@@ -101,7 +128,7 @@ TEST_F(SkinReaderTest, AGradientNeedsAllFiveGradientAttributes)
     EXPECT_EQ(solid->endColor, ColorF{});
 }
 
-TEST_F(SkinReaderTest, PartsNeedAnImageOrAKnownColorizer)
+TEST_F(LSkinReaderTest, PartsNeedAnImageOrAKnownColorizer)
 {
     ASSERT_EQ(
         Load("<Doc><Colorizer Name=\"C\" ColorType=\"SolidFill\" Color=\"FFFFFFFF\"/>"
@@ -158,7 +185,7 @@ constexpr std::string_view LookDefinitions =
     "</Look>"
     "</Looks>";
 
-TEST_F(SkinReaderTest, LooksDockTheirPartsAndKeepTheFirstDefinitionFindable)
+TEST_F(LSkinReaderTest, LooksDockTheirPartsAndKeepTheFirstDefinitionFindable)
 {
     ASSERT_EQ(
         Load(std::string("<Doc>") + std::string(LookDefinitions) +
@@ -193,7 +220,7 @@ TEST_F(SkinReaderTest, LooksDockTheirPartsAndKeepTheFirstDefinitionFindable)
     EXPECT_EQ(list->GetAt(1), nullptr);
 }
 
-TEST_F(SkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
+TEST_F(LSkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
 {
     ASSERT_EQ(
         Load(
@@ -203,7 +230,7 @@ TEST_F(SkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
             "<Look Name=\"A\" Index=\"3\"/><Look Name=\"A\" Index=\"-1\"/><Look Name=\"Z\" Index=\"1\"/>"
             "</LookList>"
             "<LookList Name=\"L\" NumLooks=\"5\"><Look Name=\"B\" Index=\"0\"/></LookList>"
-            "<LookList Name=\"Huge\" NumLooks=\"100000000\"/>"
+            "<LookList Name=\"Negative\" NumLooks=\"-1\"/>"
             "<LookList Name=\"NoCount\"/>"
             "</LookLists></Doc>"),
         S_OK);
@@ -212,11 +239,65 @@ TEST_F(SkinReaderTest, LookListsAreMadeOnceAndFilledOnlyWhenNew)
     EXPECT_EQ(Narrow(list->GetAt(0)->name), "A");
     EXPECT_EQ(list->GetAt(1), nullptr);
     EXPECT_EQ(Narrow(list->GetAt(2)->name), "B");
-    EXPECT_FALSE(Find(m_factory->GetLookLists(), L"Huge"));
+    EXPECT_FALSE(Find(m_factory->GetLookLists(), L"Negative"));
     EXPECT_FALSE(Find(m_factory->GetLookLists(), L"NoCount"));
 }
 
-TEST_F(SkinReaderTest, SubControlsBuildATreeSortedByLayoutOrder)
+TEST_F(LSkinReaderTest, EachDocumentHasABudgetOfSlotsAndDefinitions)
+{
+    // Many small elements that each ask for a lot: the reader refuses the document at the
+    // element that goes over, keeping what came before.
+    const auto repeat = [](std::int64_t count, const std::string& element, const std::string& prefix = "n")
+    {
+        std::string document = "<Doc>\n";
+        for (std::int64_t i = 0; i < count; ++i)
+            document += "<" + element + " Name=\"" + prefix + std::to_string(i) + "\"/>\n";
+        return document + "</Doc>";
+    };
+    const std::string slots = "LookList NumLooks=\"4096\"";
+    const std::int64_t fullLists = LSkinReader::MaxDocumentLookListSlots / LSkinReader::MaxLookListSlots;
+    const std::string colorizer = "Colorizer ColorType=\"SolidFill\" Color=\"FFFFFFFF\"";
+    const std::string site =
+        " : Orvo::LControlFactory::XMLStartElement : ControlBase\\ControlFactory : Line 1084";
+    const struct
+    {
+        std::string document;
+        std::string error;
+        std::size_t lookLists;
+    } cases[] = {
+        {repeat(fullLists, slots), "", fullLists},
+        {repeat(fullLists + 1, slots),
+         "Runtime Error : Skin Budget Exceeded : more than 65536 look-list slots in one document" + site +
+             " @" + std::to_string(fullLists + 2),
+         fullLists},
+        {"<Doc><LookList Name=\"Huge\" NumLooks=\"4097\"/></Doc>",
+         "Runtime Error : Skin Budget Exceeded : a LookList of more than 4096 slots" + site + " @1", 0},
+        {repeat(5,
+                "Part Width=\"4096\" Height=\"4096\" ResizeType=\"Tile\" ImageFile=\"a.png\" ImageLocX=\"0\" "
+                "ImageLocY=\"0\""),
+         "Runtime Error : Skin Budget Exceeded : more than 67108864 part pixels in one document" + site +
+             " @6",
+         0},
+        {repeat(LSkinReader::MaxDocumentDefinitions + 1, colorizer),
+         "Runtime Error : Skin Budget Exceeded : more than 65536 definitions in one document" + site + " @" +
+             std::to_string(LSkinReader::MaxDocumentDefinitions + 2),
+         0},
+    };
+    for (const auto& c : cases)
+    {
+        m_factory = new LControlFactory(L"Tavik");
+        EXPECT_EQ(Load(c.document), c.error.empty() ? S_OK : E_FAIL);
+        EXPECT_EQ(LastError(), c.error);
+        EXPECT_EQ(m_factory->GetLookLists().size(), c.lookLists);
+        // The budget is per document: the next one starts afresh.
+        EXPECT_EQ(Load(repeat(fullLists, slots, "next")), S_OK);
+        EXPECT_EQ(m_factory->GetLookLists().size(), c.lookLists + fullLists);
+    }
+    EXPECT_EQ(m_factory->GetColorizers().size(),
+              static_cast<std::size_t>(LSkinReader::MaxDocumentDefinitions));
+}
+
+TEST_F(LSkinReaderTest, SubControlsBuildATreeSortedByLayoutOrder)
 {
     ASSERT_EQ(
         LoadSkin("",
@@ -249,7 +330,7 @@ TEST_F(SkinReaderTest, SubControlsBuildATreeSortedByLayoutOrder)
     EXPECT_FALSE(top->children[0]->layout->visible) << "only \"True\" is true";
 }
 
-TEST_F(SkinReaderTest, LayoutAttributesAndTheirDefaults)
+TEST_F(LSkinReaderTest, LayoutAttributesAndTheirDefaults)
 {
     ASSERT_EQ(
         LoadSkin("",
@@ -291,7 +372,7 @@ TEST_F(SkinReaderTest, LayoutAttributesAndTheirDefaults)
     EXPECT_EQ(full.textOverflowY, LLayoutDescriptor::TextOverflow::Clip) << "Wrap is not a vertical overflow";
 }
 
-TEST_F(SkinReaderTest, SkinsTakeFontsLookListsAndTranslations)
+TEST_F(LSkinReaderTest, SkinsTakeFontsLookListsAndTranslations)
 {
     std::int32_t matches = 0;
     ASSERT_EQ(m_factory->LoadStringTablesFromMemory(Bytes("<T/>"), L"t.xml", 0x0011, matches), S_OK);
@@ -335,7 +416,7 @@ TEST_F(SkinReaderTest, SkinsTakeFontsLookListsAndTranslations)
     EXPECT_FALSE(Child(0)->children[1]->skin) << "no Skin element";
 }
 
-TEST_F(SkinReaderTest, CreateParametersKeepTheirWholeText)
+TEST_F(LSkinReaderTest, CreateParametersKeepTheirWholeText)
 {
     ASSERT_EQ(LoadSkin("", "<SubControl Class=\"K\" Name=\"a\"><CreateParamList>"
                            "<CreateParam ID=\"LABEL\">a&amp;b</CreateParam>"
@@ -355,7 +436,7 @@ TEST_F(SkinReaderTest, CreateParametersKeepTheirWholeText)
     EXPECT_EQ(Narrow(value), "one\n  two");
 }
 
-TEST_F(SkinReaderTest, ABadSubControlStopsTheReadingButKeepsWhatCameBefore)
+TEST_F(LSkinReaderTest, ABadSubControlStopsTheReadingButKeepsWhatCameBefore)
 {
     ASSERT_EQ(LoadSkin("<Colorizer Name=\"C\" ColorType=\"SolidFill\" Color=\"FFFFFFFF\"/>",
                        "<SubControl Class=\"K\" Name=\"a\"/>\n<SubControl Name=\"b\"/>"),
@@ -369,7 +450,7 @@ TEST_F(SkinReaderTest, ABadSubControlStopsTheReadingButKeepsWhatCameBefore)
     EXPECT_EQ(Root()->children.GetCount(), 1);
 }
 
-TEST_F(SkinReaderTest, HostileDocumentsEndInACleanError)
+TEST_F(LSkinReaderTest, HostileDocumentsEndInACleanError)
 {
     const std::string laughs =
         "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"

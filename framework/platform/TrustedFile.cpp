@@ -1,0 +1,71 @@
+#include "framework/platform/TrustedFile.h"
+
+#include "framework/platform/UniqueFd.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace Orvo::Platform
+{
+namespace
+{
+
+bool IsTrustedOwnerAndMode(const struct stat& status)
+{
+    const bool trustedOwner = status.st_uid == 0 || status.st_uid == geteuid();
+    return trustedOwner && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The open file, or none when it or its folder is not trusted.
+UniqueFd OpenTrusted(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty())
+        return UniqueFd();
+    const UniqueFd folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat status = {};
+    if (!folderFd.IsOpen() || fstat(folderFd.Get(), &status) != 0 || !IsTrustedOwnerAndMode(status))
+        return UniqueFd();
+    // Non-blocking, so that a fifo in the file's place cannot hold the open.
+    UniqueFd fd(openat(folderFd.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.IsOpen() &&
+        (fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) || !IsTrustedOwnerAndMode(status)))
+        fd.Reset();
+    return fd;
+}
+
+} // namespace
+
+std::optional<std::string> TrustedFile::Read(const std::string& path, std::size_t maxSize)
+{
+    const UniqueFd fd = OpenTrusted(path);
+    if (!fd.IsOpen())
+        return std::nullopt;
+    std::string text;
+    char chunk[16384];
+    for (;;)
+    {
+        const ssize_t count = read(fd.Get(), chunk, sizeof chunk);
+        if (count == 0)
+            return text;
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return std::nullopt;
+        text.append(chunk, static_cast<std::size_t>(count));
+        if (text.size() > maxSize)
+            return std::nullopt;
+    }
+}
+
+bool TrustedFile::IsTrusted(const std::string& path)
+{
+    return OpenTrusted(path).IsOpen();
+}
+
+} // namespace Orvo::Platform

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header of a layer above its own, or a library that stands in
+# for the operating system's drawing and windowing outside the one place allowed to call it. Layers may include only
+# the folders listed for them below (their own folder always); the device and settings libraries'
+# export headers are the contracts between the program and the driver package, open to all.
+#   scripts/check-layers.sh [source root]     (default: the repository)
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+
+foundation="framework/objectbase framework/utilities framework/platform"
+below_controls="framework/controlbase framework/renderer framework/notification $foundation"
+framework_all="framework/application framework/system framework/controls $below_controls"
+contracts="libs/deviceinterface/DeviceInterface.h libs/inifilemanager/IniFileManager.h"
+# Header-only pieces the run-time libraries share without linking the framework.
+header_only="framework/platform/UniqueFd.h"
+
+declare -A allowed=(
+  [framework/platform]=""
+  [framework/objectbase]="$foundation"
+  [framework/utilities]="$foundation"
+  [framework/notification]="$foundation"
+  [framework/renderer]="$foundation"
+  [framework/controlbase]="framework/renderer framework/notification $foundation"
+  [framework/controls]="$below_controls"
+  [framework/system]="framework/controls $below_controls"
+  [framework/application]="$framework_all $contracts"
+  [app/engine]="framework/notification $foundation $contracts"
+  [app/ui]="app/engine $framework_all $contracts"
+  [app]="app/ui app/engine resources $framework_all $contracts"
+  [libs/deviceinterface]="$header_only"
+  [libs/inifilemanager]="$header_only"
+  [resources]="framework/utilities"
+  [tools/skincheck]="resources $framework_all"
+)
+
+# The longest layer folder that holds the file: "app/engine/X.cpp" belongs to app/engine, not app.
+layer_of() {
+  local file=$1 dir
+  dir=$(dirname "$file")
+  while [ "$dir" != "." ]; do
+    [ -n "${allowed[$dir]+set}" ] && { echo "$dir"; return; }
+    dir=$(dirname "$dir")
+  done
+}
+
+permits() {
+  local layer=$1 include=$2 target entry
+  target=$(layer_of "$include")
+  [ -n "$target" ] && [ "$target" = "$layer" ] && return 0
+  for entry in ${allowed[$layer]}; do
+    [[ $include == "$entry" || ( -n "$target" && $target == "$entry" ) ]] && return 0
+  done
+  return 1
+}
+
+# Libraries whose headers only their own back-end may include (file-name patterns, as in [[ == ]]).
+declare -A system_headers=(
+  ["SDL"]="framework/platform/*"
+  ["cairo"]="framework/renderer/LGDI* framework/renderer/CairoHandle.cpp resources/generator/*"
+  ["GL/"]="framework/renderer/LGL*"
+)
+
+system_header_allowed() {
+  local file=$1 header=$2 prefix pattern
+  for prefix in "${!system_headers[@]}"; do
+    [[ $header == "$prefix"* ]] || continue
+    for pattern in ${system_headers[$prefix]}; do
+      # shellcheck disable=SC2053
+      [[ $file == $pattern ]] && return 0
+    done
+    return 1
+  done
+  return 0
+}
+
+status=0
+cd "$root"
+while IFS= read -r file; do
+  layer=$(layer_of "$file")
+  [ -z "$layer" ] && continue
+  while IFS=: read -r line include; do
+    if ! permits "$layer" "$include"; then
+      echo "$file:$line: $layer may not include \"$include\"" >&2
+      status=1
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$file" |
+           sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1:\2/' || true)
+  while IFS=: read -r line header; do
+    if ! system_header_allowed "$file" "$header"; then
+      echo "$file:$line: only its own back-end may include <$header>" >&2
+      status=1
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' "$file" |
+           sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>.*/\1:\2/' || true)
+done < <(find framework app libs resources tools -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \) 2>/dev/null | sort)
+exit $status
