@@ -5,6 +5,7 @@
 #include "framework/application/VersionRecord.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/LStringTable.h"
+#include "framework/notification/LNotificationQueue.h"
 #include "framework/objectbase/DebugTracer.h"
 #include "framework/platform/EventLoop.h"
 #include "framework/platform/LocaleInfo.h"
@@ -151,6 +152,19 @@ int MFCFrameworkAppBase::Run()
                         m_application->ActivateMainWindow(forwarded);
                 });
         });
+    // Posts from other threads, the device library's reports among them, wake the loop rather
+    // than wait for its next tick.
+    struct PostWakerScope
+    {
+        explicit PostWakerScope(Platform::EventLoop& loop)
+        {
+            LNotificationQueue::SetWaker(
+                [](void* context) { static_cast<Platform::EventLoop*>(context)->Wake(); }, &loop);
+        }
+        ~PostWakerScope() { LNotificationQueue::SetWaker(nullptr, nullptr); }
+        PostWakerScope(const PostWakerScope&) = delete;
+        PostWakerScope& operator=(const PostWakerScope&) = delete;
+    } postWaker(*m_loop);
     m_application->RunMainLoop();
     m_guard->StopListening();
     ReleaseApplication();

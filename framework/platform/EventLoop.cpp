@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,7 +26,13 @@ namespace Orvo::Platform
 namespace
 {
 
-constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+// No timer subsystem: it runs a thread of its own, and the loop keeps its ticks itself.
+constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+// SDL's wait counts whole milliseconds from its own start and may end up to one before a tick is
+// due; a tick that close is delivered at once rather than waited for with a second wakeup.
+constexpr std::chrono::milliseconds TickSlack{1};
+// As on Windows, shorter intervals are raised to this.
+constexpr unsigned MinimumTickMs = 10;
 
 // Without a reachable display SDL settles for a driver that shows nothing ("offscreen"), and
 // the program would run unseen, holding the single-instance lock. Such a driver is taken only
@@ -145,7 +153,7 @@ std::optional<WindowEvent> TranslateWindowEvent(const SDL_WindowEvent& e)
 }
 
 // The window an SDL event belongs to and what it means to that window, or nothing.
-std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e, Uint32 timerEventType)
+std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e)
 {
     WindowEvent event;
     switch (e.type)
@@ -198,11 +206,6 @@ std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e, Uint
         event.modifiers = KeyboardModifiers(static_cast<Uint16>(SDL_GetModState()));
         return std::pair{e.text.windowID, event};
     default:
-        if (e.type == timerEventType)
-        {
-            event.kind = WindowEvent::Timer;
-            return std::pair{e.user.windowID, event};
-        }
         return std::nullopt;
     }
 }
@@ -236,7 +239,7 @@ EventLoop::EventLoop()
     // A hang-up ignored on purpose (nohup) stays ignored.
     if (SignalHandler(SIGHUP) == SIG_DFL)
         signal(SIGHUP, &EndAsTerminated);
-    const Uint32 first = SDL_RegisterEvents(3);
+    const Uint32 first = SDL_RegisterEvents(2);
     if (first == static_cast<Uint32>(-1))
     {
         SDL_QuitSubSystem(Subsystems);
@@ -258,15 +261,30 @@ int EventLoop::Run(const IdleHandler& idle)
 {
     const int depth = ++m_depth;
     const Uint32 wakeType = m_firstEventType;
-    const Uint32 quitType = m_firstEventType + 2;
+    const Uint32 quitType = m_firstEventType + 1;
     bool idleDue = true;
     int idleCount = 0;
+    // Set when a wait has just found the queue empty, so the tick that ended it goes to idle
+    // without asking the window system again.
+    bool queueEmpty = false;
     std::optional<int> result;
     while (!result)
     {
+        // A tick counts as a message: it starts an idle period, as the Windows timer message does.
+        if (DeliverDueTicks())
+        {
+            idleDue = true;
+            idleCount = 0;
+        }
         SDL_Event e;
-        const bool received = idleDue ? SDL_PollEvent(&e) != 0 : SDL_WaitEvent(&e) != 0;
-        if (!received)
+        if (!idleDue)
+        {
+            // Asleep in the window system until an event comes or the next tick is due.
+            queueEmpty = SDL_WaitEventTimeout(&e, MillisecondsToNextTick()) == 0;
+            if (queueEmpty)
+                continue;
+        }
+        else if (std::exchange(queueEmpty, false) || SDL_PollEvent(&e) == 0)
         {
             // Empty queue during an idle period.
             const bool more = idle && idle(idleCount == 0);
@@ -310,7 +328,7 @@ int EventLoop::Run(const IdleHandler& idle)
             changed.kind = WindowEvent::DisplayChanged;
             DeliverToAll(changed);
         }
-        else if (auto routed = Translate(e, GetTimerEventType()))
+        else if (auto routed = Translate(e))
         {
             const auto window = m_windows.find(routed->first);
             if (window != m_windows.end())
@@ -334,7 +352,7 @@ void EventLoop::EndInnermost(int result)
 void EventLoop::PushQuit(int target, int exitCode)
 {
     SDL_Event e{};
-    e.type = m_firstEventType + 2;
+    e.type = m_firstEventType + 1;
     e.user.code = exitCode;
     e.user.data1 = reinterpret_cast<void*>(static_cast<std::intptr_t>(target));
     SDL_PushEvent(&e);
@@ -359,6 +377,53 @@ void EventLoop::Wake()
     e.type = m_firstEventType;
     if (SDL_PushEvent(&e) != 1)
         m_wakePending = false;
+}
+
+void EventLoop::StartTicks(std::uint32_t windowId, unsigned intervalMs)
+{
+    StopTicks(windowId);
+    const Clock::duration interval = std::chrono::milliseconds(std::max(intervalMs, MinimumTickMs));
+    m_tickers.push_back({windowId, interval, Clock::now() + interval});
+}
+
+void EventLoop::StopTicks(std::uint32_t windowId)
+{
+    std::erase_if(m_tickers, [windowId](const Ticker& ticker) { return ticker.windowId == windowId; });
+}
+
+bool EventLoop::DeliverDueTicks()
+{
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point dueBy = now + TickSlack;
+    WindowEvent tick;
+    tick.kind = WindowEvent::Timer;
+    bool delivered = false;
+    // One at a time and looked up afresh, since a listener may start or stop ticks or close
+    // windows; a delivered tick is due again only a whole interval later, so each window gets one
+    // at most.
+    for (;;)
+    {
+        const auto ticker = std::find_if(m_tickers.begin(), m_tickers.end(),
+                                         [dueBy](const Ticker& candidate) { return candidate.due <= dueBy; });
+        if (ticker == m_tickers.end())
+            return delivered;
+        ticker->due = now + ticker->interval;
+        delivered = true;
+        const auto window = m_windows.find(ticker->windowId);
+        if (window != m_windows.end())
+            window->second->Deliver(tick);
+    }
+}
+
+int EventLoop::MillisecondsToNextTick() const
+{
+    if (m_tickers.empty())
+        return -1;
+    Clock::time_point next = m_tickers.front().due;
+    for (const Ticker& ticker : m_tickers)
+        next = std::min(next, ticker.due);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+    return static_cast<int>(std::clamp<decltype(wait)>(wait, 0, std::numeric_limits<int>::max()));
 }
 
 void EventLoop::RunPosted()
@@ -416,6 +481,7 @@ void EventLoop::Register(NativeWindow& window)
 
 void EventLoop::Unregister(NativeWindow& window)
 {
+    StopTicks(window.GetId());
     m_windows.erase(window.GetId());
 }
 

@@ -15,22 +15,6 @@ namespace
 // How long after showing a window a frame put around it by the window manager is waited for.
 constexpr Uint32 FrameWaitMs = 2000;
 
-// Runs on SDL's timer thread: the parameter carries the event type and the window id, so the
-// callback touches no object that the window's destruction could free.
-Uint32 PushTick(Uint32 interval, void* parameter)
-{
-    const auto bits = reinterpret_cast<std::uintptr_t>(parameter);
-    const auto type = static_cast<Uint32>(bits >> 32);
-    // Like the Windows timer message, a tick still waiting in the queue is not added again.
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0)
-        return interval;
-    SDL_Event e{};
-    e.type = type;
-    e.user.windowID = static_cast<Uint32>(bits & 0xFFFFFFFFu);
-    SDL_PushEvent(&e);
-    return interval;
-}
-
 bool HasFlag(SDL_Window* window, Uint32 flag)
 {
     return (SDL_GetWindowFlags(window) & flag) != 0;
@@ -212,19 +196,14 @@ void NativeWindow::ApplyPlacement(const WindowPlacement& placement)
         Maximize();
 }
 
-bool NativeWindow::StartTimer(unsigned intervalMs)
+void NativeWindow::StartTimer(unsigned intervalMs)
 {
-    StopTimer();
-    const auto parameter = (static_cast<std::uintptr_t>(m_loop.GetTimerEventType()) << 32) | m_id;
-    m_timer = SDL_AddTimer(intervalMs, &PushTick, reinterpret_cast<void*>(parameter));
-    return m_timer != 0;
+    m_loop.StartTicks(m_id, intervalMs);
 }
 
 void NativeWindow::StopTimer()
 {
-    if (m_timer != 0)
-        SDL_RemoveTimer(m_timer);
-    m_timer = 0;
+    m_loop.StopTicks(m_id);
 }
 
 NativeWindow::PixelSurface NativeWindow::GetSurface()

@@ -73,9 +73,9 @@ public:
     // framed the shown window.
     void SetPlacement(const WindowPlacement& placement);
 
-    // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer. Ticks that the loop
-    // has not picked up yet are not queued twice.
-    bool StartTimer(unsigned intervalMs);
+    // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer by the loop; a tick
+    // that comes late is not made up for.
+    void StartTimer(unsigned intervalMs);
     void StopTimer();
 
     // The 2D back-end's drawing target and the call that puts changed parts of it on screen.
@@ -97,7 +97,6 @@ private:
     SDL_Window* m_window;
     std::uint32_t m_id;
     WindowListener* m_listener = nullptr;
-    int m_timer = 0;
     Rect m_restored;
     std::optional<WindowPlacement> m_pendingPlacement;
     std::optional<std::uint32_t> m_shownAt; // SDL ticks; set while a pending placement waits

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -161,7 +163,7 @@ TEST_F(EventLoopTest, TheWindowTimerKeepsTheLoopPassingThroughIdle)
     ASSERT_NE(window, nullptr);
     TickCounter counter(loop);
     window->SetListener(&counter);
-    ASSERT_TRUE(window->StartTimer(33));
+    window->StartTimer(33);
     const Orvo::Test::Watchdog watchdog(10s);
     int idlePeriods = 0;
     const int exitCode = loop.Run(
@@ -173,6 +175,56 @@ TEST_F(EventLoopTest, TheWindowTimerKeepsTheLoopPassingThroughIdle)
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(counter.ticks, 5);
     EXPECT_GE(idlePeriods, 5);
+}
+
+std::size_t ThreadCount()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST_F(EventLoopTest, TicksComeFromTheLoopWithoutAThreadOfTheirOwn)
+{
+    const std::size_t before = ThreadCount();
+    EventLoop loop;
+    auto window = NativeWindow::Create(loop, {"ticks", {10, 10, 100, 100}});
+    ASSERT_NE(window, nullptr);
+    TickCounter counter(loop);
+    window->SetListener(&counter);
+    window->StartTimer(33);
+    const Orvo::Test::Watchdog watchdog(10s);
+    std::size_t during = 0;
+    loop.Run(
+        [&](bool)
+        {
+            during = ThreadCount();
+            return false;
+        });
+    EXPECT_EQ(counter.ticks, 5);
+    EXPECT_EQ(during, before + 1) << "a thread besides the watchdog";
+}
+
+TEST_F(EventLoopTest, TicksKeepComingWhileOtherThreadsFloodTheLoopWithWork)
+{
+    EventLoop loop;
+    auto window = NativeWindow::Create(loop, {"flood", {10, 10, 100, 100}});
+    ASSERT_NE(window, nullptr);
+    TickCounter counter(loop);
+    window->SetListener(&counter);
+    window->StartTimer(33);
+    std::atomic<bool> stop{false};
+    std::thread producer(
+        [&]
+        {
+            while (!stop)
+                loop.Post([] {});
+        });
+    const Orvo::Test::Watchdog watchdog(10s);
+    const int exitCode = loop.Run(nullptr);
+    stop = true;
+    producer.join();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(counter.ticks, 5);
 }
 
 } // namespace
