@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
 namespace Orvo::Platform
 {
 
+class HangUpWatcher;
 class NativeWindow;
 struct WindowEvent;
 
@@ -71,6 +73,7 @@ private:
     std::atomic<bool> m_wakePending{false};
     std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;
+    std::unique_ptr<HangUpWatcher> m_hangUp;
 };
 
 } // namespace Orvo::Platform
