@@ -17,12 +17,12 @@ constexpr char HangUp = 'H';
 constexpr char Stop = 'S';
 
 // The handler's only way out; set while a watcher is installed.
-volatile sig_atomic_t g_hangUpPipe = -1;
+volatile sig_atomic_t s_hangUpPipe = -1;
 
 void OnHangUp(int)
 {
     const int savedErrno = errno;
-    const int fd = g_hangUpPipe;
+    const int fd = s_hangUpPipe;
     if (fd >= 0)
     {
         // A full pipe already holds a hang-up, which is all that needs telling.
@@ -47,7 +47,7 @@ HangUpWatcher::HangUpWatcher()
     m_read.Reset(ends[0]);
     m_write.Reset(ends[1]);
     m_thread = std::thread([this] { Watch(); });
-    g_hangUpPipe = m_write.Get();
+    s_hangUpPipe = m_write.Get();
     struct sigaction handler
     {
     };
@@ -56,14 +56,14 @@ HangUpWatcher::HangUpWatcher()
     handler.sa_flags = SA_RESTART;
     m_installed = sigaction(SIGHUP, &handler, nullptr) == 0;
     if (!m_installed)
-        g_hangUpPipe = -1;
+        s_hangUpPipe = -1;
 }
 
 HangUpWatcher::~HangUpWatcher()
 {
     if (m_installed)
         signal(SIGHUP, SIG_DFL);
-    g_hangUpPipe = -1;
+    s_hangUpPipe = -1;
     if (!m_thread.joinable())
         return;
     while (write(m_write.Get(), &Stop, 1) < 0 && errno == EINTR)
