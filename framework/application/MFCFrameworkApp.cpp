@@ -103,8 +103,9 @@ bool MFCFrameworkAppBase::InitApplication()
         m_stringTable = m_factory->GetApplicationStringTable();
         std::string problem;
         const std::string runtimeFolder = Platform::SingleInstanceGuard::RuntimeFolder(&problem);
+        // The debug console is not open yet, so a trace would reach nobody.
         if (runtimeFolder.empty())
-            DebugTracer::Instance().TraceLine(0, "Every start runs in full: %s", problem.c_str());
+            std::fprintf(stderr, "Every start runs in full: %s\n", problem.c_str());
         m_guard = std::make_unique<Platform::SingleInstanceGuard>(GetMainWindowClassName(), runtimeFolder);
         const auto outcome = m_guard->Claim(Narrow(m_commandLine));
         m_firstInstance = outcome == Platform::SingleInstanceGuard::Outcome::First;

@@ -1,13 +1,12 @@
 #include "framework/platform/EventLoop.h"
 
+#include "framework/platform/HangUpWatcher.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/platform/NativeWindow.h"
 #include "framework/platform/VirtualKeyMap.h"
 #include "framework/platform/WindowEvent.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -46,20 +45,11 @@ bool IsOnScreenDriverOrChosen(const char* driver)
     return name == "x11" || name == "wayland";
 }
 
-// SDL ends the loop in order on SIGINT and SIGTERM; a closed terminal (SIGHUP) takes the same
-// road, so the placement is saved. Sending a signal is safe inside a handler.
-void EndAsTerminated(int)
+// The loop is SDL's only user; a full shut-down lets a later loop start from a clean state.
+void ShutDownSdl()
 {
-    kill(getpid(), SIGTERM);
-}
-
-sighandler_t SignalHandler(int signalNumber)
-{
-    struct sigaction current
-    {
-    };
-    sigaction(signalNumber, nullptr, &current);
-    return current.sa_handler;
+    SDL_QuitSubSystem(Subsystems);
+    SDL_Quit();
 }
 
 unsigned KeyboardModifiers(Uint16 mod)
@@ -230,31 +220,36 @@ EventLoop::EventLoop()
     if (!IsOnScreenDriverOrChosen(SDL_GetCurrentVideoDriver()))
     {
         const std::string driver = SDL_GetCurrentVideoDriver();
-        SDL_QuitSubSystem(Subsystems);
-        SDL_Quit();
+        ShutDownSdl();
         throw std::runtime_error("No display: the display named by DISPLAY or WAYLAND_DISPLAY cannot be "
                                  "reached (SDL fell back to its \"" +
                                  driver + "\" driver, which shows nothing).");
     }
-    // A hang-up ignored on purpose (nohup) stays ignored.
-    if (SignalHandler(SIGHUP) == SIG_DFL)
-        signal(SIGHUP, &EndAsTerminated);
     const Uint32 first = SDL_RegisterEvents(2);
     if (first == static_cast<Uint32>(-1))
     {
-        SDL_QuitSubSystem(Subsystems);
+        ShutDownSdl();
         throw std::runtime_error("no SDL user events left");
     }
     m_firstEventType = first;
+    // SDL ends the loop in order on SIGINT and SIGTERM; a closed terminal takes the same road,
+    // so the placement is saved.
+    try
+    {
+        m_hangUp = std::make_unique<HangUpWatcher>();
+    }
+    catch (...)
+    {
+        ShutDownSdl();
+        throw;
+    }
 }
 
 EventLoop::~EventLoop()
 {
-    if (SignalHandler(SIGHUP) == &EndAsTerminated)
-        signal(SIGHUP, SIG_DFL);
-    // The loop is SDL's only user; a full shut-down lets a later loop start from a clean state.
-    SDL_QuitSubSystem(Subsystems);
-    SDL_Quit();
+    // Its thread pushes SDL events, so it goes before SDL does.
+    m_hangUp.reset();
+    ShutDownSdl();
 }
 
 int EventLoop::Run(const IdleHandler& idle)

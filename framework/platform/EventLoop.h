@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace Orvo::Platform
 {
 
+class HangUpWatcher;
 class NativeWindow;
 struct WindowEvent;
 
@@ -94,6 +96,7 @@ private:
     std::atomic<bool> m_wakePending{false};
     std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;
+    std::unique_ptr<HangUpWatcher> m_hangUp;
 };
 
 } // namespace Orvo::Platform

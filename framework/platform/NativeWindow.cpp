@@ -159,8 +159,6 @@ WindowPlacement NativeWindow::GetPlacement() const
 
 void NativeWindow::SetPlacement(const WindowPlacement& placement)
 {
-    if (IsMinimized() || IsMaximized())
-        Restore();
     WindowPlacement wanted = placement;
     // A size saved by another version, or by a skin that was resizable then, must not stretch a
     // window the user cannot resize; it would be saved back and stay.
@@ -184,16 +182,34 @@ void NativeWindow::SetPlacement(const WindowPlacement& placement)
 
 void NativeWindow::ApplyPlacement(const WindowPlacement& placement)
 {
+    // Sizing a maximised window changes nothing the user gets back on restoring it.
+    if (IsMinimized() || IsMaximized())
+        Restore();
     // The frame counts: a title bar above the top of the screen cannot be grabbed any more.
     const Borders frame = FrameBorders(m_window);
     const Rect& client = placement.normal;
     const Rect framed{client.x - frame.left, client.y - frame.top, client.width + frame.left + frame.right,
                       client.height + frame.top + frame.bottom};
     const Rect inside = KeepInside(framed, m_loop.GetWorkAreaNear(framed));
-    SetClientRect({inside.x + frame.left, inside.y + frame.top, inside.width - frame.left - frame.right,
-                   inside.height - frame.top - frame.bottom});
+    m_placedAt = {inside.x + frame.left, inside.y + frame.top, inside.width - frame.left - frame.right,
+                  inside.height - frame.top - frame.bottom};
+    SetClientRect(m_placedAt);
     if (placement.maximized)
         Maximize();
+}
+
+bool NativeWindow::IsWherePlaced(const WindowPlacement& placement) const
+{
+    if (IsMinimized() || IsMaximized() != placement.maximized)
+        return false;
+    if (placement.maximized)
+        return true;
+    // Until it knows the frame, a window manager puts the frame, not the client area, at the
+    // point asked; anywhere else the user has moved the window.
+    const Borders frame = FrameBorders(m_window);
+    const Rect now = GetClientRect();
+    return (now.x == m_placedAt.x && now.y == m_placedAt.y) ||
+           (now.x == m_placedAt.x + frame.left && now.y == m_placedAt.y + frame.top);
 }
 
 void NativeWindow::StartTimer(unsigned intervalMs)
@@ -236,7 +252,7 @@ void NativeWindow::Deliver(const WindowEvent& event)
             const WindowPlacement placement = *m_pendingPlacement;
             m_pendingPlacement.reset();
             m_shownAt.reset();
-            if (framed)
+            if (framed && IsWherePlaced(placement))
                 ApplyPlacement(placement);
         }
     }
