@@ -23,14 +23,14 @@ constexpr std::array<std::wstring_view, 6> NullCursors = {L"UI_CURSOR_SPLIT_V", 
 
 } // namespace
 
-const VersionRecord& LApplication::ProgramVersion()
+const VersionRecord& LApplication::GetProgramVersion()
 {
     return ProgramVersionRecord();
 }
 
 LApplication::LApplication(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& strings,
                            const StringW& commandLine, MFCFrameworkAppBase* shell)
-    : LApplicationBase(factory, strings, commandLine, ProgramVersion(), shell)
+    : LApplicationBase(factory, strings, commandLine, GetProgramVersion(), shell)
 {
 }
 

@@ -28,7 +28,7 @@ public:
     static constexpr const wchar_t* RendererTypeKey = L"RendererType";
     static constexpr std::int32_t DefaultRendererType = 1;
 
-    static const Orvo::VersionRecord& ProgramVersion();
+    static const Orvo::VersionRecord& GetProgramVersion();
     static std::string InstallerId() { return Installer; }
 
     LApplication(const Orvo::RCPtr<Orvo::LControlFactory>& factory,

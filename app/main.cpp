@@ -53,7 +53,7 @@ void PrintUsage(const char* program)
                 "after start-up (the reason on standard error); 255 when no display can be used,\n"
                 "the start-up failed, or a running panel took over.\n",
                 slash != nullptr ? slash + 1 : program,
-                Orvo::Narrow(Tavik::LApplication::ProgramVersion().GetText(L"ProductName")).c_str());
+                Orvo::Narrow(Tavik::LApplication::GetProgramVersion().GetText(L"ProductName")).c_str());
 }
 
 } // namespace
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--version") == 0)
         {
-            const Orvo::VersionRecord& version = Tavik::LApplication::ProgramVersion();
+            const Orvo::VersionRecord& version = Tavik::LApplication::GetProgramVersion();
             std::printf("%s %s\n", Orvo::Narrow(version.GetText(L"ProductName")).c_str(),
                         Orvo::Narrow(version.GetText(L"ProductVersion")).c_str());
             return EXIT_SUCCESS;

@@ -1,26 +1,14 @@
-// The baseline for the start-up benchmark: a bare SDL2 window drawn through the window surface,
-// with the same repeating 33 ms timer the program's windows run, and nothing else.
+// The baseline for the start-up benchmark: the least an SDL2 program with a window can do. One
+// thread, a window drawn once through the window surface, and a loop that waits for events with a
+// 33 ms timeout, so it wakes about thirty times a second as a window ticking at that rate must.
 // Usage: BareWindow [title]
 
 #include <SDL.h>
 
-namespace
-{
-
-Uint32 PushTick(Uint32 interval, void*)
-{
-    SDL_Event e{};
-    e.type = SDL_USEREVENT;
-    SDL_PushEvent(&e);
-    return interval;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
     const char* title = argc > 1 ? argv[1] : "BareWindow";
     SDL_Window* window = SDL_CreateWindow(title, 100, 100, 324, 200, 0);
@@ -29,13 +17,14 @@ int main(int argc, char** argv)
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x33, 0x66, 0x99));
     SDL_UpdateWindowSurface(window);
-    const SDL_TimerID timer = SDL_AddTimer(33, &PushTick, nullptr);
-    for (SDL_Event e; SDL_WaitEvent(&e);)
+    for (bool running = true; running;)
     {
-        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
-            break;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 33) == 0)
+            continue;
+        running =
+            !(e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE));
     }
-    SDL_RemoveTimer(timer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Start-up cost of a window program under a private Xvfb: time until its window is mapped,
-# peak resident memory, and CPU used while idle. The bare SDL2 window (BareWindow) is measured
-# first as the baseline, then the control panel (TavikControlPanel, window "Corvane"), which must
-# map within twice the baseline's time, hold at most twice its memory without loading OpenGL,
-# and idle on no more CPU. ORVO_PROGRAM (the program and its arguments) and ORVO_PROGRAM_TITLE
-# (its window title) measure another program instead; ORVO_BIN overrides the folder the programs
-# are taken from.
+# Start-up and idle cost of the control panel beside the least an SDL2 window program can do:
+# BareWindow, one thread waiting on SDL_WaitEventTimeout(33). Both run under one private Xvfb,
+# started in turn ORVO_STARTUP_RUNS times each (default 6). Each run measures the time until the
+# window is mapped and then, after two seconds of settling, ORVO_IDLE_SECONDS (default 10) of
+# idling: the CPU time of all the program's threads, its wakeups (voluntary context switches of
+# all its threads, per second), its thread count and the X server's CPU time meanwhile. The medians are
+# compared: the panel must map within twice the baseline's time, hold at most twice its memory
+# without loading OpenGL, and idle on no more CPU, wakeups and X server time than the baseline.
+# ORVO_PROGRAM (the program and its arguments) and ORVO_PROGRAM_TITLE (its window title) measure
+# another program instead; ORVO_BIN overrides the folder the programs are taken from.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${ORVO_BIN:-build/release/bin}
-runs=${ORVO_STARTUP_RUNS:-5}
-idle_seconds=${ORVO_IDLE_SECONDS:-20}
+runs=${ORVO_STARTUP_RUNS:-6}
+idle_seconds=${ORVO_IDLE_SECONDS:-10}
 work=$(mktemp -d)
 xvfb_pid=""
+program_pid=""
 cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -34,52 +39,74 @@ export XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" XDG_CONFIG_H
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a CPU, summed over the process's threads (first field of schedstat).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns}'; }
+# Voluntary context switches summed over the process's threads: each is a sleep, so a wakeup.
+# Preemptions (the involuntary ones) follow the machine's load, not the program.
+switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {n += $2} END {print n}'; }
+# "thread-id name switches" for each thread.
+thread_switches() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v id="${task##*/}" -v name="$(tr ' ' _ <"$task/comm")" \
+      '/^voluntary_ctxt_switches/ {n += $2} END {print id, name, n}' "$task/status"
+  done
+}
+median() { sort -g | awk '{v[NR] = $1} END {printf "%.6f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# measure <label> <title> <program> [arguments...]
-measure() {
+# run_once <label> <title> <program> [arguments...]: appends one line of figures to $work/<label>.
+run_once() {
   local label=$1 title=$2
   shift 2
-  local times=() pid start mapped
-  for run in $(seq "$runs"); do
-    start=$(now_ms)
-    "$@" >/dev/null 2>&1 &
-    pid=$!
-    mapped=""
-    for _ in $(seq 1000); do
-      if xwininfo -name "$title" 2>/dev/null | grep -q 'IsViewable'; then mapped=$(now_ms); break; fi
-      kill -0 "$pid" 2>/dev/null || break
-    done
-    if [ -z "$mapped" ]; then echo "$label: no window" >&2; kill "$pid" 2>/dev/null || true; return 1; fi
-    times+=($((mapped - start)))
-    if [ "$run" -lt "$runs" ]; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
+  local start mapped
+  start=$(now_ms)
+  "$@" >/dev/null 2>"$work/stderr" &
+  program_pid=$!
+  mapped=""
+  while [ $(($(now_ms) - start)) -lt 30000 ]; do
+    if xwininfo -name "$title" 2>/dev/null | grep -q 'IsViewable'; then mapped=$(now_ms); break; fi
+    kill -0 "$program_pid" 2>/dev/null || break
   done
+  if [ -z "$mapped" ]; then
+    local status=0
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" || status=$?
+    echo "$label: no window (exit status $status after $(($(now_ms) - start)) ms)" >&2
+    cat "$work/stderr" >&2
+    return 1
+  fi
   sleep 2
-  local before after rss hz
-  hz=$(getconf CLK_TCK)
-  before=$(cpu_ticks "$pid")
+  local cpu0 sw0 x0 cpu1 sw1 x1 threads rss gl
+  thread_switches "$program_pid" | sort >"$work/threads0"
+  cpu0=$(cpu_ns "$program_pid") sw0=$(switches "$program_pid") x0=$(cpu_ns "$xvfb_pid")
   sleep "$idle_seconds"
-  after=$(cpu_ticks "$pid")
-  rss=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-  if grep -q 'libGL\.so\|libGLX' "/proc/$pid/maps"; then gl=yes; else gl=no; fi
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  local sorted median
-  sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-  median=$(echo "$sorted" | sed -n "$(( (runs + 1) / 2 ))p")
-  cpu=$(printf "%.2f" "$(echo "($after - $before) * 100 / ($hz * $idle_seconds)" | bc -l)")
-  printf '%-18s mapped after %4d ms (median of %d: %s)  peak RSS %6.1f MB  idle CPU %5.2f %%  OpenGL loaded: %s\n' \
-    "$label" "$median" "$runs" "$(echo $sorted | tr ' ' ,)" "$(echo "$rss / 1024" | bc -l)" "$cpu" "$gl"
-  last_mapped=$median last_rss=$rss last_cpu=$cpu last_gl=$gl
+  cpu1=$(cpu_ns "$program_pid") sw1=$(switches "$program_pid") x1=$(cpu_ns "$xvfb_pid")
+  thread_switches "$program_pid" | sort >"$work/threads1"
+  threads=$(ls /proc/"$program_pid"/task | wc -l)
+  rss=$(awk '/VmHWM/ {print $2}' "/proc/$program_pid/status")
+  if grep -q 'libGL\.so\|libGLX' "/proc/$program_pid/maps"; then gl=1; else gl=0; fi
+  kill "$program_pid"; wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+  # mapped ms, CPU %, wakeups/s, threads, X server ms per 10 s, peak RSS kB, OpenGL
+  echo "$((mapped - start)) $(echo "($cpu1 - $cpu0) / ($idle_seconds * 10^7)" | bc -l)" \
+    "$(echo "($sw1 - $sw0) / $idle_seconds" | bc -l) $threads" \
+    "$(echo "($x1 - $x0) / ($idle_seconds * 10^5)" | bc -l) $rss $gl" >>"$work/$label"
+  join "$work/threads0" "$work/threads1" |
+    awk -v s="$idle_seconds" '{printf "%s %.1f/s  ", $2, ($5 - $3) / s}' >"$work/$label.threads"
 }
 
-# goal <description> <condition for bc>
-failed=0
-goal() {
-  if [ "$(echo "$2" | bc -l)" = 1 ]; then echo "  met:    $1"; else echo "  MISSED: $1"; failed=1; fi
+# column <label> <n>: the median of column n over the runs.
+column() { awk -v c="$2" '{print $c}' "$work/$1" | median; }
+
+report() {
+  local label=$1
+  printf '%-18s mapped %5.0f ms  peak RSS %6.1f MB  idle: CPU %5.3f %%  %5.1f wakeups/s  %.0f threads  X server %5.1f ms/10 s  OpenGL %s\n' \
+    "$label" "$(column "$label" 1)" "$(echo "$(column "$label" 6) / 1024" | bc -l)" "$(column "$label" 2)" \
+    "$(column "$label" 3)" "$(column "$label" 4)" "$(column "$label" 5)" \
+    "$([ "$(echo "$(column "$label" 7) == 0" | bc)" = 1 ] && echo no || echo yes)"
+  printf '%-18s wakeups by thread (last run): %s\n' "" "$(cat "$work/$label.threads")"
 }
 
-measure BareWindow BareWindowBench "$bin/BareWindow" BareWindowBench
-base_mapped=$last_mapped base_rss=$last_rss base_cpu=$last_cpu
 if [ -n "${ORVO_PROGRAM:-}" ]; then
   read -ra program <<<"$ORVO_PROGRAM"
   title=${ORVO_PROGRAM_TITLE:?set ORVO_PROGRAM_TITLE to the window title}
@@ -87,11 +114,42 @@ else
   program=("$bin/TavikControlPanel")
   title=Corvane
 fi
-measure "$(basename "${program[0]}")" "$title" "${program[@]}"
-goal "mapped within 2x the baseline ($last_mapped ms vs $base_mapped ms)" "$last_mapped <= 2 * $base_mapped"
-goal "peak RSS within 2x the baseline ($last_rss kB vs $base_rss kB)" "$last_rss <= 2 * $base_rss"
-goal "OpenGL not loaded on the 2D path" "$([ "$last_gl" = no ] && echo 1 || echo 0)"
-# One clock tick over the measured span is the resolution of /proc's counters.
-goal "idle CPU no more than the baseline's (${last_cpu} % vs ${base_cpu} %)" \
-  "$last_cpu <= $base_cpu + 100 / ($(getconf CLK_TCK) * $idle_seconds)"
+label=$(basename "${program[0]}")
+# A start that shows no window within 30 s is tried again, at most twice per run; under heavy
+# load a start now and then stalls before its window is created, in both programs alike.
+run() {
+  local attempt
+  for attempt in 1 2 3; do
+    run_once "$@" && return 0
+  done
+  return 1
+}
+# In turn, so that a change in the machine's load falls on both alike.
+for _ in $(seq "$runs"); do
+  run BareWindow BareWindowBench "$bin/BareWindow" BareWindowBench
+  run "$label" "$title" "${program[@]}"
+done
+echo "medians of $runs runs, $idle_seconds s idle each, one Xvfb:"
+report BareWindow
+report "$label"
+
+# goal <description> <condition for bc>
+failed=0
+goal() {
+  if [ "$(echo "$2" | bc -l)" = 1 ]; then echo "  met:    $1"; else echo "  MISSED: $1"; failed=1; fi
+}
+for n in 1 2 3 5 6; do
+  eval "base_$n=$(column BareWindow "$n")" "ours_$n=$(column "$label" "$n")"
+done
+goal "mapped within 2x the baseline ($(printf %.0f "$ours_1") ms vs $(printf %.0f "$base_1") ms)" \
+  "$ours_1 <= 2 * $base_1"
+goal "peak RSS within 2x the baseline ($(printf %.0f "$ours_6") kB vs $(printf %.0f "$base_6") kB)" \
+  "$ours_6 <= 2 * $base_6"
+goal "OpenGL not loaded on the 2D path" "$(column "$label" 7) == 0"
+goal "idle CPU no more than the baseline's ($(printf %.3f "$ours_2") % vs $(printf %.3f "$base_2") %)" \
+  "$ours_2 <= $base_2"
+goal "idle wakeups no more than the baseline's ($(printf %.1f "$ours_3")/s vs $(printf %.1f "$base_3")/s)" \
+  "$ours_3 <= $base_3"
+goal "idle X server time no more than the baseline's ($(printf %.1f "$ours_5") vs $(printf %.1f "$base_5") ms/10 s)" \
+  "$ours_5 <= $base_5"
 exit "$failed"

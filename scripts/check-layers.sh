@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header of a layer above its own. Layers may include only
+# Fails when a source file includes a header of a layer above its own, or a library that stands in
+# for the operating system's drawing and windowing outside the one place allowed to call it. Layers may include only
 # the folders listed for them below (their own folder always); the device and settings libraries'
 # export headers are the contracts between the program and the driver package, open to all.
 #   scripts/check-layers.sh [source root]     (default: the repository)
@@ -52,6 +53,26 @@ permits() {
   return 1
 }
 
+# Libraries whose headers only their own back-end may include (file-name patterns, as in [[ == ]]).
+declare -A system_headers=(
+  ["SDL"]="framework/platform/*"
+  ["cairo"]="framework/renderer/LGDI* framework/renderer/CairoHandle.cpp resources/generator/*"
+  ["GL/"]="framework/renderer/LGL*"
+)
+
+system_header_allowed() {
+  local file=$1 header=$2 prefix pattern
+  for prefix in "${!system_headers[@]}"; do
+    [[ $header == "$prefix"* ]] || continue
+    for pattern in ${system_headers[$prefix]}; do
+      # shellcheck disable=SC2053
+      [[ $file == $pattern ]] && return 0
+    done
+    return 1
+  done
+  return 0
+}
+
 status=0
 cd "$root"
 while IFS= read -r file; do
@@ -64,5 +85,12 @@ while IFS= read -r file; do
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$file" |
            sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1:\2/' || true)
+  while IFS=: read -r line header; do
+    if ! system_header_allowed "$file" "$header"; then
+      echo "$file:$line: only its own back-end may include <$header>" >&2
+      status=1
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' "$file" |
+           sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>.*/\1:\2/' || true)
 done < <(find framework app libs resources tools -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \) 2>/dev/null | sort)
 exit $status

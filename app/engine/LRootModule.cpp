@@ -1,6 +1,7 @@
 #include "app/engine/LRootModule.h"
 
 #include <cstring>
+#include <utility>
 
 using namespace Orvo;
 
@@ -14,8 +15,9 @@ constexpr std::size_t DescriptionSize = sizeof(QUOR_DeviceInterface::Description
 
 } // namespace
 
-LRootModule::LRootModule(bool noDevice, const std::string& libraryPath)
-    : m_noDevice(noDevice), m_deviceInterface(noDevice ? QUOR_DeviceInterface::NoLoad : libraryPath)
+LRootModule::LRootModule(bool noDevice, const std::string& libraryPath, Platform::UniqueFd libraryFile)
+    : m_noDevice(noDevice),
+      m_deviceInterface(noDevice ? QUOR_DeviceInterface::NoLoad : libraryPath, std::move(libraryFile))
 {
 }
 

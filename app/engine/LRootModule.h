@@ -3,6 +3,7 @@
 #include "app/engine/IRootModule.h"
 #include "app/engine/LDevice.h"
 #include "app/engine/QUOR_DeviceInterface.h"
+#include "framework/platform/UniqueFd.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,8 @@ public:
     static constexpr std::int32_t StoredParamCount = IDevice::ParamCount;
 
     // Without a device nothing is loaded; an empty path loads the library from its default place.
-    LRootModule(bool noDevice, const std::string& libraryPath);
+    LRootModule(bool noDevice, const std::string& libraryPath,
+                Orvo::Platform::UniqueFd libraryFile = Orvo::Platform::UniqueFd());
     ~LRootModule() override;
 
     // The root owns no identifier: both always raise a logic error.

@@ -63,7 +63,7 @@ HRESULT LRootModuleEngine::Initialize(std::int32_t firstParamID)
     return S_OK;
 }
 
-std::string LRootModuleEngine::FindLibraryPath() const
+std::string LRootModuleEngine::FindLibraryPath(Platform::UniqueFd& libraryFile) const
 {
     LRegistryKey drivers(LRegistryKey::LocalMachine, DriversKeyPath);
     if (Failed(drivers.Open()))
@@ -76,7 +76,8 @@ std::string LRootModuleEngine::FindLibraryPath() const
         return std::string();
     // A library that a user other than root or this one could swap is never loaded.
     const std::string path = folder + "/" + file;
-    return Platform::TrustedFile::IsTrusted(path) ? path : QUOR_DeviceInterface::NoLoad;
+    libraryFile = Platform::TrustedFile::Open(path);
+    return libraryFile.IsOpen() ? path : QUOR_DeviceInterface::NoLoad;
 }
 
 HRESULT LRootModuleEngine::StartRootModule(std::int32_t firstParamID)
@@ -84,7 +85,9 @@ HRESULT LRootModuleEngine::StartRootModule(std::int32_t firstParamID)
     RCPtr<LRootModule>& root = TheRootModule();
     if (root != nullptr)
         return E_FAIL;
-    root = CreateParamModule<LRootModule>(false, FindLibraryPath());
+    Platform::UniqueFd libraryFile;
+    const std::string libraryPath = FindLibraryPath(libraryFile);
+    root = CreateParamModule<LRootModule>(false, libraryPath, std::move(libraryFile));
     root->SetFirstParamID(nullptr, firstParamID, 0);
     root->SetChangeCallback(&LRootModuleEngine::Announce, this);
     root->ConnectFirstDevice();

@@ -47,8 +47,9 @@ public:
     static Orvo::RCPtr<LRootModule> GetRootModule();
 
 private:
-    // The library path the registry names (SoftwarePath/DeviceInterfaceLib), or empty.
-    std::string FindLibraryPath() const;
+    // The library path the registry names (SoftwarePath/DeviceInterfaceLib), or empty, or NoLoad
+    // when the file is not trusted; `libraryFile` receives the trusted file, open, to load from.
+    std::string FindLibraryPath(Orvo::Platform::UniqueFd& libraryFile) const;
     // S_OK, or E_FAIL when a root module already exists.
     Orvo::HRESULT StartRootModule(std::int32_t firstParamID);
     void ReleaseRootModule();

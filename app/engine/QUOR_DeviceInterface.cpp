@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 using namespace Orvo;
 
@@ -45,11 +46,13 @@ Variant TakeRecord(QUOR_Variant& record)
 
 } // namespace
 
-QUOR_DeviceInterface::QUOR_DeviceInterface(const std::string& path)
+QUOR_DeviceInterface::QUOR_DeviceInterface(const std::string& path, Platform::UniqueFd file)
     : m_path(path.empty() ? Platform::UserFolders::ProgramFolder() + "/" + DefaultFileName : path)
 {
     // A relative path would be searched for along the library path: only absolute ones are loaded.
-    if (m_path == NoLoad || m_path.empty() || m_path.front() != '/' || !m_library.Open(m_path))
+    if (m_path == NoLoad || m_path.front() != '/')
+        return;
+    if (!(file.IsOpen() ? m_library.Open(std::move(file)) : m_library.Open(m_path)))
         return;
     Exports exports;
     exports.findDevices =

@@ -2,6 +2,7 @@
 
 #include "framework/objectbase/Variant.h"
 #include "framework/platform/DynamicLibrary.h"
+#include "framework/platform/UniqueFd.h"
 #include "libs/deviceinterface/DeviceInterface.h"
 
 #include <cstdint>
@@ -28,7 +29,10 @@ public:
     static constexpr const char* DefaultFileName = "DeviceInterface.so";
 
     // An empty path loads DefaultFileName from the program's folder; a relative path loads nothing.
-    explicit QUOR_DeviceInterface(const std::string& path);
+    // An open `file` is what gets loaded, `path` then only naming it: the file checked is the one
+    // loaded, whatever the path has come to name since.
+    explicit QUOR_DeviceInterface(const std::string& path,
+                                  Orvo::Platform::UniqueFd file = Orvo::Platform::UniqueFd());
     ~QUOR_DeviceInterface();
     QUOR_DeviceInterface(const QUOR_DeviceInterface&) = delete;
     QUOR_DeviceInterface& operator=(const QUOR_DeviceInterface&) = delete;

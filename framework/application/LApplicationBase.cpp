@@ -136,7 +136,7 @@ Platform::CursorHandle LApplicationBase::GetCursor(const StringW& name)
 {
     if (!m_cursors)
         m_cursors = std::make_unique<Platform::CursorSet>();
-    return m_cursors->ForName(Narrow(name));
+    return m_cursors->GetForName(Narrow(name));
 }
 
 std::uint32_t LApplicationBase::GetLocaleID() const

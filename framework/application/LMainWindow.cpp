@@ -16,14 +16,7 @@ std::unique_ptr<LMainWindow> LMainWindow::Create(Platform::EventLoop& loop,
         return nullptr;
     std::unique_ptr<LMainWindow> mainWindow(
         new LMainWindow(std::move(window), std::move(store), application));
-    if (!mainWindow->m_window->StartTimer(TimerIntervalMs))
-    {
-        if (error != nullptr)
-            *error = "the window's timer could not be started";
-        // A window that never ran has no placement worth keeping.
-        mainWindow->m_window.reset();
-        return nullptr;
-    }
+    mainWindow->m_window->StartTimer(TimerIntervalMs);
     return mainWindow;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/application/VersionRecord.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/LStringTable.h"
+#include "framework/notification/LNotificationQueue.h"
 #include "framework/objectbase/DebugTracer.h"
 #include "framework/platform/EventLoop.h"
 #include "framework/platform/LocaleInfo.h"
@@ -102,8 +103,9 @@ bool MFCFrameworkAppBase::InitApplication()
         m_stringTable = m_factory->GetApplicationStringTable();
         std::string problem;
         const std::string runtimeFolder = Platform::SingleInstanceGuard::RuntimeFolder(&problem);
+        // The debug console is not open yet, so a trace would reach nobody.
         if (runtimeFolder.empty())
-            DebugTracer::Instance().TraceLine(0, "Every start runs in full: %s", problem.c_str());
+            std::fprintf(stderr, "Every start runs in full: %s\n", problem.c_str());
         m_guard = std::make_unique<Platform::SingleInstanceGuard>(GetMainWindowClassName(), runtimeFolder);
         const auto outcome = m_guard->Claim(Narrow(m_commandLine));
         m_firstInstance = outcome == Platform::SingleInstanceGuard::Outcome::First;
@@ -151,6 +153,19 @@ int MFCFrameworkAppBase::Run()
                         m_application->ActivateMainWindow(forwarded);
                 });
         });
+    // Posts from other threads, the device library's reports among them, wake the loop rather
+    // than wait for its next tick.
+    struct PostWakerScope
+    {
+        explicit PostWakerScope(Platform::EventLoop& loop)
+        {
+            LNotificationQueue::SetWaker(
+                [](void* context) { static_cast<Platform::EventLoop*>(context)->Wake(); }, &loop);
+        }
+        ~PostWakerScope() { LNotificationQueue::SetWaker(nullptr, nullptr); }
+        PostWakerScope(const PostWakerScope&) = delete;
+        PostWakerScope& operator=(const PostWakerScope&) = delete;
+    } postWaker(*m_loop);
     m_application->RunMainLoop();
     m_guard->StopListening();
     ReleaseApplication();

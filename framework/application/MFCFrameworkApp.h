@@ -101,7 +101,7 @@ private:
 template <class TApplication> class MFCFrameworkApp : public MFCFrameworkAppBase
 {
 public:
-    MFCFrameworkApp() : MFCFrameworkAppBase(TApplication::ProgramVersion(), TApplication::InstallerId()) {}
+    MFCFrameworkApp() : MFCFrameworkAppBase(TApplication::GetProgramVersion(), TApplication::InstallerId()) {}
 
 protected:
     RCPtr<LApplicationBase> CreateApplication(const RCPtr<LControlFactory>& factory,

@@ -4,6 +4,7 @@
 #include "framework/notification/NotificationQueueLock.h"
 
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace Orvo
@@ -13,6 +14,20 @@ namespace
 {
 
 using QueueLockGuard = std::lock_guard<std::recursive_mutex>;
+
+// Guarded by the shared queue lock.
+struct PostWaker
+{
+    LNotificationQueue::Waker waker = nullptr;
+    void* context = nullptr;
+    std::thread::id loopThread;
+};
+
+PostWaker& ThePostWaker()
+{
+    static PostWaker postWaker;
+    return postWaker;
+}
 
 } // namespace
 
@@ -39,7 +54,17 @@ HRESULT LNotificationQueue::Post(LNotification* notification)
     m_target->MarkLatestPosted(notification);
     notification->SetQueued(true);
     m_ring.Enqueue(notification);
+    // Posts made on the loop's own thread are picked up by the idle pass already under way.
+    const PostWaker& postWaker = ThePostWaker();
+    if (postWaker.waker != nullptr && std::this_thread::get_id() != postWaker.loopThread)
+        postWaker.waker(postWaker.context);
     return S_OK;
+}
+
+void LNotificationQueue::SetWaker(Waker waker, void* context)
+{
+    const QueueLockGuard guard(NotificationQueueLock());
+    ThePostWaker() = {waker, context, std::this_thread::get_id()};
 }
 
 bool LNotificationQueue::Process(bool idle)

@@ -34,6 +34,13 @@ public:
     HRESULT Post(LNotification* notification);
     HRESULT Post(const RCPtr<LNotification>& notification) { return Post(notification.Get()); }
 
+    // Called, under the shared queue lock, after a post from any thread but the one that set it,
+    // so that the run loop delivers such posts at once instead of at its next tick. The application
+    // shell sets it for the life of its loop; null removes it, and once that returns no call is
+    // under way.
+    using Waker = void (*)(void* context);
+    static void SetWaker(Waker waker, void* context);
+
     // Delivers what was queued when the call began (notifications posted meanwhile, also by
     // receivers, wait for the next call), then "NID_IDLE" when idle is set. A call made while the
     // queue is already draining delivers only the idle notification. Returns whether notifications

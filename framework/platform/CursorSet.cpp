@@ -40,7 +40,7 @@ CursorSet::~CursorSet()
     }
 }
 
-CursorHandle CursorSet::ForName(std::string_view name)
+CursorHandle CursorSet::GetForName(std::string_view name)
 {
     SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
     for (const auto& [known, systemCursor] : Names)

@@ -24,7 +24,7 @@ public:
 
     // The cursor for a framework name; unknown names get the arrow. No cursor only when the
     // system cannot make cursors.
-    CursorHandle ForName(std::string_view name);
+    CursorHandle GetForName(std::string_view name);
 
     // Makes the cursor current for the process and returns the previous one. No cursor leaves
     // the current one in place.

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <string>
 #include <utility>
 
 namespace Orvo::Platform
@@ -16,7 +17,8 @@ DynamicLibrary::~DynamicLibrary()
 }
 
 DynamicLibrary::DynamicLibrary(DynamicLibrary&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, nullptr)), m_error(std::move(other.m_error))
+    : m_file(std::move(other.m_file)), m_handle(std::exchange(other.m_handle, nullptr)),
+      m_error(std::move(other.m_error))
 {
 }
 
@@ -25,6 +27,7 @@ DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept
     if (this != &other)
     {
         Close();
+        m_file = std::move(other.m_file);
         m_handle = std::exchange(other.m_handle, nullptr);
         m_error = std::move(other.m_error);
     }
@@ -49,11 +52,33 @@ bool DynamicLibrary::Open(const std::string& fileName)
         if (access(besideProgram.c_str(), F_OK) == 0)
             path = besideProgram;
     }
+    return Load(path, fileName);
+}
+
+bool DynamicLibrary::Open(UniqueFd file)
+{
+    Close();
+    m_error.clear();
+    if (!file.IsOpen())
+    {
+        m_error = "no file to load";
+        return false;
+    }
+    m_file = std::move(file);
+    // The loader opens this name afresh, which reaches the open file and not its path.
+    if (Load("/proc/self/fd/" + std::to_string(m_file.Get()), "the open library file"))
+        return true;
+    m_file.Reset();
+    return false;
+}
+
+bool DynamicLibrary::Load(const std::string& path, const std::string& name)
+{
     m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_handle == nullptr)
     {
         const char* text = dlerror();
-        m_error = text != nullptr ? text : "cannot load " + fileName;
+        m_error = text != nullptr ? text : "cannot load " + name;
         return false;
     }
     return true;
@@ -63,6 +88,7 @@ void DynamicLibrary::Close()
 {
     if (m_handle != nullptr)
         dlclose(std::exchange(m_handle, nullptr));
+    m_file.Reset();
 }
 
 void* DynamicLibrary::Symbol(const char* name)

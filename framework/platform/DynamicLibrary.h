@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/platform/UniqueFd.h"
+
 #include <string>
 
 namespace Orvo::Platform
@@ -20,6 +22,10 @@ public:
 
     // Closes any library held, then loads the file. False on failure, with GetError() saying why.
     bool Open(const std::string& fileName);
+    // Loads the open file itself rather than whatever its path names by now, so that a file
+    // checked before loading is the one loaded. The file stays open while the library is
+    // loaded, which keeps the name the loader knows it by from passing to another file.
+    bool Open(UniqueFd file);
     void Close();
     bool IsOpen() const { return m_handle != nullptr; }
 
@@ -34,6 +40,9 @@ public:
     const std::string& GetError() const { return m_error; }
 
 private:
+    bool Load(const std::string& path, const std::string& name);
+
+    UniqueFd m_file;
     void* m_handle = nullptr;
     std::string m_error;
 };

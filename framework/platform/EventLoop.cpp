@@ -1,18 +1,19 @@
 #include "framework/platform/EventLoop.h"
 
+#include "framework/platform/HangUpWatcher.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/platform/NativeWindow.h"
 #include "framework/platform/VirtualKeyMap.h"
 #include "framework/platform/WindowEvent.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,7 +25,13 @@ namespace Orvo::Platform
 namespace
 {
 
-constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+// No timer subsystem: it runs a thread of its own, and the loop keeps its ticks itself.
+constexpr Uint32 Subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+// SDL's wait counts whole milliseconds from its own start and may end up to one before a tick is
+// due; a tick that close is delivered at once rather than waited for with a second wakeup.
+constexpr std::chrono::milliseconds TickSlack{1};
+// As on Windows, shorter intervals are raised to this.
+constexpr unsigned MinimumTickMs = 10;
 
 // Without a reachable display SDL settles for a driver that shows nothing ("offscreen"), and
 // the program would run unseen, holding the single-instance lock. Such a driver is taken only
@@ -38,20 +45,11 @@ bool IsOnScreenDriverOrChosen(const char* driver)
     return name == "x11" || name == "wayland";
 }
 
-// SDL ends the loop in order on SIGINT and SIGTERM; a closed terminal (SIGHUP) takes the same
-// road, so the placement is saved. Sending a signal is safe inside a handler.
-void EndAsTerminated(int)
+// The loop is SDL's only user; a full shut-down lets a later loop start from a clean state.
+void ShutDownSdl()
 {
-    kill(getpid(), SIGTERM);
-}
-
-sighandler_t SignalHandler(int signalNumber)
-{
-    struct sigaction current
-    {
-    };
-    sigaction(signalNumber, nullptr, &current);
-    return current.sa_handler;
+    SDL_QuitSubSystem(Subsystems);
+    SDL_Quit();
 }
 
 unsigned KeyboardModifiers(Uint16 mod)
@@ -145,7 +143,7 @@ std::optional<WindowEvent> TranslateWindowEvent(const SDL_WindowEvent& e)
 }
 
 // The window an SDL event belongs to and what it means to that window, or nothing.
-std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e, Uint32 timerEventType)
+std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e)
 {
     WindowEvent event;
     switch (e.type)
@@ -198,11 +196,6 @@ std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e, Uint
         event.modifiers = KeyboardModifiers(static_cast<Uint16>(SDL_GetModState()));
         return std::pair{e.text.windowID, event};
     default:
-        if (e.type == timerEventType)
-        {
-            event.kind = WindowEvent::Timer;
-            return std::pair{e.user.windowID, event};
-        }
         return std::nullopt;
     }
 }
@@ -227,46 +220,66 @@ EventLoop::EventLoop()
     if (!IsOnScreenDriverOrChosen(SDL_GetCurrentVideoDriver()))
     {
         const std::string driver = SDL_GetCurrentVideoDriver();
-        SDL_QuitSubSystem(Subsystems);
-        SDL_Quit();
+        ShutDownSdl();
         throw std::runtime_error("No display: the display named by DISPLAY or WAYLAND_DISPLAY cannot be "
                                  "reached (SDL fell back to its \"" +
                                  driver + "\" driver, which shows nothing).");
     }
-    // A hang-up ignored on purpose (nohup) stays ignored.
-    if (SignalHandler(SIGHUP) == SIG_DFL)
-        signal(SIGHUP, &EndAsTerminated);
-    const Uint32 first = SDL_RegisterEvents(3);
+    const Uint32 first = SDL_RegisterEvents(2);
     if (first == static_cast<Uint32>(-1))
     {
-        SDL_QuitSubSystem(Subsystems);
+        ShutDownSdl();
         throw std::runtime_error("no SDL user events left");
     }
     m_firstEventType = first;
+    // SDL ends the loop in order on SIGINT and SIGTERM; a closed terminal takes the same road,
+    // so the placement is saved.
+    try
+    {
+        m_hangUp = std::make_unique<HangUpWatcher>();
+    }
+    catch (...)
+    {
+        ShutDownSdl();
+        throw;
+    }
 }
 
 EventLoop::~EventLoop()
 {
-    if (SignalHandler(SIGHUP) == &EndAsTerminated)
-        signal(SIGHUP, SIG_DFL);
-    // The loop is SDL's only user; a full shut-down lets a later loop start from a clean state.
-    SDL_QuitSubSystem(Subsystems);
-    SDL_Quit();
+    // Its thread pushes SDL events, so it goes before SDL does.
+    m_hangUp.reset();
+    ShutDownSdl();
 }
 
 int EventLoop::Run(const IdleHandler& idle)
 {
     const int depth = ++m_depth;
     const Uint32 wakeType = m_firstEventType;
-    const Uint32 quitType = m_firstEventType + 2;
+    const Uint32 quitType = m_firstEventType + 1;
     bool idleDue = true;
     int idleCount = 0;
+    // Set when a wait has just found the queue empty, so the tick that ended it goes to idle
+    // without asking the window system again.
+    bool queueEmpty = false;
     std::optional<int> result;
     while (!result)
     {
+        // A tick counts as a message: it starts an idle period, as the Windows timer message does.
+        if (DeliverDueTicks())
+        {
+            idleDue = true;
+            idleCount = 0;
+        }
         SDL_Event e;
-        const bool received = idleDue ? SDL_PollEvent(&e) != 0 : SDL_WaitEvent(&e) != 0;
-        if (!received)
+        if (!idleDue)
+        {
+            // Asleep in the window system until an event comes or the next tick is due.
+            queueEmpty = SDL_WaitEventTimeout(&e, MillisecondsToNextTick()) == 0;
+            if (queueEmpty)
+                continue;
+        }
+        else if (std::exchange(queueEmpty, false) || SDL_PollEvent(&e) == 0)
         {
             // Empty queue during an idle period.
             const bool more = idle && idle(idleCount == 0);
@@ -310,7 +323,7 @@ int EventLoop::Run(const IdleHandler& idle)
             changed.kind = WindowEvent::DisplayChanged;
             DeliverToAll(changed);
         }
-        else if (auto routed = Translate(e, GetTimerEventType()))
+        else if (auto routed = Translate(e))
         {
             const auto window = m_windows.find(routed->first);
             if (window != m_windows.end())
@@ -334,7 +347,7 @@ void EventLoop::EndInnermost(int result)
 void EventLoop::PushQuit(int target, int exitCode)
 {
     SDL_Event e{};
-    e.type = m_firstEventType + 2;
+    e.type = m_firstEventType + 1;
     e.user.code = exitCode;
     e.user.data1 = reinterpret_cast<void*>(static_cast<std::intptr_t>(target));
     SDL_PushEvent(&e);
@@ -359,6 +372,53 @@ void EventLoop::Wake()
     e.type = m_firstEventType;
     if (SDL_PushEvent(&e) != 1)
         m_wakePending = false;
+}
+
+void EventLoop::StartTicks(std::uint32_t windowId, unsigned intervalMs)
+{
+    StopTicks(windowId);
+    const Clock::duration interval = std::chrono::milliseconds(std::max(intervalMs, MinimumTickMs));
+    m_tickers.push_back({windowId, interval, Clock::now() + interval});
+}
+
+void EventLoop::StopTicks(std::uint32_t windowId)
+{
+    std::erase_if(m_tickers, [windowId](const Ticker& ticker) { return ticker.windowId == windowId; });
+}
+
+bool EventLoop::DeliverDueTicks()
+{
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point dueBy = now + TickSlack;
+    WindowEvent tick;
+    tick.kind = WindowEvent::Timer;
+    bool delivered = false;
+    // One at a time and looked up afresh, since a listener may start or stop ticks or close
+    // windows; a delivered tick is due again only a whole interval later, so each window gets one
+    // at most.
+    for (;;)
+    {
+        const auto ticker = std::find_if(m_tickers.begin(), m_tickers.end(),
+                                         [dueBy](const Ticker& candidate) { return candidate.due <= dueBy; });
+        if (ticker == m_tickers.end())
+            return delivered;
+        ticker->due = now + ticker->interval;
+        delivered = true;
+        const auto window = m_windows.find(ticker->windowId);
+        if (window != m_windows.end())
+            window->second->Deliver(tick);
+    }
+}
+
+int EventLoop::MillisecondsToNextTick() const
+{
+    if (m_tickers.empty())
+        return -1;
+    Clock::time_point next = m_tickers.front().due;
+    for (const Ticker& ticker : m_tickers)
+        next = std::min(next, ticker.due);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+    return static_cast<int>(std::clamp<decltype(wait)>(wait, 0, std::numeric_limits<int>::max()));
 }
 
 void EventLoop::RunPosted()
@@ -416,6 +476,7 @@ void EventLoop::Register(NativeWindow& window)
 
 void EventLoop::Unregister(NativeWindow& window)
 {
+    StopTicks(window.GetId());
     m_windows.erase(window.GetId());
 }
 

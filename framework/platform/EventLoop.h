@@ -3,22 +3,29 @@
 #include "framework/platform/WindowGeometry.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvo::Platform
 {
 
+class HangUpWatcher;
 class NativeWindow;
 struct WindowEvent;
 
 // The process's one native event loop over SDL2: starts the video system, routes events to the
-// native windows created on it and goes idle when the queue is empty. Owned by the application
-// shell for the life of the run; windows must be destroyed before it. Everything runs on the
-// thread that created it, except Quit, Post and Wake, which any thread may call.
+// native windows created on it and goes idle when the queue is empty. Window ticks are the loop's
+// own wait deadlines, not a timer thread: while nothing happens the loop sleeps in the window
+// system's wait until the next tick is due, one wakeup per tick and no request to the display.
+// Owned by the application shell for the life of the run; windows must be destroyed before it.
+// Everything runs on the thread that created it, except Quit, Post and Wake, which any thread
+// may call.
 class EventLoop
 {
 public:
@@ -56,13 +63,31 @@ public:
 private:
     friend class NativeWindow;
 
+    using Clock = std::chrono::steady_clock;
+
+    // A window's repeating tick: the next one is due an interval after the last was delivered, so
+    // a late tick is not followed by a burst.
+    struct Ticker
+    {
+        std::uint32_t windowId;
+        Clock::duration interval;
+        Clock::time_point due;
+    };
+
     void Register(NativeWindow& window);
     void Unregister(NativeWindow& window);
-    std::uint32_t GetTimerEventType() const { return m_firstEventType + 1; }
+    void StartTicks(std::uint32_t windowId, unsigned intervalMs);
+    void StopTicks(std::uint32_t windowId);
+    // Delivers the ticks that are due; false when none was.
+    bool DeliverDueTicks();
+    // Whole milliseconds until the next tick, rounded up so the wait never ends early; -1 without
+    // ticks.
+    int MillisecondsToNextTick() const;
     void RunPosted();
 
-    std::uint32_t m_firstEventType = 0; // wake, timer, quit
+    std::uint32_t m_firstEventType = 0; // wake, quit
     std::unordered_map<std::uint32_t, NativeWindow*> m_windows;
+    std::vector<Ticker> m_tickers;
     std::function<void()> m_systemQuitHandler;
     void PushQuit(int target, int exitCode);
     void DeliverToAll(const WindowEvent& event);
@@ -71,6 +96,7 @@ private:
     std::atomic<bool> m_wakePending{false};
     std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;
+    std::unique_ptr<HangUpWatcher> m_hangUp;
 };
 
 } // namespace Orvo::Platform

@@ -15,22 +15,6 @@ namespace
 // How long after showing a window a frame put around it by the window manager is waited for.
 constexpr Uint32 FrameWaitMs = 2000;
 
-// Runs on SDL's timer thread: the parameter carries the event type and the window id, so the
-// callback touches no object that the window's destruction could free.
-Uint32 PushTick(Uint32 interval, void* parameter)
-{
-    const auto bits = reinterpret_cast<std::uintptr_t>(parameter);
-    const auto type = static_cast<Uint32>(bits >> 32);
-    // Like the Windows timer message, a tick still waiting in the queue is not added again.
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0)
-        return interval;
-    SDL_Event e{};
-    e.type = type;
-    e.user.windowID = static_cast<Uint32>(bits & 0xFFFFFFFFu);
-    SDL_PushEvent(&e);
-    return interval;
-}
-
 bool HasFlag(SDL_Window* window, Uint32 flag)
 {
     return (SDL_GetWindowFlags(window) & flag) != 0;
@@ -175,8 +159,6 @@ WindowPlacement NativeWindow::GetPlacement() const
 
 void NativeWindow::SetPlacement(const WindowPlacement& placement)
 {
-    if (IsMinimized() || IsMaximized())
-        Restore();
     WindowPlacement wanted = placement;
     // A size saved by another version, or by a skin that was resizable then, must not stretch a
     // window the user cannot resize; it would be saved back and stay.
@@ -200,31 +182,44 @@ void NativeWindow::SetPlacement(const WindowPlacement& placement)
 
 void NativeWindow::ApplyPlacement(const WindowPlacement& placement)
 {
+    // Sizing a maximised window changes nothing the user gets back on restoring it.
+    if (IsMinimized() || IsMaximized())
+        Restore();
     // The frame counts: a title bar above the top of the screen cannot be grabbed any more.
     const Borders frame = FrameBorders(m_window);
     const Rect& client = placement.normal;
     const Rect framed{client.x - frame.left, client.y - frame.top, client.width + frame.left + frame.right,
                       client.height + frame.top + frame.bottom};
     const Rect inside = KeepInside(framed, m_loop.GetWorkAreaNear(framed));
-    SetClientRect({inside.x + frame.left, inside.y + frame.top, inside.width - frame.left - frame.right,
-                   inside.height - frame.top - frame.bottom});
+    m_placedAt = {inside.x + frame.left, inside.y + frame.top, inside.width - frame.left - frame.right,
+                  inside.height - frame.top - frame.bottom};
+    SetClientRect(m_placedAt);
     if (placement.maximized)
         Maximize();
 }
 
-bool NativeWindow::StartTimer(unsigned intervalMs)
+bool NativeWindow::IsWherePlaced(const WindowPlacement& placement) const
 {
-    StopTimer();
-    const auto parameter = (static_cast<std::uintptr_t>(m_loop.GetTimerEventType()) << 32) | m_id;
-    m_timer = SDL_AddTimer(intervalMs, &PushTick, reinterpret_cast<void*>(parameter));
-    return m_timer != 0;
+    if (IsMinimized() || IsMaximized() != placement.maximized)
+        return false;
+    if (placement.maximized)
+        return true;
+    // Until it knows the frame, a window manager puts the frame, not the client area, at the
+    // point asked; anywhere else the user has moved the window.
+    const Borders frame = FrameBorders(m_window);
+    const Rect now = GetClientRect();
+    return (now.x == m_placedAt.x && now.y == m_placedAt.y) ||
+           (now.x == m_placedAt.x + frame.left && now.y == m_placedAt.y + frame.top);
+}
+
+void NativeWindow::StartTimer(unsigned intervalMs)
+{
+    m_loop.StartTicks(m_id, intervalMs);
 }
 
 void NativeWindow::StopTimer()
 {
-    if (m_timer != 0)
-        SDL_RemoveTimer(m_timer);
-    m_timer = 0;
+    m_loop.StopTicks(m_id);
 }
 
 NativeWindow::PixelSurface NativeWindow::GetSurface()
@@ -257,7 +252,7 @@ void NativeWindow::Deliver(const WindowEvent& event)
             const WindowPlacement placement = *m_pendingPlacement;
             m_pendingPlacement.reset();
             m_shownAt.reset();
-            if (framed)
+            if (framed && IsWherePlaced(placement))
                 ApplyPlacement(placement);
         }
     }

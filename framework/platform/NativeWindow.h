@@ -70,12 +70,12 @@ public:
     // frame) into the work area of the nearest display, and maximises it when the placement says
     // so. A minimised placement comes back restored; a window the user cannot resize keeps its
     // size. On a hidden window the position is put right again once the window manager has
-    // framed the shown window.
+    // framed the shown window, unless the user has moved it meanwhile.
     void SetPlacement(const WindowPlacement& placement);
 
-    // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer. Ticks that the loop
-    // has not picked up yet are not queued twice.
-    bool StartTimer(unsigned intervalMs);
+    // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer by the loop; a tick
+    // that comes late is not made up for.
+    void StartTimer(unsigned intervalMs);
     void StopTimer();
 
     // The 2D back-end's drawing target and the call that puts changed parts of it on screen.
@@ -92,14 +92,17 @@ private:
     NativeWindow(EventLoop& loop, SDL_Window* window);
     void Deliver(const WindowEvent& event);
     void ApplyPlacement(const WindowPlacement& placement);
+    // Whether the user has left the window as the placement put it: not moved, minimised,
+    // maximised or restored since.
+    bool IsWherePlaced(const WindowPlacement& placement) const;
 
     EventLoop& m_loop;
     SDL_Window* m_window;
     std::uint32_t m_id;
     WindowListener* m_listener = nullptr;
-    int m_timer = 0;
     Rect m_restored;
     std::optional<WindowPlacement> m_pendingPlacement;
+    Rect m_placedAt;                        // the client area last asked for by a placement
     std::optional<std::uint32_t> m_shownAt; // SDL ticks; set while a pending placement waits
 };
 

@@ -31,7 +31,7 @@ constexpr auto ReadTimeout = std::chrono::seconds(2);
 constexpr auto AnswerTimeout = std::chrono::seconds(5);
 // How often a start that found the lock taken looks again for the holder's socket.
 constexpr auto RetryInterval = std::chrono::milliseconds(20);
-// Below the state home; short, as a socket path may not exceed 107 bytes.
+// Below the state home; short, so that most socket paths fit a socket address as they are.
 constexpr const char* FallbackFolderName = "orvo";
 
 struct Frame
@@ -61,6 +61,38 @@ bool FillAddress(const std::string& path, sockaddr_un& address)
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
+
+// The address of a socket name in a folder. A deep folder can make the full path longer than a
+// socket address holds; the name is then reached through an open descriptor of the folder,
+// whose /proc name is short however deep the folder lies.
+class SocketAddress
+{
+public:
+    explicit SocketAddress(const std::string& path)
+    {
+        if (FillAddress(path, m_address))
+        {
+            m_valid = true;
+            return;
+        }
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return;
+        m_folder.Reset(open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        m_valid =
+            m_folder.IsOpen() &&
+            FillAddress("/proc/self/fd/" + std::to_string(m_folder.Get()) + path.substr(slash), m_address);
+    }
+
+    bool IsValid() const { return m_valid; }
+    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&m_address); }
+    socklen_t GetSize() const { return sizeof m_address; }
+
+private:
+    sockaddr_un m_address{};
+    UniqueFd m_folder;
+    bool m_valid = false;
+};
 
 bool PeerIsThisUser(int fd)
 {
@@ -116,11 +148,11 @@ bool WriteAll(int fd, const void* data, std::size_t size, Clock::time_point dead
 
 UniqueFd Connect(const std::string& path)
 {
-    sockaddr_un address{};
-    if (!FillAddress(path, address))
+    const SocketAddress address(path);
+    if (!address.IsValid())
         return UniqueFd();
     UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.IsOpen() && connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (fd.IsOpen() && connect(fd.Get(), address.Get(), address.GetSize()) != 0)
         fd.Reset();
     return fd;
 }
@@ -226,28 +258,32 @@ bool SingleInstanceGuard::Listen(ActivationHandler handler)
     // Bound under a private name and renamed into place, so a socket left by a killed instance
     // is replaced in one step and a reader never sees the name missing.
     const std::string temporary = m_socketPath + "." + std::to_string(getpid());
-    sockaddr_un address{};
-    if (!FillAddress(temporary, address))
+    const SocketAddress address(temporary);
+    if (!address.IsValid())
         return false;
     UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd.IsOpen())
+    // Everything that can fail without touching the folder comes first, so a failure later
+    // leaves at most the private name behind, which is removed here.
+    int stopPipe[2] = {-1, -1};
+    if (!fd.IsOpen() || pipe2(stopPipe, O_CLOEXEC) != 0)
         return false;
+    UniqueFd stopRead(stopPipe[0]);
+    UniqueFd stopWrite(stopPipe[1]);
     unlink(temporary.c_str());
     struct stat info
     {
     };
-    const bool ready = bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+    const bool ready = bind(fd.Get(), address.Get(), address.GetSize()) == 0 &&
                        chmod(temporary.c_str(), 0600) == 0 && listen(fd.Get(), 8) == 0 &&
                        stat(temporary.c_str(), &info) == 0 &&
                        rename(temporary.c_str(), m_socketPath.c_str()) == 0;
-    int stopPipe[2];
-    if (!ready || pipe2(stopPipe, O_CLOEXEC) != 0)
+    if (!ready)
     {
         unlink(temporary.c_str());
         return false;
     }
-    m_stopPipe[0].Reset(stopPipe[0]);
-    m_stopPipe[1].Reset(stopPipe[1]);
+    m_stopPipe[0] = std::move(stopRead);
+    m_stopPipe[1] = std::move(stopWrite);
     m_listenFd = std::move(fd);
     m_socketDevice = info.st_dev;
     m_socketInode = info.st_ino;

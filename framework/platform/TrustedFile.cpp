@@ -19,8 +19,9 @@ bool IsTrustedOwnerAndMode(const struct stat& status)
     return trustedOwner && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// The open file, or none when it or its folder is not trusted.
-UniqueFd OpenTrusted(const std::string& path)
+} // namespace
+
+UniqueFd TrustedFile::Open(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
@@ -39,11 +40,9 @@ UniqueFd OpenTrusted(const std::string& path)
     return fd;
 }
 
-} // namespace
-
 std::optional<std::string> TrustedFile::Read(const std::string& path, std::size_t maxSize)
 {
-    const UniqueFd fd = OpenTrusted(path);
+    const UniqueFd fd = Open(path);
     if (!fd.IsOpen())
         return std::nullopt;
     std::string text;
@@ -61,11 +60,6 @@ std::optional<std::string> TrustedFile::Read(const std::string& path, std::size_
         if (text.size() > maxSize)
             return std::nullopt;
     }
-}
-
-bool TrustedFile::IsTrusted(const std::string& path)
-{
-    return OpenTrusted(path).IsOpen();
 }
 
 } // namespace Orvo::Platform

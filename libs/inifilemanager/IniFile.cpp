@@ -167,6 +167,10 @@ std::int32_t ReadContent(int fd, Content& content)
         done += static_cast<std::size_t>(count);
     }
     content.bytes.resize(done);
+    // A line cut off at the limit would read as another value (Count=12345 as Count=12): a file
+    // cut short ends at its last whole line.
+    if (content.tooLarge)
+        content.bytes.resize(content.bytes.rfind('\n') + 1);
     return INIFILE_S_OK;
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace Ini;
@@ -84,6 +85,28 @@ std::optional<IniKeyPath> ParseKey(const char* key)
 std::optional<std::string> ParseSection(const char* key)
 {
     return key ? IniKeyPath::ParseSection(key) : std::nullopt;
+}
+
+// Reads at a parsed key or section; one that does not parse is an invalid argument.
+template <class Where, class Query>
+std::int32_t ReadAt(std::int32_t handle, const std::optional<Where>& where, Query query)
+{
+    if (!where)
+        return INIFILE_E_INVALIDARG;
+    return ReadFile(handle, [&](const IniDocument& document) { return query(document, *where); });
+}
+
+// The same with a result parameter: a null one is an invalid argument, and it holds `initial`
+// whenever the query does not set it.
+template <class Output, class Where, class Query>
+std::int32_t ReadInto(Output* output, std::type_identity_t<Output> initial, std::int32_t handle,
+                      const std::optional<Where>& where, Query query)
+{
+    if (!output)
+        return INIFILE_E_INVALIDARG;
+    *output = initial;
+    return ReadAt(handle, where,
+                  [&](const IniDocument& document, const Where& at) { return query(document, at, *output); });
 }
 
 // Edits see the file as it is on disk under the lock, not as this handle last read it.
@@ -168,20 +191,14 @@ extern "C"
 
     INIFILE_API int32_t GetIniValueInt(int32_t handle, const char* key, int32_t defaultValue, int32_t* value)
     {
-        if (!value)
-            return INIFILE_E_INVALIDARG;
-        *value = defaultValue;
-        const auto path = ParseKey(key);
-        if (!path)
-            return INIFILE_E_INVALIDARG;
-        return ReadFile(handle,
-                        [&](const IniDocument& document)
+        return ReadInto(value, defaultValue, handle, ParseKey(key),
+                        [](const IniDocument& document, const IniKeyPath& path, std::int32_t& result)
                         {
-                            const std::string* text = document.FindValue(path->section, path->name);
+                            const std::string* text = document.FindValue(path.section, path.name);
                             const auto number = text ? IniValueCodec::ParseInt(*text) : std::nullopt;
                             if (!number)
                                 return INIFILE_S_DEFAULT;
-                            *value = *number;
+                            result = *number;
                             return INIFILE_S_OK;
                         });
     }
@@ -194,17 +211,14 @@ extern "C"
     INIFILE_API int32_t GetIniValueStr(int32_t handle, const char* key, const char* defaultText, char* buffer,
                                        int32_t bufferSize, int32_t* neededSize)
     {
-        const auto path = ParseKey(key);
-        if (!path)
-            return INIFILE_E_INVALIDARG;
-        return ReadFile(handle,
-                        [&](const IniDocument& document)
-                        {
-                            if (const std::string* text = document.FindValue(path->section, path->name))
-                                return CopyOut(*text, buffer, bufferSize, neededSize, INIFILE_S_OK);
-                            return CopyOut(defaultText ? defaultText : "", buffer, bufferSize, neededSize,
-                                           INIFILE_S_DEFAULT);
-                        });
+        return ReadAt(handle, ParseKey(key),
+                      [&](const IniDocument& document, const IniKeyPath& path)
+                      {
+                          if (const std::string* text = document.FindValue(path.section, path.name))
+                              return CopyOut(*text, buffer, bufferSize, neededSize, INIFILE_S_OK);
+                          return CopyOut(defaultText ? defaultText : "", buffer, bufferSize, neededSize,
+                                         INIFILE_S_DEFAULT);
+                      });
     }
 
     INIFILE_API int32_t SetIniValueStr(int32_t handle, const char* key, const char* text)
@@ -214,16 +228,10 @@ extern "C"
 
     INIFILE_API int32_t GetKeyCount(int32_t handle, const char* key, int32_t* count)
     {
-        if (!count)
-            return INIFILE_E_INVALIDARG;
-        *count = 0;
-        const auto section = ParseSection(key);
-        if (!section)
-            return INIFILE_E_INVALIDARG;
-        return ReadFile(handle,
-                        [&](const IniDocument& document)
+        return ReadInto(count, 0, handle, ParseSection(key),
+                        [](const IniDocument& document, const std::string& section, std::int32_t& result)
                         {
-                            *count = static_cast<std::int32_t>(document.GetKeyNames(*section).size());
+                            result = static_cast<std::int32_t>(document.GetKeyNames(section).size());
                             return INIFILE_S_OK;
                         });
     }
@@ -231,32 +239,23 @@ extern "C"
     INIFILE_API int32_t GetKeyNameAt(int32_t handle, const char* key, int32_t index, char* buffer,
                                      int32_t bufferSize, int32_t* neededSize)
     {
-        const auto section = ParseSection(key);
-        if (!section)
-            return INIFILE_E_INVALIDARG;
-        return ReadFile(handle,
-                        [&](const IniDocument& document)
-                        {
-                            const std::vector<std::string> names = document.GetKeyNames(*section);
-                            if (index < 0 || static_cast<std::size_t>(index) >= names.size())
-                                return INIFILE_E_BOUNDS;
-                            return CopyOut(names[static_cast<std::size_t>(index)], buffer, bufferSize,
-                                           neededSize, INIFILE_S_OK);
-                        });
+        return ReadAt(handle, ParseSection(key),
+                      [&](const IniDocument& document, const std::string& section)
+                      {
+                          const std::vector<std::string> names = document.GetKeyNames(section);
+                          if (index < 0 || static_cast<std::size_t>(index) >= names.size())
+                              return INIFILE_E_BOUNDS;
+                          return CopyOut(names[static_cast<std::size_t>(index)], buffer, bufferSize,
+                                         neededSize, INIFILE_S_OK);
+                      });
     }
 
     INIFILE_API int32_t GetArrayCount(int32_t handle, const char* key, int32_t* count)
     {
-        if (!count)
-            return INIFILE_E_INVALIDARG;
-        *count = 0;
-        const auto path = ParseKey(key);
-        if (!path)
-            return INIFILE_E_INVALIDARG;
-        return ReadFile(handle,
-                        [&](const IniDocument& document)
+        return ReadInto(count, 0, handle, ParseKey(key),
+                        [](const IniDocument& document, const IniKeyPath& path, std::int32_t& result)
                         {
-                            *count = document.GetArrayCount(path->section, path->name);
+                            result = document.GetArrayCount(path.section, path.name);
                             return INIFILE_S_OK;
                         });
     }
@@ -278,19 +277,16 @@ extern "C"
     INIFILE_API int32_t GetArrayItemAt(int32_t handle, const char* key, int32_t index, char* buffer,
                                        int32_t bufferSize, int32_t* neededSize)
     {
-        const auto path = ParseKey(key);
-        if (!path)
-            return INIFILE_E_INVALIDARG;
-        return ReadFile(handle,
-                        [&](const IniDocument& document)
-                        {
-                            if (index < 0 || index >= document.GetArrayCount(path->section, path->name))
-                                return INIFILE_E_BOUNDS;
-                            const std::string* text =
-                                document.FindValue(path->section, IniKeyPath::ItemName(path->name, index));
-                            return CopyOut(text ? *text : std::string(), buffer, bufferSize, neededSize,
-                                           INIFILE_S_OK);
-                        });
+        return ReadAt(handle, ParseKey(key),
+                      [&](const IniDocument& document, const IniKeyPath& path)
+                      {
+                          if (index < 0 || index >= document.GetArrayCount(path.section, path.name))
+                              return INIFILE_E_BOUNDS;
+                          const std::string* text =
+                              document.FindValue(path.section, IniKeyPath::ItemName(path.name, index));
+                          return CopyOut(text ? *text : std::string(), buffer, bufferSize, neededSize,
+                                         INIFILE_S_OK);
+                      });
     }
 
     INIFILE_API int32_t SetArrayItemAt(int32_t handle, const char* key, int32_t index, const char* text)

@@ -5,6 +5,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -50,6 +51,17 @@ TEST(QUOR_DeviceInterfaceTest, DefaultIsTheLibraryInTheProgramFolder)
     const QUOR_DeviceInterface device("");
     EXPECT_EQ(device.GetPath(), std::string(ORVO_BIN_DIR) + "/DeviceInterface.so");
     EXPECT_TRUE(device.IsLoaded());
+}
+
+TEST(QUOR_DeviceInterfaceTest, AnOpenFileIsLoadedWhateverItsPathNamesNow)
+{
+    const std::string library = std::string(ORVO_BIN_DIR) + "/DeviceInterface.so";
+    const QUOR_DeviceInterface device("/etc/hostname",
+                                      Platform::UniqueFd(open(library.c_str(), O_RDONLY | O_CLOEXEC)));
+    EXPECT_TRUE(device.IsLoaded());
+    const QUOR_DeviceInterface noLoad(QUOR_DeviceInterface::NoLoad,
+                                      Platform::UniqueFd(open(library.c_str(), O_RDONLY | O_CLOEXEC)));
+    EXPECT_FALSE(noLoad.IsLoaded());
 }
 
 TEST(QUOR_DeviceInterfaceTest, LibraryRecordsBecomeVariants)

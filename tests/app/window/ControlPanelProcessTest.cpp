@@ -378,6 +378,23 @@ TEST_F(ControlPanelUnderWindowManagerTest, EachStartPutsTheWindowWhereTheLastOne
 
 // No display, or one that cannot be reached: an error and -1, never a panel that runs unseen
 // (and holds the single-instance lock) on a driver that shows nothing.
+// Without a private folder for the lock every start opens a panel; the user is told why.
+TEST_F(ControlPanelProcessTest, WithoutAPrivateFolderTheUserIsToldOnStandardError)
+{
+    const std::string notAFolder = m_folder.GetPath() + "/file";
+    std::ofstream(notAFolder) << "x";
+    ::Orvo::Test::ScopedEnvironment noFolder{{"XDG_RUNTIME_DIR", std::nullopt},
+                                             {"XDG_STATE_HOME", notAFolder}};
+    auto program = Start("nofolder.txt");
+    ASSERT_TRUE(m_x11.FindWindow(WindowTitle, 10000ms).has_value()) << ReadTrace("nofolder.txt");
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->WaitForExit(10000ms), 1);
+    EXPECT_NE(
+        ReadTrace("nofolder.txt").find("Every start runs in full: " + notAFolder + "/orvo cannot be created"),
+        std::string::npos)
+        << ReadTrace("nofolder.txt");
+}
+
 TEST_F(ControlPanelProcessTest, WithoutAUsableDisplayTheProgramEndsWithMinusOne)
 {
     struct Case

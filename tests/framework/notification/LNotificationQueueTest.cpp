@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Orvo
@@ -192,6 +194,26 @@ TEST_F(LNotificationQueueTest, LatestOnlyRegistrationHearsOnlyTheLastPostedOne)
     // Delivered once; a second delivery of the same object does not reach it again.
     target->Distribute(second.Get());
     EXPECT_EQ(latestReceived.size(), 1u);
+}
+
+TEST_F(LNotificationQueueTest, OnlyPostsFromOtherThreadsWakeTheLoop)
+{
+    std::atomic<int> wakes{0};
+    LNotificationQueue::SetWaker([](void* context) { static_cast<std::atomic<int>*>(context)->fetch_add(1); },
+                                 &wakes);
+    EXPECT_EQ(queue->Post(Make()), S_OK);
+    EXPECT_EQ(wakes, 0);
+    std::thread([&] { EXPECT_EQ(queue->Post(Make()), S_OK); }).join();
+    EXPECT_EQ(wakes, 1);
+    const RCPtr<LNotificationQueue> withoutTarget = MakeRC<LNotificationQueue>();
+    std::thread([&] { EXPECT_EQ(withoutTarget->Post(Make()), E_FAIL); }).join();
+    EXPECT_EQ(wakes, 1);
+
+    LNotificationQueue::SetWaker(nullptr, nullptr);
+    std::thread([&] { EXPECT_EQ(queue->Post(Make()), S_OK); }).join();
+    EXPECT_EQ(wakes, 1);
+    EXPECT_FALSE(queue->Process(false));
+    EXPECT_EQ(received.size(), 3u);
 }
 
 TEST_F(LNotificationQueueTest, PostingReceiverTurnsSendsIntoPosts)

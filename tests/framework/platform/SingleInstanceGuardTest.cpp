@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -61,6 +62,18 @@ mode_t ModeOf(const std::string& path)
     };
     lstat(path.c_str(), &info);
     return info.st_mode & 0777;
+}
+
+// The socket names in a folder, final or still private.
+std::vector<std::string> SocketsIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().filename().string().find(".socket") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    }
+    return names;
 }
 
 class SingleInstanceGuardTest : public ::testing::Test
@@ -164,6 +177,50 @@ TEST_F(SingleInstanceGuardTest, ALeftOverSocketNeverBlocksAndIsReplaced)
     ASSERT_TRUE(next.Listen(inbox.Handler()));
     EXPECT_EQ(SingleInstanceGuard(ClassName, m_folder.GetPath()).Claim("late"), Outcome::Forwarded);
     EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"late"});
+}
+
+// A deep home folder makes the socket path longer than a socket address holds.
+TEST_F(SingleInstanceGuardTest, AFallbackFolderInADeepHomeStillHandsOverTheCommandLine)
+{
+    std::string home = m_folder.GetPath();
+    while (home.size() < 2 * sizeof(sockaddr_un::sun_path))
+        home += "/a-rather-long-folder-name";
+    std::filesystem::create_directories(home);
+    Orvo::Test::ScopedEnvironment environment{
+        {"XDG_RUNTIME_DIR", std::nullopt}, {"XDG_STATE_HOME", std::nullopt}, {"HOME", home}};
+    const std::string folder = SingleInstanceGuard::RuntimeFolder();
+    ASSERT_EQ(folder, home + "/.local/state/orvo");
+
+    Inbox inbox;
+    SingleInstanceGuard first(ClassName, folder);
+    ASSERT_EQ(first.Claim(""), Outcome::First);
+    ASSERT_TRUE(first.Listen(inbox.Handler()));
+    EXPECT_EQ(ModeOf(first.GetSocketPath()), 0600u);
+    EXPECT_FALSE(SingleInstanceGuard(ClassName, folder).Listen(inbox.Handler()));
+    EXPECT_EQ(SingleInstanceGuard(ClassName, folder).Claim("deep"), Outcome::Forwarded);
+    EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"deep"});
+    first.StopListening();
+    EXPECT_EQ(SocketsIn(folder), std::vector<std::string>{});
+}
+
+// Out of descriptors half-way: the socket file must not be left behind with nobody serving it.
+TEST_F(SingleInstanceGuardTest, AFailedListenLeavesNoSocketBehind)
+{
+    SingleInstanceGuard first(ClassName, m_folder.GetPath());
+    ASSERT_EQ(first.Claim(""), Outcome::First);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = dup(0);
+    close(lowestFree);
+    // Room for the socket and one end of the stop pipe, not both.
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 2;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool listening = first.Listen([](const std::string&) {});
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(listening);
+    EXPECT_EQ(SocketsIn(m_folder.GetPath()), std::vector<std::string>{});
+    EXPECT_TRUE(first.Listen([](const std::string&) {}));
 }
 
 TEST_F(SingleInstanceGuardTest, TheLockIsFreeOnceItsHolderIsGone)

@@ -189,8 +189,21 @@ TEST_F(IniFileManagerTest, NullPointersAndKeysThatCannotBeWrittenAreRefused)
         SCOPED_TRACE(key ? key : "(null)");
         EXPECT_EQ(lib.SetInt(handle, key, 1), INIFILE_E_INVALIDARG);
         EXPECT_EQ(lib.SetStr(handle, key, "x"), INIFILE_E_INVALIDARG);
+        // Reads refuse them too, their results left at the default or empty.
+        int32_t number = 9;
+        EXPECT_EQ(lib.GetInt(handle, key, 4, &number), INIFILE_E_INVALIDARG);
+        EXPECT_EQ(number, 4);
+        EXPECT_EQ(lib.ArrayCount(handle, key, &number), INIFILE_E_INVALIDARG);
+        EXPECT_EQ(number, 0);
+        char text[8] = "x";
+        EXPECT_EQ(lib.GetStr(handle, key, "d", text, sizeof text, nullptr), INIFILE_E_INVALIDARG);
+        EXPECT_EQ(lib.ItemAt(handle, key, 0, text, sizeof text, nullptr), INIFILE_E_INVALIDARG);
     }
-    int32_t value = 0;
+    int32_t value = 9;
+    EXPECT_EQ(lib.KeyCount(handle, nullptr, &value), INIFILE_E_INVALIDARG);
+    EXPECT_EQ(value, 0);
+    char name[8] = "x";
+    EXPECT_EQ(lib.KeyNameAt(handle, nullptr, 0, name, sizeof name, nullptr), INIFILE_E_INVALIDARG);
     EXPECT_EQ(lib.SetStr(handle, "Key", nullptr), INIFILE_E_INVALIDARG);
     EXPECT_EQ(lib.GetInt(handle, "Key", 0, nullptr), INIFILE_E_INVALIDARG);
     EXPECT_EQ(lib.KeyCount(handle, "", nullptr), INIFILE_E_INVALIDARG);
@@ -402,20 +415,29 @@ TEST_F(IniFileManagerTest, DamagedFilesAreReadAsFarAsTheyAreValid)
 
 TEST_F(IniFileManagerTest, OversizedFileIsReadButNeverRewritten)
 {
+    constexpr std::size_t Limit = 4 << 20;
+    const std::string first = "RendererType = 0\n";
+    // The last key straddles the limit: "Count = 1" before it, "2345" after.
+    const std::string cutKey = std::string(Limit - first.size() - 10, ';') + "\nCount = 12345\n";
     const std::vector<std::pair<const char*, std::string>> fillers = {
-        {"bytes", std::string(4 << 20, ';')},
+        {"bytes", std::string(Limit, ';')},
         {"lines", std::string(Ini::IniDocument::MaxLineCount, '\n')},
+        {"key cut at the limit", cutKey},
+        {"key cut at the limit, CR LF",
+         std::string(Limit - first.size() - 11, ';') + "\r\nCount = 12345\r\n"},
     };
     for (const auto& [name, filler] : fillers)
     {
         SCOPED_TRACE(name);
         const std::string path = File(std::string(name) + ".ini");
-        WriteAll(path, "RendererType = 0\n" + filler);
+        WriteAll(path, first + filler);
         const auto size = std::filesystem::file_size(path);
         const int32_t handle = Open(path);
         int32_t value = 1;
         EXPECT_EQ(lib.GetInt(handle, "RendererType", 1, &value), INIFILE_S_OK);
         EXPECT_EQ(value, 0);
+        EXPECT_EQ(lib.GetInt(handle, "Count", -1, &value), INIFILE_S_DEFAULT);
+        EXPECT_EQ(value, -1);
         EXPECT_EQ(lib.SetInt(handle, "RendererType", 1), INIFILE_E_FILE_TOO_LARGE);
         EXPECT_EQ(std::filesystem::file_size(path), size);
     }

@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <signal.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -161,7 +168,7 @@ TEST_F(EventLoopTest, TheWindowTimerKeepsTheLoopPassingThroughIdle)
     ASSERT_NE(window, nullptr);
     TickCounter counter(loop);
     window->SetListener(&counter);
-    ASSERT_TRUE(window->StartTimer(33));
+    window->StartTimer(33);
     const Orvo::Test::Watchdog watchdog(10s);
     int idlePeriods = 0;
     const int exitCode = loop.Run(
@@ -173,6 +180,141 @@ TEST_F(EventLoopTest, TheWindowTimerKeepsTheLoopPassingThroughIdle)
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(counter.ticks, 5);
     EXPECT_GE(idlePeriods, 5);
+}
+
+std::size_t ThreadCount()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST_F(EventLoopTest, TicksComeFromTheLoopWithoutAThreadOfTheirOwn)
+{
+    EventLoop loop;
+    auto window = NativeWindow::Create(loop, {"ticks", {10, 10, 100, 100}});
+    ASSERT_NE(window, nullptr);
+    TickCounter counter(loop);
+    window->SetListener(&counter);
+    const Orvo::Test::Watchdog watchdog(10s);
+    const std::size_t before = ThreadCount();
+    window->StartTimer(33);
+    std::size_t during = 0;
+    loop.Run(
+        [&](bool)
+        {
+            during = ThreadCount();
+            return false;
+        });
+    EXPECT_EQ(counter.ticks, 5);
+    EXPECT_EQ(during, before) << "ticking started a thread";
+}
+
+TEST_F(EventLoopTest, TicksKeepComingWhileOtherThreadsFloodTheLoopWithWork)
+{
+    EventLoop loop;
+    auto window = NativeWindow::Create(loop, {"flood", {10, 10, 100, 100}});
+    ASSERT_NE(window, nullptr);
+    TickCounter counter(loop);
+    window->SetListener(&counter);
+    window->StartTimer(33);
+    std::atomic<bool> stop{false};
+    std::thread producer(
+        [&]
+        {
+            while (!stop)
+                loop.Post([] {});
+        });
+    const Orvo::Test::Watchdog watchdog(10s);
+    const int exitCode = loop.Run(nullptr);
+    stop = true;
+    producer.join();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(counter.ticks, 5);
+}
+
+// Sets a signal's disposition for one test and puts the previous one back.
+class ScopedSignal
+{
+public:
+    ScopedSignal(int signalNumber, sighandler_t handler)
+        : m_signal(signalNumber), m_previous(signal(signalNumber, handler))
+    {
+    }
+    ~ScopedSignal() { signal(m_signal, m_previous); }
+    ScopedSignal(const ScopedSignal&) = delete;
+    ScopedSignal& operator=(const ScopedSignal&) = delete;
+
+private:
+    int m_signal;
+    sighandler_t m_previous;
+};
+
+sighandler_t HandlerOf(int signalNumber)
+{
+    struct sigaction current
+    {
+    };
+    sigaction(signalNumber, nullptr, &current);
+    return current.sa_handler;
+}
+
+// With SIGTERM ignored SDL watches no termination signal at all; a hang-up must end the run
+// through the system quit handler all the same.
+TEST_F(EventLoopTest, AHangUpAsksTheSystemQuitHandlerEvenWhenTerminationIsIgnored)
+{
+    const ScopedSignal ignoreTermination(SIGTERM, SIG_IGN);
+    const Orvo::Test::Watchdog watchdog(10s);
+    {
+        EventLoop loop;
+        int asked = 0;
+        loop.SetSystemQuitHandler(
+            [&]
+            {
+                ++asked;
+                loop.Quit(7);
+            });
+        loop.Post([] { raise(SIGHUP); });
+        EXPECT_EQ(loop.Run([](bool) { return false; }), 7);
+        EXPECT_EQ(asked, 1);
+    }
+    EXPECT_EQ(HandlerOf(SIGHUP), SIG_DFL);
+}
+
+// A hang-up ignored on purpose (nohup) stays ignored while the loop runs and after.
+TEST_F(EventLoopTest, AnIgnoredHangUpStaysIgnored)
+{
+    const ScopedSignal ignoreHangUp(SIGHUP, SIG_IGN);
+    {
+        EventLoop loop;
+        EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+    }
+    EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+}
+
+// A loop that cannot start leaves no signal handler and no SDL state behind. SDL never hands
+// user events back, so they are used up in a child process.
+TEST_F(EventLoopTest, ALoopThatCannotStartLeavesNothingBehind)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            while (SDL_RegisterEvents(1) != static_cast<Uint32>(-1))
+            {
+            }
+            bool thrown = false;
+            try
+            {
+                EventLoop loop;
+            }
+            catch (const std::runtime_error&)
+            {
+                thrown = true;
+            }
+            const bool clean = thrown && HandlerOf(SIGHUP) == SIG_DFL && SDL_WasInit(0) == 0 &&
+                               SDL_GetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE) == nullptr;
+            std::_Exit(clean ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -99,13 +99,13 @@ protected:
 TEST_F(InputServicesTest, CursorNamesShareSystemCursorsAndUnknownNamesGetTheArrow)
 {
     CursorSet cursors;
-    const CursorHandle arrow = cursors.ForName("UI_CURSOR_ARROW");
+    const CursorHandle arrow = cursors.GetForName("UI_CURSOR_ARROW");
     ASSERT_TRUE(arrow);
-    EXPECT_EQ(cursors.ForName("UI_CURSOR_HELP"), arrow);
-    EXPECT_EQ(cursors.ForName("NO_SUCH_CURSOR"), arrow);
-    const CursorHandle ibeam = cursors.ForName("UI_CURSOR_IBEAM");
+    EXPECT_EQ(cursors.GetForName("UI_CURSOR_HELP"), arrow);
+    EXPECT_EQ(cursors.GetForName("NO_SUCH_CURSOR"), arrow);
+    const CursorHandle ibeam = cursors.GetForName("UI_CURSOR_IBEAM");
     EXPECT_NE(ibeam, arrow);
-    EXPECT_EQ(cursors.ForName("UI_CURSOR_IBEAM"), ibeam);
+    EXPECT_EQ(cursors.GetForName("UI_CURSOR_IBEAM"), ibeam);
 
     CursorSet::MakeCurrent(ibeam);
     EXPECT_EQ(CursorSet::MakeCurrent(arrow), ibeam);

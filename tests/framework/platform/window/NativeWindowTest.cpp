@@ -1,10 +1,13 @@
 #include "framework/platform/NativeWindow.h"
 #include "framework/platform/EventLoop.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/X11Client.h"
 #include "tests/support/XvfbTest.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace Orvo::Platform
 {
@@ -159,6 +163,101 @@ TEST_F(NativeWindowTest, TheDrawingSurfaceNeedsNoOpenGl)
     maps << std::ifstream("/proc/self/maps").rdbuf();
     EXPECT_EQ(maps.str().find("libGL"), std::string::npos);
     EXPECT_EQ(maps.str().find("libEGL"), std::string::npos);
+}
+
+// Under a window manager that frames windows (openbox), where the frame becomes known only after
+// the window is shown and the placement is put right then.
+class NativeWindowUnderWindowManagerTest : public NativeWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        NativeWindowTest::SetUp();
+        m_windowManager =
+            std::make_unique<Orvo::Test::ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"});
+        Orvo::Test::X11Client x11;
+        for (auto waited = 0ms; waited < 10000ms && !x11.HasWindowManager(); waited += 20ms)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(x11.HasWindowManager()) << "openbox did not start";
+    }
+
+    void TearDown() override
+    {
+        if (!m_windowManager)
+            return;
+        m_windowManager->Signal(SIGTERM);
+        m_windowManager->WaitForExit(5000ms);
+    }
+
+    // Runs the loop for a while, with a timer so the window sees events all along.
+    void Pump(NativeWindow& window, std::chrono::milliseconds time)
+    {
+        window.StartTimer(20);
+        std::thread stop(
+            [&]
+            {
+                std::this_thread::sleep_for(time);
+                m_loop.Quit(0);
+            });
+        m_loop.Run([](bool) { return false; });
+        stop.join();
+        window.StopTimer();
+    }
+
+    std::unique_ptr<NativeWindow> MakeResizable(const std::string& title)
+    {
+        std::string error;
+        auto window = NativeWindow::Create(m_loop, {title, {100, 100, 324, 200}, true}, &error);
+        EXPECT_NE(window, nullptr) << error;
+        return window;
+    }
+
+    std::unique_ptr<Orvo::Test::ChildProcess> m_windowManager;
+};
+
+// Restored, a window placed maximised comes back where the same placement puts a window that
+// was never maximised.
+TEST_F(NativeWindowUnderWindowManagerTest, AMaximisedPlacementRestoresToItsSavedRectangle)
+{
+    auto window = MakeResizable("maximised");
+    auto plain = MakeResizable("plain");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(plain, nullptr);
+    const Rect saved{200, 150, 400, 300};
+    window->SetPlacement({saved, false, true});
+    plain->SetPlacement({saved, false, false});
+    window->Show();
+    plain->Show();
+    Pump(*window, 1000ms);
+    EXPECT_TRUE(window->IsMaximized());
+    EXPECT_EQ(window->GetPlacement().normal, saved);
+    window->Restore();
+    Pump(*window, 500ms);
+    // openbox gives a restored window its one-pixel border back; a title bar's height off
+    // would mean the frame was counted twice.
+    const Rect restored = window->GetClientRect();
+    const Rect expected = plain->GetClientRect();
+    EXPECT_NEAR(restored.x, expected.x, 1);
+    EXPECT_NEAR(restored.y, expected.y, 1);
+    EXPECT_EQ(restored.width, expected.width);
+    EXPECT_EQ(restored.height, expected.height);
+}
+
+// Moved by the user before the frame was known: the window stays where it was taken.
+TEST_F(NativeWindowUnderWindowManagerTest, AWindowMovedBeforeItsFrameIsKnownIsNotPulledBack)
+{
+    auto window = MakeResizable("moved");
+    ASSERT_NE(window, nullptr);
+    window->SetPlacement({{200, 150, 400, 300}, false, false});
+    window->Show();
+    window->SetClientRect({600, 500, 400, 300});
+    const Rect moved = window->GetClientRect();
+    Pump(*window, 1000ms);
+    const Rect now = window->GetClientRect();
+    EXPECT_NE(now.x, 200);
+    EXPECT_NE(now.y, 150);
+    EXPECT_GE(now.x, moved.x);
+    EXPECT_GE(now.y, moved.y);
 }
 
 } // namespace
