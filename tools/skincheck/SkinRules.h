@@ -12,8 +12,7 @@
 #include <string_view>
 
 // What the skin checker says about single elements, attributes and names, whatever they stand
-// for: whether they are known, whether values read as their type, and which known name a
-// misspelt one was probably meant to be.
+// for: whether they are known and whether values read as their type.
 namespace Orvo::SkinRules
 {
 
