@@ -64,7 +64,7 @@ std::string SkinNameIndex::Suggest(std::string_view text, SkinSuggestionBudget& 
     const std::size_t limit = std::min(std::max<std::size_t>(1, text.size() / 3), text.size() - 1);
     const std::string* best = nullptr;
     std::size_t bestDistance = limit + 1;
-    const std::size_t shortest = text.size() > limit ? text.size() - limit : 0;
+    const std::size_t shortest = text.size() - limit;
     const std::size_t longest = std::min(text.size() + limit + 1, m_byLength.size());
     for (std::size_t length = shortest; length < longest; ++length)
         for (const std::string& name : m_byLength[length])
