@@ -118,11 +118,12 @@ void SkinChecker::CheckStringTableOwners(const std::vector<SkinDocumentLint::Tab
                 skin.controls[static_cast<std::size_t>(node.parent)];
             owners.insert((parent.parent < 0 ? skin.applicationName : parent.className) + "|" + node.name);
         }
+    SkinNameIndex known(owners);
     for (const SkinDocumentLint::TableDeclaration& table : tables)
         if (!owners.contains(table.id))
             Report(table.file, table.line, Severity::Warning,
                    "string table " + Quote(table.id) + " belongs to no control of the skin" +
-                       SkinRules::Suggestion(owners, table.id));
+                       known.Suggest(table.id, m_suggestions));
 }
 
 int SkinChecker::GetExitStatus(bool strict) const
@@ -217,14 +218,14 @@ void SkinChecker::Run()
         { Report(document.file, line, severity, std::move(message)); };
         if (document.kind == SkinSchema::DocumentKind::StringTable)
         {
-            SkinDocumentLint::LintStringTables(document.bytes, report, document.file, tables);
+            SkinDocumentLint::LintStringTables(document.bytes, report, m_suggestions, document.file, tables);
             continue;
         }
         SkinImageChecker images(m_options.source == "::" ? "::" : Joined(m_options.source, "/"),
                                 m_sourceLayout, report);
-        const SkinDocumentLint::SkinOutline outline =
-            SkinDocumentLint::LintSkin(document.bytes, report, images, m_options.controlClasses,
-                                       m_factory->GetApplicationName().Convert().GetData());
+        const SkinDocumentLint::SkinOutline outline = SkinDocumentLint::LintSkin(
+            document.bytes, report, m_suggestions, images, m_options.controlClasses,
+            m_factory->GetApplicationName().Convert().GetData());
         if (!outline.hasSkin)
             report(0, Severity::Error, "the document defines no top-level Skin");
         CheckStringTableOwners(tables, outline);

@@ -4,6 +4,7 @@
 #include "framework/objectbase/RCPtr.h"
 #include "tools/skincheck/SkinDiagnostic.h"
 #include "tools/skincheck/SkinDocumentLint.h"
+#include "tools/skincheck/SkinNameIndex.h"
 
 #include <cstdint>
 #include <set>
@@ -49,6 +50,8 @@ public:
     int GetExitStatus(bool strict) const;
     // What the program would have read.
     const LControlFactory& GetFactory() const { return *m_factory; }
+    // The edit distances computed to suggest names, which no skin can drive past the budget.
+    std::size_t GetEditDistanceCount() const { return m_suggestions.GetSpent(); }
 
     // The skin checker's own command-line status for a usage error.
     static constexpr int UsageStatus = 2;
@@ -66,6 +69,7 @@ private:
     Options m_options;
     RCPtr<LControlFactory> m_factory;
     std::vector<SkinDiagnostic> m_diagnostics;
+    SkinSuggestionBudget m_suggestions;
     // What was reported already: a string-table document read again for the locale fallback
     // fails again the same way.
     std::set<std::tuple<std::string, std::int64_t, std::string>> m_reported;

@@ -27,28 +27,31 @@ public:
     void Define(const Reporter& report, std::int64_t line, std::string_view name)
     {
         const auto [first, added] = m_lines.emplace(name, line);
-        if (!added)
+        if (added)
+            m_index.Add(name);
+        else
             report(line, Severity::Warning,
                    m_kind + " " + Quote(name) + " is defined again; the first definition (line " +
                        std::to_string(first->second) + ") is the one used");
     }
 
     // A reference to a name that must be defined before it.
-    bool Refer(const Reporter& report, std::int64_t line, std::string_view name) const
+    bool Refer(const Reporter& report, SkinSuggestionBudget& budget, std::int64_t line, std::string_view name)
     {
-        if (m_lines.contains(std::string(name)))
+        if (m_lines.contains(name))
             return true;
         report(line, Severity::Error,
                "no " + m_kind + " " + Quote(name) + " is defined before this line" +
-                   Suggestion(KeysOf(m_lines), name));
+                   m_index.Suggest(name, budget));
         return false;
     }
 
-    bool Contains(std::string_view name) const { return m_lines.contains(std::string(name)); }
+    bool Contains(std::string_view name) const { return m_lines.contains(name); }
 
 private:
     std::string m_kind;
     std::map<std::string, std::int64_t, std::less<>> m_lines;
+    SkinNameIndex m_index;
 };
 
 // The skin document read again with its lines at hand, keeping just the reading state that
@@ -57,9 +60,9 @@ private:
 class SkinLint final : public IXmlEventSink
 {
 public:
-    SkinLint(const Reporter& report, SkinImageChecker& images, const std::set<std::string>& classes,
-             std::string applicationName)
-        : m_report(report), m_images(images), m_classes(classes),
+    SkinLint(const Reporter& report, SkinSuggestionBudget& budget, SkinImageChecker& images,
+             const std::set<std::string>& classes, std::string applicationName)
+        : m_report(report), m_budget(budget), m_images(images), m_classes(classes), m_classIndex(classes),
           m_applicationName(std::move(applicationName))
     {
     }
@@ -74,7 +77,7 @@ public:
         if (++m_depth == 1)
             return;
         const SkinSchema::Element* element =
-            CheckElement(m_report, SkinSchema::DocumentKind::Skin, name, attributes);
+            CheckElement(m_report, m_budget, SkinSchema::DocumentKind::Skin, name, attributes);
         if (element == nullptr)
             return;
         const std::int64_t line = attributes.GetLine();
@@ -100,7 +103,8 @@ public:
                 m_report(line, Severity::Warning, Quote(name) + " outside a Look definition has no effect");
             if (!CheckRequired(m_report, *element, attributes))
                 return;
-            m_parts.Refer(m_report, line, text(name == "TextProperties" ? "TextForegroundPart" : "Name"));
+            m_parts.Refer(m_report, m_budget, line,
+                          text(name == "TextProperties" ? "TextForegroundPart" : "Name"));
         }
         else if (name == "LookLists")
             m_context = -1;
@@ -173,7 +177,7 @@ private:
         const std::int64_t line = attributes.GetLine();
         bool hasColorizer = false;
         if (const auto colorizer = attributes.Find("ColorizerName"))
-            hasColorizer = m_colorizers.Refer(m_report, line, *colorizer);
+            hasColorizer = m_colorizers.Refer(m_report, m_budget, line, *colorizer);
         if (!CheckRequired(m_report, element, attributes))
             return;
         const std::int32_t width = SkinValues::ReadIntOrHex(*attributes.Find("Width"));
@@ -237,7 +241,7 @@ private:
             m_report(line, Severity::Error, "look-list entry 'Look' without Index has no effect");
             return;
         }
-        m_looks.Refer(m_report, line, name);
+        m_looks.Refer(m_report, m_budget, line, name);
         if (!m_currentLookList)
         {
             m_report(line, Severity::Warning, "look-list entry 'Look' outside a new LookList has no effect");
@@ -296,7 +300,7 @@ private:
         }
         m_nodes[static_cast<std::size_t>(m_context)].hasSkin = true;
         if (const auto lookList = attributes.Find("LookList"))
-            m_lookLists.Refer(m_report, line, *lookList);
+            m_lookLists.Refer(m_report, m_budget, line, *lookList);
     }
 
     void StartSubControl(const XmlAttributes& attributes)
@@ -311,7 +315,7 @@ private:
         if (attributes.Find("Class") && !m_classes.contains(node.className))
             m_report(line, Severity::Error,
                      "control class " + Quote(node.className) + " is not registered" +
-                         Suggestion(m_classes, node.className));
+                         m_classIndex.Suggest(node.className, m_budget));
         node.layoutOrder = SkinValues::ReadIntOrHex(attributes.Find("LayoutOrder").value_or("0"));
         for (const char* attribute : {"XPositionToControl", "YPositionToControl"})
             if (const auto reference = attributes.Find(attribute);
@@ -339,10 +343,13 @@ private:
     {
         const auto& children = m_nodes[static_cast<std::size_t>(parent)].children;
         std::map<std::string, const ControlNode*, std::less<>> byName;
+        SkinNameIndex siblings;
         for (const int index : children)
         {
             const ControlNode& child = m_nodes[static_cast<std::size_t>(index)];
-            if (const auto [first, added] = byName.emplace(child.name, &child); !added)
+            if (const auto [first, added] = byName.emplace(child.name, &child); added)
+                siblings.Add(child.name);
+            else
                 m_report(child.line, Severity::Warning,
                          "control " + Quote(child.name) + " has a sibling of the same name (line " +
                              std::to_string(first->second->line) + "); a lookup by name finds only one");
@@ -356,7 +363,7 @@ private:
                 if (found == byName.end() || found->second == &child)
                     m_report(child.line, Severity::Error,
                              attribute + " names " + Quote(sibling) + ", which is no sibling of " +
-                                 Quote(child.name) + Suggestion(KeysOf(byName), sibling));
+                                 Quote(child.name) + siblings.Suggest(sibling, m_budget));
                 else if (found->second->layoutOrder >= child.layoutOrder)
                     m_report(child.line, Severity::Warning,
                              attribute + " names " + Quote(sibling) + ", which is laid out after " +
@@ -383,6 +390,7 @@ private:
             pending.insert(pending.end(), node.children.begin(), node.children.end());
         }
         std::sort(all.begin(), all.end());
+        SkinNameIndex known(names);
         for (const int index : all)
         {
             const ControlNode& node = m_nodes[static_cast<std::size_t>(index)];
@@ -390,13 +398,15 @@ private:
                 if (!names.contains(control))
                     m_report(node.line, Severity::Error,
                              attribute + " names " + Quote(control) + ", which is no control of this skin" +
-                                 Suggestion(names, control));
+                                 known.Suggest(control, m_budget));
         }
     }
 
     const Reporter& m_report;
+    SkinSuggestionBudget& m_budget;
     SkinImageChecker& m_images;
     const std::set<std::string>& m_classes;
+    SkinNameIndex m_classIndex;
     std::string m_applicationName;
     int m_depth = 0;
     bool m_inLooks = false;
@@ -418,9 +428,12 @@ private:
 class StringTableLint final : public IXmlEventSink
 {
 public:
-    StringTableLint(const Reporter& report, std::string file, std::vector<TableDeclaration>& tables)
-        : m_report(report), m_file(std::move(file)), m_tables(tables)
+    StringTableLint(const Reporter& report, SkinSuggestionBudget& budget, std::string file,
+                    std::vector<TableDeclaration>& tables)
+        : m_report(report), m_budget(budget), m_file(std::move(file)), m_tables(tables)
     {
+        for (const TableDeclaration& table : m_tables)
+            m_declared.insert(table.id);
     }
 
     void StartElement(std::string_view name, const XmlAttributes& attributes) override
@@ -428,15 +441,14 @@ public:
         if (++m_depth == 1)
             return;
         const SkinSchema::Element* element =
-            CheckElement(m_report, SkinSchema::DocumentKind::StringTable, name, attributes);
+            CheckElement(m_report, m_budget, SkinSchema::DocumentKind::StringTable, name, attributes);
         if (element == nullptr)
             return;
         const std::int64_t line = attributes.GetLine();
         if (name == "StringTable")
         {
             m_table = std::string(attributes.Find("ID").value_or(""));
-            if (std::none_of(m_tables.begin(), m_tables.end(),
-                             [this](const TableDeclaration& table) { return table.id == m_table; }))
+            if (m_declared.insert(*m_table).second)
                 m_tables.push_back(TableDeclaration{*m_table, m_file, line});
         }
         else if (name == "String" && CheckRequired(m_report, *element, attributes))
@@ -465,8 +477,11 @@ public:
 
 private:
     const Reporter& m_report;
+    SkinSuggestionBudget& m_budget;
     std::string m_file;
     std::vector<TableDeclaration>& m_tables;
+    // The ids in m_tables, to find one without a walk through them all.
+    std::set<std::string> m_declared;
     int m_depth = 0;
     std::optional<std::string> m_table;
     std::string m_string;
@@ -476,19 +491,20 @@ private:
 } // namespace
 
 SkinOutline LintSkin(std::span<const unsigned char> document, const Reporter& report,
-                     SkinImageChecker& images, const std::set<std::string>& controlClasses,
-                     std::string applicationName)
+                     SkinSuggestionBudget& budget, SkinImageChecker& images,
+                     const std::set<std::string>& controlClasses, std::string applicationName)
 {
-    SkinLint lint(report, images, controlClasses, std::move(applicationName));
+    SkinLint lint(report, budget, images, controlClasses, std::move(applicationName));
     XmlParseError ignored;
     const bool read = Succeeded(XmlEventParser::Parse(document, lint, ignored));
     return SkinOutline{lint.GetControls(), lint.GetApplicationName(), !read || lint.HasSkin()};
 }
 
 void LintStringTables(std::span<const unsigned char> document, const Reporter& report,
-                      const std::string& file, std::vector<TableDeclaration>& tables)
+                      SkinSuggestionBudget& budget, const std::string& file,
+                      std::vector<TableDeclaration>& tables)
 {
-    StringTableLint lint(report, file, tables);
+    StringTableLint lint(report, budget, file, tables);
     XmlParseError ignored;
     XmlEventParser::Parse(document, lint, ignored);
 }

@@ -53,11 +53,12 @@ struct TableDeclaration
 
 // Checks the skin document element by element; reports go to report, pictures to images.
 SkinOutline LintSkin(std::span<const unsigned char> document, const SkinRules::Reporter& report,
-                     SkinImageChecker& images, const std::set<std::string>& controlClasses,
-                     std::string applicationName);
+                     SkinSuggestionBudget& budget, SkinImageChecker& images,
+                     const std::set<std::string>& controlClasses, std::string applicationName);
 
 // Adds the tables the document declares to tables (the first declaration of each).
 void LintStringTables(std::span<const unsigned char> document, const SkinRules::Reporter& report,
-                      const std::string& file, std::vector<TableDeclaration>& tables);
+                      SkinSuggestionBudget& budget, const std::string& file,
+                      std::vector<TableDeclaration>& tables);
 
 } // namespace Orvo::SkinDocumentLint

@@ -3,6 +3,7 @@
 #include "framework/controlbase/SkinKeywords.h"
 #include "framework/controlbase/SkinValues.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Orvo::SkinRules
@@ -12,15 +13,6 @@ namespace
 {
 
 using SkinSchema::ValueType;
-
-template <class T, std::size_t N>
-std::vector<std::string_view> KeywordsOf(const SkinKeywords::Keyword<T> (&table)[N])
-{
-    std::vector<std::string_view> words;
-    for (const auto& keyword : table)
-        words.push_back(keyword.text);
-    return words;
-}
 
 bool IsDigits(std::string_view text, bool hexadecimal)
 {
@@ -89,24 +81,28 @@ std::string ColorText(std::string_view text)
 }
 
 template <class T, std::size_t N>
-void CheckKeyword(const Reporter& report, std::int64_t line, std::string_view attribute,
-                  std::string_view value, const SkinKeywords::Keyword<T> (&table)[N],
-                  std::string_view outcome)
+void CheckKeyword(const Reporter& report, SkinSuggestionBudget& budget, std::int64_t line,
+                  std::string_view attribute, std::string_view value,
+                  const SkinKeywords::Keyword<T> (&table)[N], std::string_view outcome)
 {
     for (const auto& keyword : table)
         if (keyword.text == value)
             return;
     std::string known;
+    SkinNameIndex words;
     for (const auto& keyword : table)
+    {
         known += (known.empty() ? "" : ", ") + std::string(keyword.text);
+        words.Add(keyword.text);
+    }
     report(line, Severity::Warning,
            std::string(attribute) + "=" + Quote(value) + " is none of " + known + ": " +
-               std::string(outcome) + Suggestion(KeywordsOf(table), value));
+               std::string(outcome) + words.Suggest(value, budget));
 }
 
 // Whether a value reads as what it says; sibling and control names are checked with the tree.
-void CheckValue(const Reporter& report, std::int64_t line, const SkinSchema::Attribute& attribute,
-                std::string_view value)
+void CheckValue(const Reporter& report, SkinSuggestionBudget& budget, std::int64_t line,
+                const SkinSchema::Attribute& attribute, std::string_view value)
 {
     const std::string shown = std::string(attribute.name) + "=" + Quote(value);
     switch (attribute.type)
@@ -152,16 +148,20 @@ void CheckValue(const Reporter& report, std::int64_t line, const SkinSchema::Att
         return;
     }
     case ValueType::ColorType:
-        CheckKeyword(report, line, attribute.name, value, SkinKeywords::ColorTypes, "read as SolidFill");
+        CheckKeyword(report, budget, line, attribute.name, value, SkinKeywords::ColorTypes,
+                     "read as SolidFill");
         return;
     case ValueType::ResizeType:
-        CheckKeyword(report, line, attribute.name, value, SkinKeywords::ResizeTypes, "read as Stretch");
+        CheckKeyword(report, budget, line, attribute.name, value, SkinKeywords::ResizeTypes,
+                     "read as Stretch");
         return;
     case ValueType::TextOverflowX:
-        CheckKeyword(report, line, attribute.name, value, SkinKeywords::TextOverflowsX, "left at Clip");
+        CheckKeyword(report, budget, line, attribute.name, value, SkinKeywords::TextOverflowsX,
+                     "left at Clip");
         return;
     case ValueType::TextOverflowY:
-        CheckKeyword(report, line, attribute.name, value, SkinKeywords::TextOverflowsY, "left at Clip");
+        CheckKeyword(report, budget, line, attribute.name, value, SkinKeywords::TextOverflowsY,
+                     "left at Clip");
         return;
     case ValueType::PositionReference:
     case ValueType::SizeReference:
@@ -172,36 +172,19 @@ void CheckValue(const Reporter& report, std::int64_t line, const SkinSchema::Att
 
 } // namespace
 
-std::size_t EditDistance(std::string_view from, std::string_view to)
-{
-    std::vector<std::vector<std::size_t>> d(from.size() + 1, std::vector<std::size_t>(to.size() + 1));
-    for (std::size_t i = 0; i <= from.size(); ++i)
-        d[i][0] = i;
-    for (std::size_t j = 0; j <= to.size(); ++j)
-        d[0][j] = j;
-    for (std::size_t i = 1; i <= from.size(); ++i)
-        for (std::size_t j = 1; j <= to.size(); ++j)
-        {
-            const std::size_t cost = from[i - 1] == to[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[from.size()][to.size()];
-}
-
-const SkinSchema::Element* CheckElement(const Reporter& report, SkinSchema::DocumentKind kind,
-                                        std::string_view name, const XmlAttributes& attributes)
+const SkinSchema::Element* CheckElement(const Reporter& report, SkinSuggestionBudget& budget,
+                                        SkinSchema::DocumentKind kind, std::string_view name,
+                                        const XmlAttributes& attributes)
 {
     const std::int64_t line = attributes.GetLine();
     const SkinSchema::Element* element = SkinSchema::FindElement(kind, name);
     if (element == nullptr)
     {
-        std::vector<std::string_view> known;
+        SkinNameIndex known;
         for (const auto& candidate : SkinSchema::GetElements(kind))
-            known.push_back(candidate.name);
+            known.Add(candidate.name);
         report(line, Severity::Warning,
-               "unknown element " + Quote(name) + " is ignored" + Suggestion(known, name));
+               "unknown element " + Quote(name) + " is ignored" + known.Suggest(name, budget));
         return nullptr;
     }
     attributes.ForEach(
@@ -209,15 +192,15 @@ const SkinSchema::Element* CheckElement(const Reporter& report, SkinSchema::Docu
         {
             if (const SkinSchema::Attribute* attribute = SkinSchema::FindAttribute(*element, attributeName))
             {
-                CheckValue(report, line, *attribute, value);
+                CheckValue(report, budget, line, *attribute, value);
                 return;
             }
-            std::vector<std::string_view> known;
+            SkinNameIndex known;
             for (const auto& candidate : element->attributes)
-                known.push_back(candidate.name);
+                known.Add(candidate.name);
             report(line, Severity::Warning,
                    "unknown attribute " + Quote(attributeName) + " of " + Quote(name) + " is ignored" +
-                       Suggestion(known, attributeName));
+                       known.Suggest(attributeName, budget));
         });
     return element;
 }

@@ -2,6 +2,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,61 @@ TEST(SkinCheckerTest, TheApplicationSourceFolderIsUnderstood)
         << listing;
     EXPECT_NE(listing.find("note: 'Tavik.png' is drawn by the build"), std::string::npos) << listing;
     EXPECT_EQ(checker.GetFactory().GetSkinCount(), 1);
+}
+
+// Thousands of definitions and as many references to names never defined, of every kind that
+// suggests a name: each finding is reported, but the search for suggestions stays within its
+// budget instead of comparing every reference with every definition.
+TEST(SkinCheckerTest, AHostileSkinIsCheckedInBoundedWork)
+{
+    const Orvo::Test::Watchdog watchdog(std::chrono::minutes(2), "hostile skin check");
+    constexpr int Count = 8000;
+    const auto numbered = [](char prefix, int i)
+    {
+        std::string name = std::to_string(i);
+        return prefix + std::string(6 - name.size(), '0') + name;
+    };
+    std::string skin;
+    std::string strings;
+    for (int i = 0; i < Count; ++i)
+        skin += "<Colorizer Name=\"" + numbered('c', i) + "\" ColorType=\"SolidFill\" Color=\"FFFFFFFF\"/>\n";
+    for (int i = 0; i < Count; ++i)
+        skin += "<Part Name=\"" + numbered('p', i) +
+                "\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" "
+                "ColorizerName=\"" +
+                numbered('d', i) + "\"/>\n";
+    skin += "<Skin Name=\"S\">\n";
+    for (int i = 0; i < Count; ++i)
+        skin += "<SubControl Class=\"" + numbered('k', i) + "\" Name=\"" + numbered('b', i) +
+                "\" XPositionToControl=\"" + numbered('x', i) + "\" XMinSizeToControl=\"" + numbered('y', i) +
+                "\"/>\n";
+    skin += "</Skin>";
+    for (int i = 0; i < Count; ++i)
+        strings += "<StringTable ID=\"Tavik|" + numbered('z', i) + "\"/>\n";
+    const SkinFolder folder(skin, strings);
+    SkinChecker::Options options;
+    options.source = folder.Path();
+    for (int i = 0; i < Count; ++i)
+        options.controlClasses.insert(numbered('K', i));
+    SkinChecker checker(options);
+    checker.Run();
+
+    const auto& diagnostics = checker.GetDiagnostics();
+    const auto counted = [&diagnostics](const std::string& text)
+    {
+        return std::count_if(diagnostics.begin(), diagnostics.end(),
+                             [&text](const SkinDiagnostic& diagnostic)
+                             { return diagnostic.message.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(counted("is defined before this line"), Count);
+    EXPECT_EQ(counted("is not registered"), Count);
+    EXPECT_EQ(counted("which is no sibling"), Count);
+    EXPECT_EQ(counted("which is no control of this skin"), Count);
+    EXPECT_EQ(counted("belongs to no control of the skin"), Count);
+    // Without the bounds, every finding would compare its name with all the names of its kind.
+    EXPECT_LE(checker.GetEditDistanceCount(), SkinSuggestionBudget::MaxComparisons);
+    EXPECT_GT(counted("did you mean"), 0);
+    EXPECT_LE(counted("did you mean"), 5 * static_cast<long>(SkinNameIndex::MaxSuggestedFindings));
 }
 
 TEST(SkinCheckerTest, TheCommandLineEndsWithItsStatus)
