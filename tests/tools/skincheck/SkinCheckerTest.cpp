@@ -214,7 +214,7 @@ TEST(SkinCheckerTest, AHostileSkinIsCheckedInBoundedWork)
         strings += "<StringTable ID=\"Tavik|" + numbered('z', i) + "\"/>\n";
     const SkinFolder folder(skin, strings);
     SkinChecker::Options options;
-    options.source = folder.Path();
+    options.source = folder.GetPath();
     for (int i = 0; i < Count; ++i)
         options.controlClasses.insert(numbered('K', i));
     SkinChecker checker(options);
