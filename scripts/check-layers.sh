@@ -73,24 +73,31 @@ system_header_allowed() {
   return 0
 }
 
+# "LINE:NAME" for each include of a file whose name opens with $2 (a quote or an angle bracket).
+includes_of() {
+  local file=$1 open=$2 close
+  [ "$open" = '<' ] && close='>' || close='"'
+  grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*$open" "$file" |
+    sed -nE "s/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*$open([^$close]*)$close.*/\1:\2/p" || true
+}
+
 status=0
 cd "$root"
 while IFS= read -r file; do
   layer=$(layer_of "$file")
   [ -z "$layer" ] && continue
   while IFS=: read -r line include; do
+    [[ $include == [a-z]*/* ]] || continue
     if ! permits "$layer" "$include"; then
       echo "$file:$line: $layer may not include \"$include\"" >&2
       status=1
     fi
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$file" |
-           sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1:\2/' || true)
+  done < <(includes_of "$file" '"')
   while IFS=: read -r line header; do
     if ! system_header_allowed "$file" "$header"; then
       echo "$file:$line: only its own back-end may include <$header>" >&2
       status=1
     fi
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' "$file" |
-           sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>.*/\1:\2/' || true)
+  done < <(includes_of "$file" '<')
 done < <(find framework app libs resources tools -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \) 2>/dev/null | sort)
 exit $status

@@ -95,6 +95,21 @@ protected:
 
     std::string PlacementFile() const { return m_folder.GetPath() + "/state" + StateFolder + "/WP"; }
 
+    // The placement a closed panel left behind: its client area at (x, y) in the skin's size.
+    void ExpectSavedPlacement(int expectedX, int expectedY) const
+    {
+        std::ifstream saved(PlacementFile());
+        std::string header;
+        std::getline(saved, header);
+        int x = 0, y = 0, width = 0, height = 0;
+        saved >> x >> y >> width >> height;
+        EXPECT_EQ(header, "orvo-window-placement 1");
+        EXPECT_EQ(x, expectedX);
+        EXPECT_EQ(y, expectedY);
+        EXPECT_EQ(width, 324);
+        EXPECT_EQ(height, 200);
+    }
+
     ::Orvo::Test::TemporaryFolder m_folder;
     ::Orvo::Test::ScopedEnvironment m_environment{{"XDG_RUNTIME_DIR", m_folder.GetPath() + "/runtime"},
                                                   {"XDG_STATE_HOME", m_folder.GetPath() + "/state"},
@@ -266,16 +281,7 @@ TEST_F(ControlPanelProcessTest, PlacementIsSavedOnCloseAndComesBackOnTheDesktop)
         ASSERT_TRUE(m_x11.RequestClose(*window));
         EXPECT_EQ(program->WaitForExit(10000ms), 1);
 
-        std::ifstream saved(PlacementFile());
-        std::string header;
-        std::getline(saved, header);
-        int x = 0, y = 0, width = 0, height = 0;
-        saved >> x >> y >> width >> height;
-        EXPECT_EQ(header, "orvo-window-placement 1");
-        EXPECT_EQ(x, geometry->x);
-        EXPECT_EQ(y, geometry->y);
-        EXPECT_EQ(width, 324);
-        EXPECT_EQ(height, 200);
+        ExpectSavedPlacement(geometry->x, geometry->y);
     }
 }
 
@@ -363,15 +369,7 @@ TEST_F(ControlPanelUnderWindowManagerTest, EachStartPutsTheWindowWhereTheLastOne
             ASSERT_TRUE(m_x11.RequestClose(*window));
             EXPECT_EQ(program->WaitForExit(10000ms), 1);
 
-            std::ifstream saved(PlacementFile());
-            std::string header;
-            std::getline(saved, header);
-            int x = 0, y = 0, width = 0, height = 0;
-            saved >> x >> y >> width >> height;
-            EXPECT_EQ(x, client->x);
-            EXPECT_EQ(y, client->y);
-            EXPECT_EQ(width, 324);
-            EXPECT_EQ(height, 200);
+            ExpectSavedPlacement(client->x, client->y);
         }
     }
 }
