@@ -59,7 +59,7 @@ TEST(SkinNameIndexTest, StopsSuggestingWhenAKindOrTheBudgetIsExhausted)
     // Cut short by the budget, the closest name found so far might not be the closest.
     std::vector<std::string> names;
     for (std::size_t i = 0; i <= SkinSuggestionBudget::MaxComparisons; ++i)
-        names.push_back("n" + std::to_string(1000000 + i));
+        names.push_back(std::to_string(1000000 + i).insert(0, 1, 'n'));
     SkinNameIndex many(names);
     SkinSuggestionBudget small;
     EXPECT_EQ(many.Suggest("n0000000", small), "");
