@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Orvo::Platform
@@ -63,15 +64,18 @@ TEST_F(NativeWindowTest, TheCloseButtonAsksOnceAndLeavesClosingToTheOwner)
     CloseCounter counter(m_loop);
     window->SetListener(&counter);
     window->Show();
-    std::thread user(
-        []
+    // The user acts from the loop's own thread: Xlib's error handler is one for the whole process,
+    // and SDL swaps it around some of its calls, so a second thread's X error could end the test.
+    Orvo::Test::X11Client x11;
+    bool asked = false;
+    const int exitCode = m_loop.Run(
+        [&](bool)
         {
-            Orvo::Test::X11Client x11;
-            if (const auto found = x11.FindWindow("close me", 10s))
-                x11.RequestClose(*found);
+            if (!std::exchange(asked, true))
+                if (const auto found = x11.FindWindow("close me", 10s))
+                    x11.RequestClose(*found);
+            return false;
         });
-    const int exitCode = m_loop.Run(nullptr);
-    user.join();
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(counter.closeRequests, 1);
     EXPECT_TRUE(window->IsVisible());
@@ -128,17 +132,16 @@ TEST_F(NativeWindowTest, ShowAndHideReachTheWindowSystem)
     EXPECT_TRUE(window->IsVisible());
     bool found = false;
     std::string seen;
-    std::thread user(
-        [&]
+    Orvo::Test::X11Client x11;
+    m_loop.Run(
+        [&](bool)
         {
-            Orvo::Test::X11Client x11;
             found = x11.FindWindow("visibility", 10s).has_value();
             for (const auto& window : x11.GetTopLevels())
                 seen += "[" + window.title + (window.mapped ? " mapped] " : "] ");
             m_loop.Quit(0);
+            return false;
         });
-    m_loop.Run(nullptr);
-    user.join();
     EXPECT_TRUE(found) << "top-level windows: " << seen << " DISPLAY=" << std::getenv("DISPLAY");
     window->Hide();
     EXPECT_FALSE(window->IsVisible());
