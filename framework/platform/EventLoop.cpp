@@ -414,10 +414,9 @@ int EventLoop::MillisecondsToNextTick() const
 {
     if (m_tickers.empty())
         return -1;
-    Clock::time_point next = m_tickers.front().due;
-    for (const Ticker& ticker : m_tickers)
-        next = std::min(next, ticker.due);
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+    const auto next = std::min_element(m_tickers.begin(), m_tickers.end(),
+                                       [](const Ticker& a, const Ticker& b) { return a.due < b.due; });
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next->due - Clock::now()).count();
     return static_cast<int>(std::clamp<decltype(wait)>(wait, 0, std::numeric_limits<int>::max()));
 }
 

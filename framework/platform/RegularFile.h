@@ -27,6 +27,12 @@ public:
     static std::optional<std::string> Read(const std::string& path, std::size_t maxSize, int extraFlags = 0)
     {
         const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags));
+        return ReadOpened(fd, maxSize);
+    }
+
+    // The same for a file its caller opened (and checked) itself, so what is read is what was checked.
+    static std::optional<std::string> ReadOpened(const UniqueFd& fd, std::size_t maxSize)
+    {
         struct stat info
         {
         };

@@ -1,12 +1,10 @@
 #include "framework/platform/TrustedFile.h"
 
-#include "framework/platform/UniqueFd.h"
+#include "framework/platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace Orvo::Platform
 {
@@ -42,24 +40,7 @@ UniqueFd TrustedFile::Open(const std::string& path)
 
 std::optional<std::string> TrustedFile::Read(const std::string& path, std::size_t maxSize)
 {
-    const UniqueFd fd = Open(path);
-    if (!fd.IsOpen())
-        return std::nullopt;
-    std::string text;
-    char chunk[16384];
-    for (;;)
-    {
-        const ssize_t count = read(fd.Get(), chunk, sizeof chunk);
-        if (count == 0)
-            return text;
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return std::nullopt;
-        text.append(chunk, static_cast<std::size_t>(count));
-        if (text.size() > maxSize)
-            return std::nullopt;
-    }
+    return RegularFile::ReadOpened(Open(path), maxSize);
 }
 
 } // namespace Orvo::Platform
