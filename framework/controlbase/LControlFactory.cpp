@@ -1,6 +1,7 @@
 #include "framework/controlbase/LControlFactory.h"
 
 #include "framework/controlbase/LColorizer.h"
+#include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LSkinReader.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/controlbase/LVisualPartDescriptor.h"
@@ -202,6 +203,39 @@ ControlCreateFunction LControlFactory::GetControlCreateFunction(LControlDescript
             ThrowSite{"Orvo::LControlFactory::GetControlCreateFunction", "ControlBase\\ControlFactory", 50});
     descriptor.createFunction = found->second;
     return found->second;
+}
+
+RCPtr<LControl> LControlFactory::CreateControl(const RCPtr<LControl>& parent,
+                                               const RCPtr<LControlDescriptor>& descriptor) const
+{
+    ControlCreateFunction create = descriptor->createFunction;
+    if (create == nullptr)
+        create = GetControlCreateFunction(*descriptor);
+    return create(parent, descriptor);
+}
+
+RCPtr<LControl> LControlFactory::CreateTopLevelControl(const StringW& name, IRootWindow* window) const
+{
+    const RCPtr<LControlDescriptor> descriptor = FindControlDescriptor(name);
+    if (!descriptor)
+        return nullptr;
+    if (descriptor->layout)
+        descriptor->layout->visible = true;
+    RCPtr<LControl> control = CreateControl(nullptr, descriptor);
+    if (control && window != nullptr)
+        control->AttachToRootWindow(window);
+    return control;
+}
+
+HRESULT LControlFactory::ReapplyDescriptor(LControl* control) const
+{
+    if (control == nullptr)
+        return E_FAIL;
+    const RCPtr<LControlDescriptor> descriptor = FindControlDescriptor(control->GetName());
+    if (!descriptor)
+        return E_FAIL;
+    control->ApplyDescriptor(descriptor);
+    return S_OK;
 }
 
 RCPtr<LControlDescriptor> LControlFactory::FindControlDescriptor(const StringW& name) const

@@ -18,6 +18,7 @@
 namespace Orvo
 {
 
+class IRootWindow;
 class LSkinReader;
 
 // The one object that knows the skin: it reads the skin and string-table documents, owns every
@@ -72,6 +73,16 @@ public:
     HRESULT RegisterControlClass(const StringW& className, ControlCreateFunction create);
     // Caches the function in the descriptor; an unregistered class raises a runtime error.
     ControlCreateFunction GetControlCreateFunction(LControlDescriptor& descriptor) const;
+
+    // Through the descriptor's create function (looked up and cached on first use).
+    RCPtr<LControl> CreateControl(const RCPtr<LControl>& parent,
+                                  const RCPtr<LControlDescriptor>& descriptor) const;
+    // The named top-level control of the current skin, shown, created without a parent and
+    // attached to the window (when there is one). Null when the skin has no such control.
+    RCPtr<LControl> CreateTopLevelControl(const StringW& name, IRootWindow* window) const;
+    // Makes the control apply the current skin's descriptor of its name again; E_FAIL when there
+    // is no control or no such descriptor.
+    HRESULT ReapplyDescriptor(LControl* control) const;
 
     // The last child of the current skin's root with this name; only top-level controls.
     RCPtr<LControlDescriptor> FindControlDescriptor(const StringW& name) const;

@@ -51,6 +51,12 @@ inline std::int32_t RoundToInt(double value)
     return static_cast<std::int32_t>(rounded);
 }
 
+// Half away from zero, kept in doubles: layout rounds before it stores whole-pixel edges.
+inline double RoundHalfAway(double value)
+{
+    return value < 0.0 ? std::trunc(value - 0.5) : std::trunc(value + 0.5);
+}
+
 inline PointL RoundPoint(const PointD& point)
 {
     return {RoundToInt(point.x), RoundToInt(point.y)};

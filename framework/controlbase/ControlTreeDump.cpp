@@ -1,0 +1,51 @@
+#include "framework/controlbase/ControlTreeDump.h"
+
+#include "framework/controlbase/LControl.h"
+#include "framework/controlbase/LStandInControl.h"
+#include "framework/utilities/StringConversion.h"
+
+#include <cstdio>
+
+namespace Orvo
+{
+
+namespace
+{
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void DumpControl(const LControl& control, int depth, std::string& out)
+{
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    const RectD& rect = control.GetRect();
+    out += Narrow(control.GetName());
+    out += ' ';
+    out += control.GetDescriptor() ? Narrow(control.GetDescriptor()->className) : std::string("?");
+    out += ' ' + Number(rect.x) + ',' + Number(rect.y) + ' ' + Number(rect.width) + 'x' + Number(rect.height);
+    out += control.IsVisible(true) ? " visible" : " hidden";
+    out += control.IsEnabled(true) ? " enabled" : " disabled";
+    out += " look=" + std::to_string(control.GetLooks().GetShownIndex());
+    if (!control.GetLabel().IsEmpty())
+        out += " label=\"" + Narrow(control.GetLabel()) + '"';
+    if (dynamic_cast<const LStandInControl*>(&control) != nullptr)
+        out += " (stand-in)";
+    out += '\n';
+    for (const RCPtr<LControl>& child : control.GetChildren().GetCreationOrder())
+        DumpControl(*child, depth + 1, out);
+}
+
+} // namespace
+
+std::string DumpControlTree(const LControl& root)
+{
+    std::string out;
+    DumpControl(root, 0, out);
+    return out;
+}
+
+} // namespace Orvo
