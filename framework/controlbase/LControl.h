@@ -262,7 +262,13 @@ protected:
     bool HasCreateParameter(const wchar_t* key) const;
 
 private:
-    struct AxisFrames;
+    // What a control is placed against on one axis.
+    struct AxisFrames
+    {
+        AxisLayout::Span parentFrame;
+        AxisLayout::Span clientArea;
+        double scroll = 0.0;
+    };
 
     void ApplyFirstDescriptor(const RCPtr<LControlDescriptor>& descriptor);
     void ReapplyDescriptor(const RCPtr<LControlDescriptor>& descriptor);
