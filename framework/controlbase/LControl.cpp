@@ -467,14 +467,14 @@ void LControl::ApplyLimits(bool xAxis, RectD& rect)
             AxisLayout::ResizeAroundAnchor(extent, anchor, needed);
     }
     else if (m_children.GetCount() > 0)
-        ApplyNamedLimit(xAxis, minimum, true, rect, extent);
+        ApplyNamedLimit(xAxis, minimum, true, extent);
     if (!maximum.refersToControl)
     {
         if (maximum.absolute != 0.0 && extent.size > maximum.absolute)
             AxisLayout::ResizeAroundAnchor(extent, anchor, maximum.absolute);
     }
     else if (m_children.GetCount() > 0)
-        ApplyNamedLimit(xAxis, maximum, false, rect, extent);
+        ApplyNamedLimit(xAxis, maximum, false, extent);
     SetAxis(rect, xAxis, extent);
 }
 
@@ -524,7 +524,7 @@ double LControl::GetMinimumOfSelf(bool xAxis, const RectD& rect, const AxisLimit
     return needed;
 }
 
-void LControl::ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum, const RectD& rect,
+void LControl::ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum,
                                AxisLayout::Extent& extent) const
 {
     const bool allChildren =
@@ -538,8 +538,7 @@ void LControl::ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum,
     {
         // The client area, not the whole control, must hold the children: add the margin beyond it.
         const RectD client = GetClientRect();
-        const double clientEnd = xAxis ? client.GetRight() : client.GetBottom();
-        target += (xAxis ? rect.width : rect.height) - clientEnd;
+        target += xAxis ? m_rect.width - client.GetRight() : m_rect.height - client.GetBottom();
     }
     const float anchor = xAxis ? m_layout->positionX.anchor : m_layout->positionY.anchor;
     const double end = extent.position + extent.size;

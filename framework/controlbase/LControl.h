@@ -284,8 +284,7 @@ private:
     AxisLayout::Span GetSiblingSpan(const StringW& name, bool xAxis) const;
     void ApplyLimits(bool xAxis, RectD& rect);
     double GetMinimumOfSelf(bool xAxis, const RectD& rect, const AxisLimit& maximum);
-    void ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum, const RectD& rect,
-                         AxisLayout::Extent& extent) const;
+    void ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum, AxisLayout::Extent& extent) const;
     RectD GetNamedReferenceRect(const StringW& name, bool onlyClipped) const;
     void LayOutChildren();
     void LayOutLaterSiblings();

@@ -20,9 +20,11 @@ namespace
 using Orvo::Test::ControlTestHost;
 using Orvo::Test::Narrow;
 
-std::string Control(const std::string& name, const std::string& attributes = "", const std::string& children = "")
+std::string Control(const std::string& name, const std::string& attributes = "",
+                    const std::string& children = "")
 {
-    return "<SubControl Class=\"Test.Control\" Name=\"" + name + "\" " + attributes + ">" + children + "</SubControl>";
+    return "<SubControl Class=\"Test.Control\" Name=\"" + name + "\" " + attributes + ">" + children +
+           "</SubControl>";
 }
 
 std::string Parameters(const std::string& entries)
@@ -49,13 +51,15 @@ class LControlTest : public ControlTestHost
 
 TEST_F(LControlTest, CreatesTheTreeInLayoutOrderAndSkipsDeferredChildren)
 {
-    LoadControls(Control("top", "XSizeAbs=\"200\" YSizeAbs=\"100\"",
-                         Control("second", "LayoutOrder=\"2\"") + Control("first", "LayoutOrder=\"1\"") +
-                             Control("later", "LayoutOrder=\"3\"", Parameters(Parameter("DEFER_CREATE", " True ")))));
+    LoadControls(
+        Control("top", "XSizeAbs=\"200\" YSizeAbs=\"100\"",
+                Control("second", "LayoutOrder=\"2\"") + Control("first", "LayoutOrder=\"1\"") +
+                    Control("later", "LayoutOrder=\"3\"", Parameters(Parameter("DEFER_CREATE", " True ")))));
     const RCPtr<LControl> top = CreateTopLevel(L"top");
     ASSERT_TRUE(top);
     EXPECT_TRUE(top->IsCreated());
-    EXPECT_EQ(Names(*top, LControl::ChildControlList::Creation), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Names(*top, LControl::ChildControlList::Creation),
+              (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(top->GetChildAt(0)->IsCreated());
     EXPECT_EQ(top->GetChildAt(0)->GetParent(), top.Get());
     EXPECT_EQ(top->GetChildAt(0)->GetRootWindow(), &window);
@@ -73,20 +77,23 @@ TEST_F(LControlTest, FindsTheChildCreatedLast)
 
 TEST_F(LControlTest, OrdersChildrenForStackingAndTabbing)
 {
-    LoadControls(Control("top", "",
-                         Control("a", "LayoutOrder=\"0\" TabStop=\"2\" ClipToParent=\"false\"") +
-                             Control("b", "LayoutOrder=\"1\" TabStop=\"-1\" Z_Order=\"0\"") +
-                             Control("c", "LayoutOrder=\"2\" TabStop=\"1\" Z_Order=\"-1\" XIsDocked=\"True\"") +
-                             Control("d", "LayoutOrder=\"3\" Z_Order=\"5\"")));
+    LoadControls(
+        Control("top", "",
+                Control("a", "LayoutOrder=\"0\" TabStop=\"2\" ClipToParent=\"false\"") +
+                    Control("b", "LayoutOrder=\"1\" TabStop=\"-1\" Z_Order=\"0\"") +
+                    Control("c", "LayoutOrder=\"2\" TabStop=\"1\" Z_Order=\"-1\" XIsDocked=\"True\"") +
+                    Control("d", "LayoutOrder=\"3\" Z_Order=\"5\"")));
     const RCPtr<LControl> top = CreateTopLevel(L"top");
     // Clipped first, then fewer docked axes, then Z_Order, then creation.
-    EXPECT_EQ(Names(*top, LControl::ChildControlList::Stacking), (std::vector<std::string>{"b", "d", "c", "a"}));
+    EXPECT_EQ(Names(*top, LControl::ChildControlList::Stacking),
+              (std::vector<std::string>{"b", "d", "c", "a"}));
     EXPECT_EQ(Names(*top, LControl::ChildControlList::Tab), (std::vector<std::string>{"b", "d", "c", "a"}));
     EXPECT_EQ(top->GetUnclippedChildCount(), 1);
 
     // The orders follow a change of clipping.
     top->FindChild(L"a")->SetClipToParent(true);
-    EXPECT_EQ(Names(*top, LControl::ChildControlList::Stacking), (std::vector<std::string>{"a", "b", "d", "c"}));
+    EXPECT_EQ(Names(*top, LControl::ChildControlList::Stacking),
+              (std::vector<std::string>{"a", "b", "d", "c"}));
     EXPECT_EQ(top->GetUnclippedChildCount(), 0);
 }
 
@@ -99,21 +106,19 @@ TEST_F(LControlTest, TabStopAndNotFocusableStayConsistent)
         bool expectNotFocusable;
         std::int32_t expectTabStop;
     } cases[] = {
-        {"TabStop=\"-3\"", nullptr, true, -3},
-        {"TabStop=\"-3\"", "false", false, 3},
-        {"TabStop=\"2\"", " TRUE ", true, -2},
-        {"TabStop=\"0\"", "true", true, -1},
-        {"TabStop=\"0\"", nullptr, false, 0},
-        {"TabStop=\"4\"", "yes", false, 4},
+        {"TabStop=\"-3\"", nullptr, true, -3}, {"TabStop=\"-3\"", "false", false, 3},
+        {"TabStop=\"2\"", " TRUE ", true, -2}, {"TabStop=\"0\"", "true", true, -1},
+        {"TabStop=\"0\"", nullptr, false, 0},  {"TabStop=\"4\"", "yes", false, 4},
     };
     std::string children;
     int index = 0;
     for (const auto& c : cases)
     {
-        const std::string parameters = c.notFocusable ? Parameters(Parameter("NOT_FOCUSABLE", c.notFocusable)) : "";
-        children += Control("c" + std::to_string(index), std::string(c.attributes) + " LayoutOrder=\"" +
-                                                              std::to_string(index) + "\"",
-                            parameters);
+        const std::string parameters =
+            c.notFocusable ? Parameters(Parameter("NOT_FOCUSABLE", c.notFocusable)) : "";
+        children +=
+            Control("c" + std::to_string(index),
+                    std::string(c.attributes) + " LayoutOrder=\"" + std::to_string(index) + "\"", parameters);
         ++index;
     }
     LoadControls(Control("top", "", children));
@@ -134,10 +139,11 @@ TEST_F(LControlTest, TabStopAndNotFocusableStayConsistent)
 
 TEST_F(LControlTest, CreateParametersSetValueAndFlags)
 {
-    LoadControls(Control("top", "",
-                         Control("valued", "",
-                                 Parameters(Parameter("INITIAL_VALUE", " 0.25 ") + Parameter("WANTS_TAB", "True") +
-                                            Parameter("USE_PARENT_TOOLTIP", "true")))));
+    LoadControls(
+        Control("top", "",
+                Control("valued", "",
+                        Parameters(Parameter("INITIAL_VALUE", " 0.25 ") + Parameter("WANTS_TAB", "True") +
+                                   Parameter("USE_PARENT_TOOLTIP", "true")))));
     const LControl& child = *CreateTopLevel(L"top")->GetChildAt(0);
     EXPECT_EQ(child.GetValue(), 0.25);
     EXPECT_TRUE(child.WantsTab());
@@ -173,7 +179,8 @@ TEST_F(LControlTest, ChildAccessOutOfRangeRaisesItsError)
     LoadControls(Control("top", "", Control("only")));
     const RCPtr<LControl> top = CreateTopLevel(L"top");
     const LControl& constTop = *top;
-    const std::string prefix = "Runtime Error : Orvo::LControl::ChildControlList::GetAt : ControlBase\\Control : Line ";
+    const std::string prefix =
+        "Runtime Error : Orvo::LControl::ChildControlList::GetAt : ControlBase\\Control : Line ";
     EXPECT_EQ(Orvo::Test::ThrownMessage([&] { top->GetChildren().GetAt(1, 0); }), prefix + "3084");
     EXPECT_EQ(Orvo::Test::ThrownMessage([&] { top->GetChildren().GetAt(-1, 1); }), prefix + "3084");
     EXPECT_EQ(Orvo::Test::ThrownMessage([&] { top->GetChildren().GetAt(0, 3); }), prefix + "3104");
@@ -185,7 +192,8 @@ TEST_F(LControlTest, AnUnregisteredChildClassFailsTheParent)
 {
     LoadControls(Control("top", "", "<SubControl Class=\"Test.Missing\" Name=\"ghost\"/>"));
     EXPECT_EQ(Orvo::Test::ThrownMessage([&] { CreateTopLevel(L"top"); }),
-              "Runtime Error : Orvo::LControlFactory::GetControlCreateFunction : ControlBase\\ControlFactory : Line 50");
+              "Runtime Error : Orvo::LControlFactory::GetControlCreateFunction : ControlBase\\ControlFactory "
+              ": Line 50");
 }
 
 TEST_F(LControlTest, PerformEditMustBeOverridden)
@@ -270,10 +278,12 @@ TEST_F(LControlTest, ReapplyingKeepsChildrenByNameAndCreatesNewOnes)
 {
     LoadSkin("<Skins><Skin Name=\"One\">" +
              Control("top", "XSizeAbs=\"100\" YSizeAbs=\"50\"",
-                     Control("kept", "LayoutOrder=\"0\" XSizeAbs=\"10\"") + Control("dropped", "LayoutOrder=\"1\"")) +
+                     Control("kept", "LayoutOrder=\"0\" XSizeAbs=\"10\"") +
+                         Control("dropped", "LayoutOrder=\"1\"")) +
              "</Skin><Skin Name=\"Two\">" +
              Control("top", "XSizeAbs=\"100\" YSizeAbs=\"50\"",
-                     Control("fresh", "LayoutOrder=\"0\"") + Control("kept", "LayoutOrder=\"1\" XSizeAbs=\"30\"")) +
+                     Control("fresh", "LayoutOrder=\"0\"") +
+                         Control("kept", "LayoutOrder=\"1\" XSizeAbs=\"30\"")) +
              "</Skin></Skins>");
     const RCPtr<LControl> top = CreateTopLevel(L"top");
     LControl* kept = top->FindChild(L"kept");
