@@ -142,7 +142,8 @@ std::int32_t LFontText::FindBreak(const StringW& text, float width) const
             if (Measure(text.Left(space)).width <= width)
             {
                 const std::int32_t hyphen = FindLast(text, L'-', 0, length);
-                position = hyphen > space && Measure(text.Left(hyphen + 1)).width <= width ? hyphen + 1 : space;
+                position =
+                    hyphen > space && Measure(text.Left(hyphen + 1)).width <= width ? hyphen + 1 : space;
                 break;
             }
             length = space;
@@ -194,7 +195,8 @@ std::int32_t LFontText::GetLineCount()
     if (m_lineRects.GetCount() == 0)
     {
         const auto lineHeight = static_cast<float>(GetLineHeight());
-        const float top = (static_cast<float>(m_boxHeight) - static_cast<float>(count) * lineHeight) * m_vAlign;
+        const float top =
+            (static_cast<float>(m_boxHeight) - static_cast<float>(count) * lineHeight) * m_vAlign;
         for (std::int32_t i = 0; i < count; ++i)
         {
             const RectF extent = Measure(*m_lines.GetAt(i));
@@ -205,13 +207,15 @@ std::int32_t LFontText::GetLineCount()
     return count;
 }
 
-const StringW& LFontText::GetLine(std::int32_t index) const
+const StringW& LFontText::GetLine(std::int32_t index)
 {
+    GetLineCount();
     return *m_lines.GetAt(index);
 }
 
-const RectF& LFontText::GetLineRect(std::int32_t index) const
+const RectF& LFontText::GetLineRect(std::int32_t index)
 {
+    GetLineCount();
     return *m_lineRects.GetAt(index);
 }
 

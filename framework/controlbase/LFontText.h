@@ -40,10 +40,10 @@ public:
 
     // Lays the text out if needed; at least one line, empty for an empty text.
     std::int32_t GetLineCount();
-    // Valid after GetLineCount for 0 <= index < that count.
-    const StringW& GetLine(std::int32_t index) const;
+    // For 0 <= index < GetLineCount(); lay the text out if needed.
+    const StringW& GetLine(std::int32_t index);
     // Relative to the box: x, y of the line box and its measured width and height.
-    const RectF& GetLineRect(std::int32_t index) const;
+    const RectF& GetLineRect(std::int32_t index);
 
     // What layout asks: the height the text takes in a box of the given width, its width when
     // broken only at line feeds, and the extent of the current lines together with the box origin.

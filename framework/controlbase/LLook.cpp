@@ -74,7 +74,8 @@ RectL PlaceDockedPart(const LDockedPart& docked, std::int32_t width, std::int32_
 
 } // namespace
 
-void LLook::InitFromDescriptor(const RCPtr<LLookDescriptor>& descriptor, bool wrap, const ConstRCPtr<LFont>& font)
+void LLook::InitFromDescriptor(const RCPtr<LLookDescriptor>& descriptor, bool wrap,
+                               const ConstRCPtr<LFont>& font)
 {
     m_descriptor = descriptor;
     m_textForeground = nullptr;
@@ -194,7 +195,8 @@ std::uint32_t LLook::GetColorAtPoint(const PointL& point) const
     return NoColorARGB;
 }
 
-std::vector<RectD> LLook::GetVisitedRects(const LRenderer& renderer, std::span<const RectL> updateRegion) const
+std::vector<RectD> LLook::GetVisitedRects(const LRenderer& renderer,
+                                          std::span<const RectL> updateRegion) const
 {
     std::vector<RectD> visited;
     if (m_drawRegion.empty())

@@ -32,7 +32,8 @@ class LLook : public virtual LRefCountedObject
 public:
     // Builds the parts and, when the descriptor has text properties, an empty text in the given
     // font; lays out for the current size.
-    void InitFromDescriptor(const RCPtr<LLookDescriptor>& descriptor, bool wrap, const ConstRCPtr<LFont>& font);
+    void InitFromDescriptor(const RCPtr<LLookDescriptor>& descriptor, bool wrap,
+                            const ConstRCPtr<LFont>& font);
 
     // Returns false at once when the size is unchanged; otherwise places the parts and the text
     // box for the new size.
@@ -57,7 +58,8 @@ public:
     void DrawNonClientParts(LRenderer& renderer, std::span<const RectL> updateRegion) const;
     void DrawClientPart(LRenderer& renderer, std::span<const RectL> updateRegion) const;
     // Lines are moved by minus the scroll offset inside the text box and clipped to it.
-    void DrawLabelText(LRenderer& renderer, std::span<const RectL> updateRegion, const PointD& scrollOffset) const;
+    void DrawLabelText(LRenderer& renderer, std::span<const RectL> updateRegion,
+                       const PointD& scrollOffset) const;
 
     // Text queries for layout; 0 for a look without text.
     std::int32_t GetTextHeightForWidth(std::int32_t width) const;

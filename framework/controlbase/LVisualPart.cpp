@@ -70,11 +70,12 @@ RCPtr<LVisualPart> LVisualPart::FromDescriptor(const RCPtr<LVisualPartDescriptor
         return cached;
     ConstRCPtr<LBitmap> image = LoadImage(descriptor->image);
     if (!image && !descriptor->image.IsEmpty())
-        image = LBitmap::CreateFilledBitmap(std::max(descriptor->width, 1), std::max(descriptor->height, 1), {});
-    const RCPtr<LVisualPart> part = MakeRC<LVisualPart>(
-        descriptor->name, image, descriptor->width, descriptor->height,
-        static_cast<ResizeType>(descriptor->resizeType), descriptor->colorizer, descriptor->alphaModifier,
-        LoadImage(descriptor->mask));
+        image =
+            LBitmap::CreateFilledBitmap(std::max(descriptor->width, 1), std::max(descriptor->height, 1), {});
+    const RCPtr<LVisualPart> part =
+        MakeRC<LVisualPart>(descriptor->name, image, descriptor->width, descriptor->height,
+                            static_cast<ResizeType>(descriptor->resizeType), descriptor->colorizer,
+                            descriptor->alphaModifier, LoadImage(descriptor->mask));
     descriptor->bitmapCache = part;
     return part;
 }
@@ -128,8 +129,9 @@ std::uint32_t LVisualPart::GetColorAtPoint(const PointF& point, float drawnWidth
             return NoColorARGB;
         return GetColorAtPoint(PointL{RoundToInt(point.x) % m_width, RoundToInt(point.y) % m_height});
     case ResizeType::Center:
-        return GetColorAtPoint(PointL{RoundToInt(point.x - (drawnWidth - static_cast<float>(m_width)) / 2.0f),
-                                      RoundToInt(point.y - (drawnHeight - static_cast<float>(m_height)) / 2.0f)});
+        return GetColorAtPoint(
+            PointL{RoundToInt(point.x - (drawnWidth - static_cast<float>(m_width)) / 2.0f),
+                   RoundToInt(point.y - (drawnHeight - static_cast<float>(m_height)) / 2.0f)});
     case ResizeType::Stretch:
         return GetStretchedColor(point, drawnWidth, drawnHeight);
     }
@@ -143,7 +145,8 @@ std::uint32_t LVisualPart::GetStretchedColor(const PointF& point, float drawnWid
     const float sourceX = scaleX * point.x;
     const float sourceY = scaleY * point.y;
     if (drawnWidth >= static_cast<float>(m_width) && drawnHeight >= static_cast<float>(m_height))
-        return GetColorAtPoint(PointL{static_cast<std::int32_t>(sourceX), static_cast<std::int32_t>(sourceY)});
+        return GetColorAtPoint(
+            PointL{static_cast<std::int32_t>(sourceX), static_cast<std::int32_t>(sourceY)});
     // Shrunk: the pixel shown stands for several source pixels; any visible one makes it visible.
     const auto left = static_cast<std::int32_t>(std::floor(sourceX));
     const auto top = static_cast<std::int32_t>(std::floor(sourceY));

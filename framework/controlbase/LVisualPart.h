@@ -25,9 +25,9 @@ class LVisualPart : public virtual LRefCountedObject
 public:
     // Without a bitmap the part is a fill of the colorizer's colour. A colorizer combined with a
     // bitmap, a mask or a gradient is baked into a private bitmap here.
-    LVisualPart(const StringW& name, const ConstRCPtr<LBitmap>& bitmap, std::int32_t width, std::int32_t height,
-                ResizeType resizeType, const ConstRCPtr<LColorizer>& colorizer, float alphaModifier,
-                const ConstRCPtr<LBitmap>& mask);
+    LVisualPart(const StringW& name, const ConstRCPtr<LBitmap>& bitmap, std::int32_t width,
+                std::int32_t height, ResizeType resizeType, const ConstRCPtr<LColorizer>& colorizer,
+                float alphaModifier, const ConstRCPtr<LBitmap>& mask);
 
     // The part of a descriptor, built on first use and kept in the descriptor's cache slot so that
     // every look docking it shares one part and one decoded, tinted image. An image that cannot be
