@@ -1,6 +1,8 @@
 #include "framework/controlbase/LFontText.h"
 #include "framework/renderer/LRecordingRenderer.h"
 
+#include "LookTestParts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,11 +13,7 @@ namespace Orvo
 namespace
 {
 
-// The recording renderer measures every character 5 pixels wide and every line 12 high in this font.
-ConstRCPtr<LFont> Mono()
-{
-    return LFont::GetFont(L"Mono Recording", 7.5f, 0);
-}
+using Orvo::Test::RecordingFont;
 
 class LFontTextTest : public ::testing::Test
 {
@@ -72,11 +70,11 @@ TEST_F(LFontTextTest, LineBuilding)
     };
     for (const Case& test : cases)
     {
-        const auto text = MakeRC<LFontText>(test.text, Mono());
+        const auto text = MakeRC<LFontText>(test.text, RecordingFont());
         text->SetWrap(test.wrap);
         text->SetBoxSize(test.width, 50);
-        EXPECT_EQ(Lines(*text), test.expected) << '"' << test.text << "\" wrap " << test.wrap << " width "
-                                               << test.width;
+        EXPECT_EQ(Lines(*text), test.expected)
+            << '"' << test.text << "\" wrap " << test.wrap << " width " << test.width;
     }
 }
 
@@ -95,7 +93,7 @@ TEST_F(LFontTextTest, LineRectanglesFollowTheAlignment)
     };
     for (const Case& test : cases)
     {
-        const auto text = MakeRC<LFontText>(L"abc\nde", Mono());
+        const auto text = MakeRC<LFontText>(L"abc\nde", RecordingFont());
         text->SetBoxSize(100, 50);
         text->SetHAlign(test.hAlign);
         text->SetVAlign(test.vAlign);
@@ -107,7 +105,7 @@ TEST_F(LFontTextTest, LineRectanglesFollowTheAlignment)
 
 TEST_F(LFontTextTest, LineWiderThanTheBoxStartsLeftOfIt)
 {
-    const auto text = MakeRC<LFontText>(L"0123456789", Mono());
+    const auto text = MakeRC<LFontText>(L"0123456789", RecordingFont());
     text->SetBoxSize(30, 12);
     text->SetHAlign(0.5f);
     ASSERT_EQ(text->GetLineCount(), 1);
@@ -117,7 +115,7 @@ TEST_F(LFontTextTest, LineWiderThanTheBoxStartsLeftOfIt)
 
 TEST_F(LFontTextTest, EmptyTextIsOneEmptyLine)
 {
-    const auto text = MakeRC<LFontText>(L"", Mono());
+    const auto text = MakeRC<LFontText>(L"", RecordingFont());
     EXPECT_EQ(text->GetLineCount(), 1);
     EXPECT_EQ(text->GetLineRect(0), (RectF{}));
     EXPECT_EQ(text->GetBounds(), (SizeL{0, 0}));
@@ -125,7 +123,7 @@ TEST_F(LFontTextTest, EmptyTextIsOneEmptyLine)
 
 TEST_F(LFontTextTest, ChangesReachTheLinesOnTheNextQuery)
 {
-    const auto text = MakeRC<LFontText>(L"one two three", Mono());
+    const auto text = MakeRC<LFontText>(L"one two three", RecordingFont());
     text->SetWrap(true);
     text->SetBoxSize(40, 50);
     ASSERT_EQ(text->GetLineCount(), 2);
@@ -151,7 +149,7 @@ TEST_F(LFontTextTest, ChangesReachTheLinesOnTheNextQuery)
 
 TEST_F(LFontTextTest, QueriesForLayout)
 {
-    const auto text = MakeRC<LFontText>(L"one two three", Mono());
+    const auto text = MakeRC<LFontText>(L"one two three", RecordingFont());
     text->SetWrap(true);
     EXPECT_EQ(text->GetHeightForWidth(40), 24);
     EXPECT_EQ(text->GetHeightForWidth(100), 12);
@@ -165,7 +163,7 @@ TEST_F(LFontTextTest, QueriesForLayout)
     text->SetFont(LFont::GetFont(L"Mono Recording", 7.2f, 0));
     EXPECT_EQ(text->GetNaturalWidth(), 15);
 
-    text->SetFont(Mono());
+    text->SetFont(RecordingFont());
     text->SetBoxSize(100, 50);
     text->SetHAlign(0.5f);
     text->SetVAlign(0.5f);

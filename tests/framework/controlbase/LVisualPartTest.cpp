@@ -22,7 +22,8 @@ RCPtr<LBitmap> Coordinates(std::int32_t width, std::int32_t height)
     std::vector<std::uint32_t> pixels;
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
-            pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y) << 8);
+            pixels.push_back(0xFF000000u | static_cast<std::uint32_t>(x) << 16 |
+                             static_cast<std::uint32_t>(y) << 8);
     return LBitmap::CreateFromPixels(width, height, std::move(pixels));
 }
 
@@ -75,7 +76,12 @@ TEST(LVisualPartTest, ColorAtPointWhenDrawnAtAnotherSize)
     };
     const Case cases[] = {
         {"own size, rounded point", Coordinates(10, 10), ResizeType::Stretch, {2.6f, 3.4f}, 10, 10, At(3, 3)},
-        {"own size, outside after rounding", Coordinates(10, 10), ResizeType::Tile, {9.6f, 0}, 10, 10,
+        {"own size, outside after rounding",
+         Coordinates(10, 10),
+         ResizeType::Tile,
+         {9.6f, 0},
+         10,
+         10,
          NoColorARGB},
         {"tile 13 x 12 at 100 x 12", Coordinates(13, 12), ResizeType::Tile, {27, 5}, 100, 12, At(1, 5)},
         {"tile, second row of repeats", Coordinates(13, 12), ResizeType::Tile, {40, 30}, 100, 40, At(1, 6)},
@@ -108,7 +114,8 @@ TEST(LVisualPartTest, ColorAtPointOfItsOwnSize)
     const RCPtr<LVisualPart> fill = FillPart(20, 10, ResizeType::Stretch, Colorizer(SlateBlue), 0.5f);
     EXPECT_EQ(fill->GetColorAtPoint(PointL{19, 9}), 0x80336699u);
     EXPECT_EQ(fill->GetColorAtPoint(PointL{20, 9}), NoColorARGB);
-    EXPECT_EQ(fill->GetColorAtPoint(PointF{30, 15}, 40, 20), 0x80336699u) << "a fill looks the same everywhere";
+    EXPECT_EQ(fill->GetColorAtPoint(PointF{30, 15}, 40, 20), 0x80336699u)
+        << "a fill looks the same everywhere";
 }
 
 TEST(LVisualPartTest, InvisibleFillKeepsItsColourWithAlphaZero)
@@ -139,10 +146,10 @@ TEST(LVisualPartTest, Draw)
          20.4f, "DrawBitmap \"\" 0,0 4x4 -> 0,0 41x20 Stretch\n"},
         {"fill", FillPart(10, 6, ResizeType::Stretch, Colorizer(SlateBlue), 0.5f), 40, 20,
          "FillRect 0,0 40x20 #80336699\n"},
-        {"fill, centred at its own size", FillPart(10, 6, ResizeType::Center, Colorizer(SlateBlue), 1.0f), 41, 20,
-         "FillRect 15,7 10x6 #FF336699\n"},
-        {"fill, centred in a smaller area", FillPart(10, 6, ResizeType::Center, Colorizer(SlateBlue), 1.0f), 5, 3,
-         "FillRect -2,-1 10x6 #FF336699\n"},
+        {"fill, centred at its own size", FillPart(10, 6, ResizeType::Center, Colorizer(SlateBlue), 1.0f), 41,
+         20, "FillRect 15,7 10x6 #FF336699\n"},
+        {"fill, centred in a smaller area", FillPart(10, 6, ResizeType::Center, Colorizer(SlateBlue), 1.0f),
+         5, 3, "FillRect -2,-1 10x6 #FF336699\n"},
     };
     for (const Case& test : cases)
     {
@@ -183,17 +190,24 @@ TEST(LVisualPartTest, FailureMessages)
     LRecordingRenderer renderer;
     EXPECT_EQ(ThrownMessage([&] { bare->Draw(renderer, 10, 10); }),
               "Runtime Error : Orvo::LVisualPart::Draw : ControlBase\\VisualPart : Line 220");
-    EXPECT_EQ(ThrownMessage([&] { bare->GetColorAtPoint(PointL{1, 1}); }),
+    EXPECT_EQ(ThrownMessage(
+                  [&] {
+                      bare->GetColorAtPoint(PointL{1, 1});
+                  }),
               "Runtime Error : Orvo::LVisualPart::GetColorAtPoint : ControlBase\\VisualPart : Line 93");
     const RCPtr<LVisualPart> unknownRule = ImagePart(Coordinates(4, 4), static_cast<ResizeType>(7));
-    EXPECT_EQ(ThrownMessage([&] { unknownRule->GetColorAtPoint(PointF{1, 1}, 8, 8); }),
+    EXPECT_EQ(ThrownMessage(
+                  [&] {
+                      unknownRule->GetColorAtPoint(PointF{1, 1}, 8, 8);
+                  }),
               "Runtime Error : Orvo::LVisualPart::GetColorAtPoint : ControlBase\\VisualPart : Line 167");
 }
 
 TEST(LVisualPartTest, TileWithoutAreaShowsNothing)
 {
-    EXPECT_EQ(FillPart(0, 0, ResizeType::Tile, Colorizer(SlateBlue), 1.0f)->GetColorAtPoint(PointF{5, 5}, 10, 10),
-              NoColorARGB);
+    EXPECT_EQ(
+        FillPart(0, 0, ResizeType::Tile, Colorizer(SlateBlue), 1.0f)->GetColorAtPoint(PointF{5, 5}, 10, 10),
+        NoColorARGB);
 }
 
 TEST(LVisualPartTest, DescriptorBuildsOnePartFromItsImage)
@@ -213,7 +227,8 @@ TEST(LVisualPartTest, DescriptorBuildsOnePartFromItsImage)
     EXPECT_EQ(part->GetResizeType(), ResizeType::Tile);
     EXPECT_EQ(part->GetBitmap()->GetSourceRect(), (RectL{10, 5, 13, 12}));
     EXPECT_EQ(part->GetColorAtPoint(PointL{0, 0}), At(10, 5));
-    EXPECT_EQ(LVisualPart::FromDescriptor(descriptor).Get(), part.Get()) << "built once, shared by every look";
+    EXPECT_EQ(LVisualPart::FromDescriptor(descriptor).Get(), part.Get())
+        << "built once, shared by every look";
 }
 
 TEST(LVisualPartTest, DescriptorWithAMissingImageGivesATransparentPart)
