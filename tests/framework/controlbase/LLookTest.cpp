@@ -42,13 +42,18 @@ TEST(LLookTest, ClientRectangle)
     const Case cases[] = {
         {"combo box field", 120, 20, ClientOffsets(4, 0, -13, 0), {4, 0, 103, 20}},
         {"narrower than its offsets: width clamped to 0", 10, 20, ClientOffsets(4, 0, -13, 0), {4, 0, 0, 20}},
-        {"negative left and top offsets clamp to the edge", 50, 20, ClientOffsets(-5, -2, 0, 0), {0, 0, 50, 20}},
+        {"negative left and top offsets clamp to the edge",
+         50,
+         20,
+         ClientOffsets(-5, -2, 0, 0),
+         {0, 0, 50, 20}},
         {"offsets beyond the far edge", 50, 20, ClientOffsets(60, 30, 0, 0), {50, 20, 0, 0}},
         {"positive right and bottom offsets stay inside", 50, 20, ClientOffsets(2, 3, 5, 5), {2, 3, 48, 17}},
     };
     for (const Case& test : cases)
     {
-        const RCPtr<LLook> look = MakeLook(LookOf(Docked(ColorPart(8, 8, &Blue), test.offsets)), test.width, test.height);
+        const RCPtr<LLook> look =
+            MakeLook(LookOf(Docked(ColorPart(8, 8, &Blue), test.offsets)), test.width, test.height);
         EXPECT_EQ(look->GetClientRect(), test.expected) << test.what;
     }
 }
@@ -73,19 +78,29 @@ TEST(LLookTest, NonClientRectangle)
         {"top and right", 120, 20, {13, 20}, {T | R}, {107, 0, 13, 20}},
         {"all edges with offsets", 100, 50, {1, 1}, {L | T | R | B, 2, 3, -4, -5}, {2, 3, 94, 42}},
         {"left and bottom with offsets", 100, 50, {10, 6}, {L | B, 3, 0, 0, -2}, {3, 42, 10, 6}},
-        {"fixed size replaces the part's", 100, 50, {10, 6}, {L | T, 0, 0, 0, 0, true, 30, true, 7}, {0, 0, 30, 7}},
+        {"fixed size replaces the part's",
+         100,
+         50,
+         {10, 6},
+         {L | T, 0, 0, 0, 0, true, 30, true, 7},
+         {0, 0, 30, 7}},
         {"left and right stretch across", 100, 50, {10, 6}, {L | R, 5, 0, -5, 0}, {5, 22, 90, 6}},
         {"neither left nor right: centred", 10, 20, {5, 20}, {T}, {2, 0, 5, 20}},
         {"neither top nor bottom: centred", 30, 20, {30, 7}, {L}, {0, 6, 30, 7}},
         {"no edges: centred both ways", 30, 20, {10, 7}, {}, {10, 6, 10, 7}},
-        {"centred and wider than the control: truncated towards zero", 10, 20, {15, 20}, {T}, {-2, 0, 15, 20}},
+        {"centred and wider than the control: truncated towards zero",
+         10,
+         20,
+         {15, 20},
+         {T},
+         {-2, 0, 15, 20}},
     };
     for (const Case& test : cases)
     {
-        const RCPtr<LLook> look =
-            MakeLook(LookOf(Docked(ColorPart(8, 8, &Blue), ClientOffsets(0, 0, 0, 0)),
-                            {Docked(ColorPart(test.partSize.width, test.partSize.height, &Red), test.docking)}),
-                     test.width, test.height);
+        const RCPtr<LLook> look = MakeLook(
+            LookOf(Docked(ColorPart(8, 8, &Blue), ClientOffsets(0, 0, 0, 0)),
+                   {Docked(ColorPart(test.partSize.width, test.partSize.height, &Red), test.docking)}),
+            test.width, test.height);
         ASSERT_EQ(look->GetNonClientRects().size(), 1u);
         EXPECT_EQ(look->GetNonClientRects()[0], test.expected) << test.what;
     }
@@ -129,8 +144,8 @@ TEST(LLookTest, TextBox)
 
 TEST(LLookTest, TextAndFontChanges)
 {
-    const RCPtr<LLook> look =
-        MakeLook(WithText(ComboLook(), WholeTextBox(ColorPart(1, 1, &Red), 0.0f, 0.0f)), 100, 20, RecordingFont(), true);
+    const RCPtr<LLook> look = MakeLook(WithText(ComboLook(), WholeTextBox(ColorPart(1, 1, &Red), 0.0f, 0.0f)),
+                                       100, 20, RecordingFont(), true);
     ASSERT_TRUE(look->HasText());
     EXPECT_TRUE(look->GetFontText()->IsWrapped());
     EXPECT_EQ(look->GetFontText()->GetFont().Get(), RecordingFont().Get());
@@ -154,10 +169,10 @@ TEST(LLookTest, ColorAtPoint)
     const ColorF halfBlue{0, 0, 1, 0.5f};
     DockingRecord leftCap{DockingRecord::EdgeLeft | DockingRecord::EdgeTop};
     DockingRecord rightCap{DockingRecord::EdgeTop | DockingRecord::EdgeRight};
-    const RCPtr<LLook> look =
-        MakeLook(LookOf(Docked(ColorPart(8, 8, &halfBlue), ClientOffsets(0, 0, 0, 0)),
-                        {Docked(ColorPart(4, 20, &Red), leftCap), Docked(ColorPart(13, 20, &Green, 0.0f), rightCap)}),
-                 120, 20);
+    const RCPtr<LLook> look = MakeLook(
+        LookOf(Docked(ColorPart(8, 8, &halfBlue), ClientOffsets(0, 0, 0, 0)),
+               {Docked(ColorPart(4, 20, &Red), leftCap), Docked(ColorPart(13, 20, &Green, 0.0f), rightCap)}),
+        120, 20);
     struct Case
     {
         const char* what;
@@ -174,7 +189,8 @@ TEST(LLookTest, ColorAtPoint)
     for (const Case& test : withoutOverlay)
         EXPECT_EQ(look->GetColorAtPoint(test.point), test.expected) << test.what;
 
-    look->SetOverlayImage(LBitmap::CreateFromPixels(2, 1, {0x00000000u, 0xFF123456u}), ResizeType::Stretch, false);
+    look->SetOverlayImage(LBitmap::CreateFromPixels(2, 1, {0x00000000u, 0xFF123456u}), ResizeType::Stretch,
+                          false);
     EXPECT_EQ(look->GetColorAtPoint(PointL{100, 10}), 0xFF123456u) << "the overlay's visible half";
     EXPECT_EQ(look->GetColorAtPoint(PointL{30, 10}), 0x800000FFu) << "the field under the clear half";
     EXPECT_EQ(look->GetColorAtPoint(PointL{2, 10}), 0xFFFF0000u) << "non-client parts come first";
@@ -233,21 +249,20 @@ TEST_F(LLookDrawingTest, OnlyWhereTheUpdateRegionAndTheClipAllow)
 {
     const RCPtr<LLook> look = MakeLook(ComboLook(), 120, 20);
     const std::vector<RectL> leftEnd{{0, 0, 15, 100}, {200, 0, 10, 10}};
-    EXPECT_EQ(DrawParts(*look, leftEnd),
-              "FillRect 14,20 103x20 #FF0000FF clip=14,20 1x20\n"
-              "FillRect 10,20 4x20 #FFFF0000 clip=10,20 4x20\n");
+    EXPECT_EQ(DrawParts(*look, leftEnd), "FillRect 14,20 103x20 #FF0000FF clip=14,20 1x20\n"
+                                         "FillRect 10,20 4x20 #FFFF0000 clip=10,20 4x20\n");
 
     const std::vector<RectL> bothEnds{{0, 0, 12, 100}, {115, 25, 100, 5}};
-    EXPECT_EQ(DrawParts(*look, bothEnds),
-              "FillRect 14,20 103x20 #FF0000FF clip=115,25 2x5\n"
-              "FillRect 10,20 4x20 #FFFF0000 clip=10,20 2x20\n"
-              "FillRect 117,20 13x20 #FF00FF00 clip=117,25 13x5\n");
+    EXPECT_EQ(DrawParts(*look, bothEnds), "FillRect 14,20 103x20 #FF0000FF clip=115,25 2x5\n"
+                                          "FillRect 10,20 4x20 #FFFF0000 clip=10,20 2x20\n"
+                                          "FillRect 117,20 13x20 #FF00FF00 clip=117,25 13x5\n");
 
     EXPECT_EQ(DrawParts(*look, {}), "");
 
     // A parent that shows only the left half of the control.
     renderer->PushState({0, 0, 120, 20}, {0, 0, 60, 20}, nullptr, true);
-    EXPECT_EQ(DrawParts(*look, window).find("#FF00FF00"), std::string::npos) << "the right cap lies outside the clip";
+    EXPECT_EQ(DrawParts(*look, window).find("#FF00FF00"), std::string::npos)
+        << "the right cap lies outside the clip";
     renderer->PopState();
 }
 
@@ -255,9 +270,8 @@ TEST_F(LLookDrawingTest, DrawRegionConfinesTheLook)
 {
     const RCPtr<LLook> look = MakeLook(ComboLook(), 120, 20);
     look->SetDrawRegion({{0, 0, 50, 20}});
-    EXPECT_EQ(DrawParts(*look, window),
-              "FillRect 14,20 103x20 #FF0000FF clip=14,20 46x20\n"
-              "FillRect 10,20 4x20 #FFFF0000 clip=10,20 4x20\n");
+    EXPECT_EQ(DrawParts(*look, window), "FillRect 14,20 103x20 #FF0000FF clip=14,20 46x20\n"
+                                        "FillRect 10,20 4x20 #FFFF0000 clip=10,20 4x20\n");
     const std::vector<RectL> update{{50, 0, 100, 100}};
     EXPECT_EQ(DrawParts(*look, update), "FillRect 14,20 103x20 #FF0000FF clip=50,20 10x20\n")
         << "the draw region meets the update region";
@@ -277,7 +291,8 @@ TEST_F(LLookDrawingTest, Overlay)
     EXPECT_EQ(DrawParts(*look, window),
               field + "DrawBitmap \"\" 0,0 8x8 -> 14,20 103x20 Center clip=14,20 103x20\n" + caps);
     look->SetOverlayImage(picture, ResizeType::Stretch, true);
-    EXPECT_EQ(DrawParts(*look, window), "DrawBitmap \"\" 0,0 8x8 -> 14,20 103x20 Stretch clip=14,20 103x20\n" + caps);
+    EXPECT_EQ(DrawParts(*look, window),
+              "DrawBitmap \"\" 0,0 8x8 -> 14,20 103x20 Stretch clip=14,20 103x20\n" + caps);
     look->SetOverlayImage(nullptr, ResizeType::Stretch, true);
     EXPECT_EQ(DrawParts(*look, window), field + caps);
 }
@@ -290,7 +305,8 @@ TEST_F(LLookDrawingTest, LabelText)
     const RCPtr<LLook> look = MakeLook(WithText(ComboLook(), text), 120, 20, RecordingFont());
     look->SetText(L"abc");
     // Box 97 x 20 at (7, 0); the 15 x 12 line sits at (41, 4) inside it.
-    EXPECT_EQ(DrawText(*look, window), "DrawText \"abc\" Mono Recording 7.5 0 at 58,24 #FFFF0000 clip=17,20 97x20\n");
+    EXPECT_EQ(DrawText(*look, window),
+              "DrawText \"abc\" Mono Recording 7.5 0 at 58,24 #FFFF0000 clip=17,20 97x20\n");
     EXPECT_EQ(DrawText(*look, window, {2.5, -1.0}),
               "DrawText \"abc\" Mono Recording 7.5 0 at 56,25 #FFFF0000 clip=17,20 97x20\n")
         << "moved by minus the scroll offset, rounded half away from zero";
@@ -303,19 +319,21 @@ TEST_F(LLookDrawingTest, LabelText)
     EXPECT_EQ(DrawText(*look, besideTheBox), "");
 
     look->SetText(L"one\ntwo");
-    EXPECT_EQ(DrawText(*look, window), "DrawText \"one\" Mono Recording 7.5 0 at 58,18 #FFFF0000 clip=17,20 97x20\n"
-                                       "DrawText \"two\" Mono Recording 7.5 0 at 58,30 #FFFF0000 clip=17,20 97x20\n");
+    EXPECT_EQ(DrawText(*look, window),
+              "DrawText \"one\" Mono Recording 7.5 0 at 58,18 #FFFF0000 clip=17,20 97x20\n"
+              "DrawText \"two\" Mono Recording 7.5 0 at 58,30 #FFFF0000 clip=17,20 97x20\n");
 }
 
 TEST_F(LLookDrawingTest, LabelTextColourComesFromTheForegroundPart)
 {
-    const RCPtr<LLook> invisible =
-        MakeLook(WithText(ComboLook(), WholeTextBox(ColorPart(1, 1, &Red, 0.0f), 0, 0)), 120, 20, RecordingFont());
+    const RCPtr<LLook> invisible = MakeLook(
+        WithText(ComboLook(), WholeTextBox(ColorPart(1, 1, &Red, 0.0f), 0, 0)), 120, 20, RecordingFont());
     invisible->SetText(L"a");
-    EXPECT_EQ(DrawText(*invisible, window), "DrawText \"a\" Mono Recording 7.5 0 at 10,20 #00FF0000 clip=10,20 120x20\n");
+    EXPECT_EQ(DrawText(*invisible, window),
+              "DrawText \"a\" Mono Recording 7.5 0 at 10,20 #00FF0000 clip=10,20 120x20\n");
 
-    const RCPtr<LLook> uncoloured =
-        MakeLook(WithText(ComboLook(), WholeTextBox(ColorPart(1, 1, nullptr), 0, 0)), 120, 20, RecordingFont());
+    const RCPtr<LLook> uncoloured = MakeLook(
+        WithText(ComboLook(), WholeTextBox(ColorPart(1, 1, nullptr), 0, 0)), 120, 20, RecordingFont());
     uncoloured->SetText(L"a");
     EXPECT_EQ(DrawText(*uncoloured, window), "") << "without a colorizer no text is drawn";
 
@@ -339,8 +357,8 @@ TEST_F(LLookDrawingTest, BitmapTextForegroundIsRefused)
 
 TEST_F(LLookDrawingTest, TextQueries)
 {
-    const RCPtr<LLook> look =
-        MakeLook(WithText(ComboLook(), WholeTextBox(ColorPart(1, 1, &Red), 0, 0)), 100, 40, RecordingFont(), true);
+    const RCPtr<LLook> look = MakeLook(WithText(ComboLook(), WholeTextBox(ColorPart(1, 1, &Red), 0, 0)), 100,
+                                       40, RecordingFont(), true);
     look->SetText(L"one two three");
     EXPECT_EQ(look->GetTextHeightForWidth(40), 24);
     EXPECT_EQ(look->GetNaturalTextWidth(), 65);

@@ -53,7 +53,8 @@ inline RCPtr<LDockedPart> Docked(const RCPtr<LVisualPartDescriptor>& part, const
     return docked;
 }
 
-inline DockingRecord ClientOffsets(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+inline DockingRecord ClientOffsets(std::int32_t left, std::int32_t top, std::int32_t right,
+                                   std::int32_t bottom)
 {
     return {DockingRecord::AllEdges, left, top, right, bottom};
 }
@@ -87,8 +88,8 @@ inline RCPtr<LLookDescriptor> WithText(const RCPtr<LLookDescriptor>& look, const
     return look;
 }
 
-inline RCPtr<LLook> MakeLook(const RCPtr<LLookDescriptor>& descriptor, std::int32_t width, std::int32_t height,
-                             const ConstRCPtr<LFont>& font = nullptr, bool wrap = false)
+inline RCPtr<LLook> MakeLook(const RCPtr<LLookDescriptor>& descriptor, std::int32_t width,
+                             std::int32_t height, const ConstRCPtr<LFont>& font = nullptr, bool wrap = false)
 {
     auto look = MakeRC<LLook>();
     look->InitFromDescriptor(descriptor, wrap, font);
