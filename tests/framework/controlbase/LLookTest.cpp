@@ -1,12 +1,17 @@
 #include "framework/controlbase/LLook.h"
 #include "framework/renderer/LBitmap.h"
+#include "framework/renderer/LGDIRenderContextInfo.h"
+#include "framework/renderer/LGDIRenderer.h"
 #include "framework/renderer/LRecordingRenderer.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/ThrownMessage.h"
 
 #include "LookTestParts.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace Orvo
@@ -15,6 +20,8 @@ namespace
 {
 
 using namespace Orvo::Test;
+using Testing::ImageTolerance;
+using Testing::MatchesReference;
 
 const ColorF Red{1, 0, 0, 1};
 const ColorF Green{0, 1, 0, 1};
@@ -363,6 +370,154 @@ TEST_F(LLookDrawingTest, TextQueries)
     EXPECT_EQ(look->GetTextHeightForWidth(40), 24);
     EXPECT_EQ(look->GetNaturalTextWidth(), 65);
     EXPECT_EQ(look->GetTextBounds(), (SizeL{65, 12}));
+}
+
+// Looks drawn by the 2D back-end off screen, compared with reference pictures.
+class LLookReferenceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LFont::SetMeasurementRenderer(renderer.Get());
+        ASSERT_EQ(SkinPicture()->SavePng(skinFile), S_OK);
+    }
+    void TearDown() override { LFont::SetMeasurementRenderer(nullptr); }
+
+    // Left cap at (0, 0) 4 x 20, right cap at (4, 0) 13 x 20, a tile at (20, 0) 13 x 12 and a
+    // badge with clear corners at (40, 0) 10 x 10.
+    static RCPtr<LBitmap> SkinPicture()
+    {
+        std::vector<std::uint32_t> pixels;
+        for (std::int32_t y = 0; y < 20; ++y)
+            for (std::int32_t x = 0; x < 64; ++x)
+            {
+                std::uint32_t pixel = 0;
+                if (x < 4)
+                    pixel = 0xFF203080u + static_cast<std::uint32_t>(y * 6) * 0x10000u;
+                else if (x < 17)
+                    pixel = 0xFF802030u + static_cast<std::uint32_t>((x - 4) * 8) * 0x100u;
+                else if (x >= 20 && x < 33 && y < 12)
+                    pixel = ((x - 20) / 3 + y / 3) % 2 == 0 ? 0xFFE0C040u : 0xFF406080u;
+                else if (x >= 40 && x < 50 && y < 10)
+                {
+                    const bool corner = (x == 40 || x == 49) && (y == 0 || y == 9);
+                    pixel = corner ? 0x00000000u : 0xC0008000u + static_cast<std::uint32_t>(y * 20);
+                }
+                pixels.push_back(pixel);
+            }
+        return LBitmap::CreateFromPixels(64, 20, std::move(pixels));
+    }
+
+    RCPtr<LVisualPartDescriptor> Cut(const RectL& rect, LVisualPartDescriptor::ResizeType type) const
+    {
+        return ImagePart(skinFile, rect, type);
+    }
+
+    // One frame on a white window; draw places the looks.
+    RCPtr<LBitmap> Render(std::int32_t width, std::int32_t height, const std::function<void()>& draw)
+    {
+        RCPtr<LRenderContextInfo> info;
+        renderer->InitRenderContextInfo({0, 0, width, height}, nullptr, info);
+        info->SetUpdateRegion({{0, 0, width, height}});
+        EXPECT_EQ(renderer->BeginDraw(info), 0);
+        renderer->PushState({0, 0, 0, 0}, {0, 0, static_cast<double>(width), static_cast<double>(height)},
+                            nullptr, false);
+        renderer->FillRect({0, 0, width, height}, {1, 1, 1, 1});
+        draw();
+        renderer->PopState();
+        EXPECT_EQ(renderer->EndDraw(), 0);
+        return dynamic_cast<LGDIRenderContextInfo&>(*info).CopyBackBuffer();
+    }
+
+    // As the control core draws a control at (x, y) of the window's update region.
+    void DrawLook(const LLook& look, std::int32_t x, std::int32_t y, std::span<const RectL> update)
+    {
+        const SizeL size = look.GetSize();
+        const RectD rect{static_cast<double>(x), static_cast<double>(y), static_cast<double>(size.width),
+                         static_cast<double>(size.height)};
+        renderer->PushState(rect, rect, nullptr, true);
+        look.DrawClientPart(*renderer, update);
+        look.DrawNonClientParts(*renderer, update);
+        look.DrawLabelText(*renderer, update, {0, 0});
+        renderer->PopState();
+    }
+
+    const Orvo::Test::TemporaryFolder folder;
+    const StringW skinFile{(folder.GetPath() + "/skin.png").c_str()};
+    RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
+};
+
+constexpr const char* ReferenceFolder = "framework/controlbase/reference";
+
+TEST_F(LLookReferenceTest, ReferenceDockedTiledAndCentredParts)
+{
+    using Resize = LVisualPartDescriptor::ResizeType;
+    constexpr std::int32_t L = DockingRecord::EdgeLeft;
+    constexpr std::int32_t T = DockingRecord::EdgeTop;
+    constexpr std::int32_t R = DockingRecord::EdgeRight;
+    constexpr std::int32_t B = DockingRecord::EdgeBottom;
+    const ColorF orange{1.0f, 0.5f, 0.0f, 1.0f};
+    const ColorF translucent{0.0f, 0.0f, 0.0f, 0.5f};
+
+    const RCPtr<LLook> combo =
+        MakeLook(LookOf(Docked(Cut({20, 0, 13, 12}, Resize::Tile), ClientOffsets(4, 0, -13, 0)),
+                        {Docked(Cut({0, 0, 4, 20}, Resize::Stretch), {L | T}),
+                         Docked(Cut({4, 0, 13, 20}, Resize::Stretch), {T | R})}),
+                 120, 20);
+    // A centred badge over a bar docked along the bottom, 3 high.
+    const RCPtr<LLook> badge =
+        MakeLook(LookOf(Docked(Cut({40, 0, 10, 10}, Resize::Center), ClientOffsets(0, 0, 0, -3)),
+                        {Docked(ColorPart(1, 1, &orange), {L | R | B, 0, 0, 0, 0, false, 0, true, 3})}),
+                 60, 40);
+    // A stretched tile inset by 5, with a translucent fill centred at its own size on top.
+    const RCPtr<LLook> stretched =
+        MakeLook(LookOf(Docked(Cut({20, 0, 13, 12}, Resize::Stretch), ClientOffsets(5, 5, -5, -5)),
+                        {Docked(ColorPart(20, 10, &translucent, 1.0f, Resize::Center), {})}),
+                 110, 60);
+    const std::vector<RectL> window{{0, 0, 200, 110}};
+    const std::vector<RectL> leftHalf{{140, 0, 25, 110}};
+    const RCPtr<LBitmap> image = Render(200, 110,
+                                        [&]
+                                        {
+                                            DrawLook(*combo, 10, 10, window);
+                                            DrawLook(*badge, 10, 40, window);
+                                            DrawLook(*stretched, 80, 40, window);
+                                            DrawLook(*badge, 140, 0, leftHalf);
+                                        });
+    EXPECT_TRUE(MatchesReference(ReferenceFolder, "look-parts", image));
+}
+
+TEST_F(LLookReferenceTest, ReferenceTextWrappedAndClipped)
+{
+    // Glyph rasterisation varies a little between FreeType releases.
+    constexpr ImageTolerance TextTolerance{48, 0.02};
+    const ConstRCPtr<LFont> arial = LFont::GetFont(L"Arial", 9.0f, 0);
+    const ColorF paper{0.9f, 0.9f, 0.85f, 1.0f};
+    const ColorF ink{0.1f, 0.1f, 0.3f, 1.0f};
+    auto boxLook = [&](float hAlign, float vAlign, std::int32_t inset)
+    {
+        TextProperties text = WholeTextBox(ColorPart(1, 1, &ink), hAlign, vAlign);
+        text.leftAbs = inset;
+        text.rightAbs = -inset;
+        return WithText(LookOf(Docked(ColorPart(8, 8, &paper), ClientOffsets(0, 0, 0, 0))), text);
+    };
+    const RCPtr<LLook> wrapped = MakeLook(boxLook(0.5f, 0.5f, 4), 100, 56, arial, true);
+    wrapped->SetText(L"Buffer size 256 samples, low-latency mode");
+    const RCPtr<LLook> tooWide = MakeLook(boxLook(0.5f, 0.5f, 10), 90, 20, arial);
+    tooWide->SetText(L"Sample rate 44100 Hz");
+    const RCPtr<LLook> halfShown = MakeLook(boxLook(0.0f, 0.0f, 2), 200, 34, arial);
+    halfShown->SetText(L"Clock source\nInternal");
+
+    const std::vector<RectL> window{{0, 0, 220, 110}};
+    const std::vector<RectL> topHalf{{0, 70, 220, 17}};
+    const RCPtr<LBitmap> image = Render(220, 110,
+                                        [&]
+                                        {
+                                            DrawLook(*wrapped, 10, 6, window);
+                                            DrawLook(*tooWide, 120, 6, window);
+                                            DrawLook(*halfShown, 10, 70, topHalf);
+                                        });
+    EXPECT_TRUE(MatchesReference(ReferenceFolder, "look-text", image, TextTolerance));
 }
 
 } // namespace

@@ -123,13 +123,13 @@ TEST_F(LookSetTest, DrawRegions)
     EXPECT_EQ(looks.SetDrawRegionOutside(0, 2), E_INVALIDARG);
     EXPECT_EQ(looks.SetDrawRegionOutside(5, 1), E_INVALIDARG);
     EXPECT_EQ(looks.SetDrawRegionOutside(0, 1), S_OK);
-    EXPECT_EQ(looks.GetLooks()[0]->GetDrawRegion(),
-              (std::vector<RectL>{{0, 0, 5, 10}, {15, 0, 25, 10}}))
+    EXPECT_EQ(looks.GetLooks()[0]->GetDrawRegion(), (std::vector<RectL>{{0, 0, 5, 10}, {15, 0, 25, 10}}))
         << "the whole 40 x 10 control but the other look's region";
     looks.SetDrawRegion(1, {{5, 2, 10, 4}, {30, 8, 20, 20}});
     EXPECT_EQ(looks.SetDrawRegionOutside(0, 1), S_OK);
-    EXPECT_EQ(looks.GetLooks()[0]->GetDrawRegion(),
-              (std::vector<RectL>{{0, 0, 40, 2}, {0, 2, 5, 4}, {15, 2, 25, 4}, {0, 6, 40, 2}, {0, 8, 30, 2}}));
+    EXPECT_EQ(
+        looks.GetLooks()[0]->GetDrawRegion(),
+        (std::vector<RectL>{{0, 0, 40, 2}, {0, 2, 5, 4}, {15, 2, 25, 4}, {0, 6, 40, 2}, {0, 8, 30, 2}}));
 
     looks.ClearDrawRegion(1);
     EXPECT_TRUE(looks.GetLooks()[1]->GetDrawRegion().empty());
