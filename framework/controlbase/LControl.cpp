@@ -96,7 +96,8 @@ StringW Normalized(const StringW& text)
 // ---------------------------------------------------------------------------------------------
 // Construction, creation and re-application
 
-LControl::LControl(LControl* parent, const StringW& name) : m_name(name), m_parent(parent)
+LControl::LControl(LControl* parent, const StringW& name)
+    : m_name(name), m_parent(parent), m_looks([this] { Invalidate(); })
 {
     if (LControlFactory* factory = GetFactory())
         m_stringTable =
@@ -293,24 +294,17 @@ void LControl::TakeFontSettings()
     m_font = nullptr;
 }
 
+// Every control starts showing its first slot; its class selects others as its state changes.
 void LControl::BuildLooks()
 {
-    m_looks.Clear();
-    if (!m_descriptor || !m_descriptor->skin || !m_descriptor->skin->lookList)
-        return;
     const bool wrap = m_layout->textOverflowX == LLayoutDescriptor::TextOverflow::Wrap;
-    const ConstRCPtr<LFont> font = GetFont();
-    for (LLookDescriptor* slot : *m_descriptor->skin->lookList)
-    {
-        RCPtr<LLook> look;
-        if (slot)
-        {
-            look = MakeRC<LLook>();
-            look->InitFromDescriptor(slot, wrap, font);
-        }
-        m_looks.Add(look);
-    }
+    if (m_descriptor->skin && m_descriptor->skin->lookList)
+        m_looks.Build(*m_descriptor->skin->lookList, wrap, GetFont());
+    else
+        m_looks.Build(LLookList(), wrap, GetFont());
     m_looks.SetSize(RoundToInt(m_rect.width), RoundToInt(m_rect.height));
+    if (m_looks.GetLookCount() > 0)
+        m_looks.SelectLook(0);
 }
 
 void LControl::SetLabelFromStringTable()
@@ -488,8 +482,8 @@ double LControl::GetMinimumOfSelf(bool xAxis, const RectD& rect, const AxisLimit
     if (overflow == LLayoutDescriptor::TextOverflow::Clip ||
         (xAxis && overflow == LLayoutDescriptor::TextOverflow::Wrap))
         return needed;
-    LLook* look = m_looks.GetLook(-1);
-    if (look == nullptr || !look->HasText() || !look->GetDescriptor()->hasTextProperties)
+    const RCPtr<LLook> look = m_looks.GetLook(-1);
+    if (!look || !look->HasText())
         return needed;
     const TextProperties& text = look->GetDescriptor()->text;
     const double size = xAxis ? rect.width : rect.height;
@@ -700,8 +694,8 @@ HRESULT LControl::SetScrollOffset(const PointD& offset)
 
 RectD LControl::GetClientRect() const
 {
-    const LLook* look = m_looks.GetShownLook();
-    if (look == nullptr)
+    const RCPtr<LLook> look = m_looks.GetLook(-1);
+    if (!look)
         return {0.0, 0.0, m_rect.width, m_rect.height};
     const RectL client = look->GetClientRect();
     return {static_cast<double>(client.x), static_cast<double>(client.y), static_cast<double>(client.width),
@@ -887,15 +881,6 @@ HRESULT LControl::SetAspect(double widthFactor, double heightFactor, std::int32_
 
 // ---------------------------------------------------------------------------------------------
 // Appearance
-
-HRESULT LControl::SetLookWeight(std::int32_t index, float weight, bool exclusive)
-{
-    bool changed = false;
-    const HRESULT result = m_looks.SetLookWeight(index, weight, exclusive, changed);
-    if (changed)
-        Invalidate();
-    return result;
-}
 
 ConstRCPtr<LFont> LControl::GetFont() const
 {

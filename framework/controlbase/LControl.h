@@ -204,8 +204,11 @@ public:
     // --- Appearance --------------------------------------------------------------------------
     LookSet& GetLooks() { return m_looks; }
     const LookSet& GetLooks() const { return m_looks; }
-    HRESULT SetLookWeight(std::int32_t index, float weight, bool exclusive);
-    HRESULT SelectLook(std::int32_t index) { return SetLookWeight(index, 1.0f, true); }
+    HRESULT SetLookWeight(std::int32_t index, float weight, bool exclusive)
+    {
+        return m_looks.SetLookWeight(index, weight, exclusive);
+    }
+    HRESULT SelectLook(std::int32_t index) { return m_looks.SelectLook(index); }
     float GetOpacity() const { return m_opacity; }
     const FontSettings& GetFontSettings() const { return m_fontSettings; }
     // The skin's font settings over the parent's font or the default font.

@@ -24,7 +24,8 @@ protected:
     {
         ResourceCatalog::Register(EmbeddedResources());
         m_factory = MakeRC<LControlFactory>(L"Tavik");
-        EXPECT_EQ(m_factory->LoadResources(LControlFactory::ResourceBase, LControlFactory::EnglishLocale), S_OK);
+        EXPECT_EQ(m_factory->LoadResources(LControlFactory::ResourceBase, LControlFactory::EnglishLocale),
+                  S_OK);
         RegisterStandIns(*m_factory->GetCurrentSkin());
     }
 
@@ -43,8 +44,9 @@ TEST_F(ApplicationSkinLayoutTest, MainControlInItsWindow)
     const RCPtr<LControl> mainControl = CreateTopLevel(L"mainControl");
     ASSERT_TRUE(mainControl);
     mainControl->SetRect({0, 0, window.clientWidth, window.clientHeight});
-    EXPECT_TRUE(Orvo::Test::MatchesExpectedDump(
-        DumpControlTree(*mainControl), ORVO_TEST_DATA_DIR "/framework/controlbase/expected/application-skin-layout.txt"));
+    EXPECT_TRUE(
+        Orvo::Test::MatchesExpectedDump(DumpControlTree(*mainControl), ORVO_TEST_DATA_DIR
+                                        "/framework/controlbase/expected/application-skin-layout.txt"));
 }
 
 } // namespace
