@@ -1,10 +1,13 @@
 #include "framework/controlbase/ControlTreeDump.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LStandInControl.h"
+#include "framework/renderer/LGDIRenderContextInfo.h"
+#include "framework/renderer/LGDIRenderer.h"
 #include "framework/utilities/ResourceCatalog.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/framework/controlbase/ControlTestHost.h"
 #include "tests/support/DumpComparison.h"
+#include "tests/support/ReferenceImage.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,43 @@ TEST_F(ApplicationSkinLayoutTest, MainControlInItsWindow)
     EXPECT_TRUE(
         Orvo::Test::MatchesExpectedDump(DumpControlTree(*mainControl), ORVO_TEST_DATA_DIR
                                         "/framework/controlbase/expected/application-skin-layout.txt"));
+}
+
+TEST_F(ApplicationSkinLayoutTest, AProductNameThatGrowsKeepsItsRightEdge)
+{
+    const RCPtr<LControl> mainControl = CreateTopLevel(L"mainControl");
+    LControl& name = *mainControl->FindChild(L"viewDevice")->FindChild(L"labelProductName");
+    const double rightEdge = name.GetRect().GetRight();
+    const double width = name.GetRect().width;
+    ASSERT_TRUE(name.SetText(L"Tavik Interface With A Long Name"));
+    EXPECT_EQ(name.GetRect().GetRight(), rightEdge);
+    EXPECT_EQ(rightEdge, 324 - 5);
+    EXPECT_GT(name.GetRect().width, width);
+}
+
+// The whole window as the 2D back-end draws it: the skin's background and the product picture,
+// with the labels' texts.
+TEST_F(ApplicationSkinLayoutTest, MainControlDrawnByThe2DRenderer)
+{
+    const RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
+    LFont::SetMeasurementRenderer(renderer.Get());
+    const RCPtr<LControl> mainControl = CreateTopLevel(L"mainControl");
+    mainControl->SetRect({0, 0, 324, 200});
+
+    RCPtr<LRenderContextInfo> info;
+    renderer->InitRenderContextInfo({0, 0, 324, 200}, nullptr, info);
+    const RectL whole{0, 0, 324, 200};
+    info->SetUpdateRegion({{0, 0, 324, 200}});
+    ASSERT_EQ(renderer->BeginDraw(info), 0);
+    renderer->PushState({0, 0, 324, 200}, {0, 0, 324, 200}, nullptr, false);
+    mainControl->Draw(*renderer, std::span<const RectL>(&whole, 1));
+    renderer->PopState();
+    ASSERT_EQ(renderer->EndDraw(), 0);
+    LFont::SetMeasurementRenderer(nullptr);
+
+    EXPECT_TRUE(Testing::MatchesReference("framework/controlbase/reference", "application-main-control",
+                                          dynamic_cast<LGDIRenderContextInfo&>(*info).CopyBackBuffer(),
+                                          Testing::ImageTolerance{48, 0.02}));
 }
 
 } // namespace
