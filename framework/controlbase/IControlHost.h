@@ -9,9 +9,9 @@ class LControlFactory;
 class LFont;
 
 // The services every control reaches without being handed them: the control factory that knows
-// the skin, and the default font of controls whose skin gives none. The framework application is
-// the one host of a run and sets itself as current when it is created; tests set a small host of
-// their own. Controls use it on the user-interface thread only.
+// the skin, the default font of controls whose skin gives none, and the application's clock. The framework
+// application is the one host of a run and sets itself as current when it is created; tests set a small host
+// of their own. Controls use it on the user-interface thread only.
 class IControlHost
 {
 public:
@@ -19,6 +19,8 @@ public:
 
     virtual LControlFactory* GetHostFactory() const = 0;
     virtual ConstRCPtr<LFont> GetDefaultFont() const = 0;
+    // The application's clock, in seconds since start: timing of repeats, clicks and blinks.
+    virtual double GetElapsedSeconds() const = 0;
 
     // Null until a host sets itself; the host clears it before it goes.
     static IControlHost* GetCurrent();

@@ -5,10 +5,12 @@
 #include "framework/controlbase/LLayoutDescriptor.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/controlbase/LookSet.h"
+#include "framework/controlbase/UITarget.h"
 #include "framework/notification/LNotificationClient.h"
 #include "framework/notification/LNotificationDistributor.h"
 #include "framework/objectbase/LTaggableObject.h"
 #include "framework/objectbase/RCPtr.h"
+#include "framework/platform/CursorHandle.h"
 #include "framework/renderer/Geometry.h"
 #include "framework/renderer/LFont.h"
 #include "framework/utilities/Result.h"
@@ -38,7 +40,10 @@ class LRenderer;
 //   | created      | created flag set: notifications flow         | destruction              |
 //   | re-applying  | ApplyDescriptor or a resize handed to the    | end of that operation    |
 //   |              | children while created                       |                          |
-class LControl : public LNotificationClient, public LNotificationDistributor, public virtual LTaggableObject
+class LControl : public LNotificationClient,
+                 public LNotificationDistributor,
+                 public virtual LTaggableObject,
+                 public UITarget
 {
 public:
     // The children in creation order, with stacking and tab orders as index arrays rebuilt only
@@ -81,15 +86,23 @@ public:
         mutable std::vector<std::int32_t> m_tabbing;
     };
 
-    // Condition bits of the condition set; the input layer keeps the pointer and button bits.
+    // The condition set: what the control's looks and clients react to.
     enum Condition : std::uint32_t
     {
         HasFocusCondition = 0x1,
         ContainsFocusCondition = 0x2,
         HoveredCondition = 0x4,
         CapturedCondition = 0x8,
+        // Pressed: the button went down on the control and has not moved the drag threshold.
+        LeftPressedCondition = 0x10,
+        MiddlePressedCondition = 0x20,
+        RightPressedCondition = 0x40,
+        LeftDraggingCondition = 0x80,
+        MiddleDraggingCondition = 0x100,
+        RightDraggingCondition = 0x200,
         EnabledCondition = 0x400,
         VisibleCondition = 0x800,
+        // Hovered, or a part of the control's subtree that it counts as itself is.
         SubtreeHoveredCondition = 0x1000,
     };
 
@@ -230,6 +243,57 @@ public:
     virtual void Invalidate(const RectD& area, bool clipped = true);
     void Invalidate();
 
+    // --- Input ---------------------------------------------------------------------------------
+    HRESULT OnPointerEntered() override;
+    HRESULT OnPointerMoved(LPointWithModifiersParam* point) override;
+    HRESULT OnButtonDown(LMouseButtonParam* press) override;
+    HRESULT OnButtonUp(LMouseButtonParam* release) override;
+    HRESULT OnPointerLeft() override;
+    HRESULT StartCapture(std::int32_t button, double x, double y) override;
+    HRESULT ReleaseCapture() override;
+    HRESULT OnKey(LKeyParam* key) override;
+    HRESULT OnVerticalWheel(LMouseWheelParam* wheel) override;
+    HRESULT OnHorizontalWheel(LMouseWheelParam* wheel) override;
+    HRESULT OnParentResized(double width, double height) override;
+    bool AcceptsInput() override { return true; }
+    HRESULT ReleaseFocus() override;
+
+    bool HasFocus() const { return (m_conditions & HasFocusCondition) != 0; }
+    bool ContainsFocus() const { return (m_conditions & ContainsFocusCondition) != 0; }
+    bool IsHovered() const { return (m_conditions & HoveredCondition) != 0; }
+    bool HasCapture() const { return (m_conditions & CapturedCondition) != 0; }
+    // Focusable in tree, visible in tree and enabled in tree.
+    bool CanTakeFocus() const;
+    // Gives this control the keyboard focus, or hands the request to a child (containers) or the
+    // parent. E_FAIL when the control holding the focus does not let it go.
+    virtual HRESULT SetFocus(bool forward = true);
+    // Containers answer true: the focus goes to one of their children.
+    virtual bool PassesFocusToChildren() const { return false; }
+    // The next child in tab order after current (wrapping) that is visible and enabled, or null.
+    virtual LControl* GetNextTabStop(LControl* current, bool backwards);
+    // Tab from a child: the focus moves to the next child that can take it, or up the tree.
+    virtual HRESULT NavigateTab(LKeyParam* key, LControl* from);
+    // A key a child did not use: offered to this control, then up the tree.
+    virtual HRESULT HandleParentKey(LKeyParam* key);
+    // Whether the point (control coordinates) hits the control: a shown look is not transparent there.
+    virtual bool HitTest(const PointD& point) const;
+    void SetSubtreeHovered(bool hovered);
+    // Read by the drag operations; the mode resets to 0 whenever a left-button capture starts.
+    void SetDragMode(std::int32_t mode, std::uint32_t flags);
+    std::int32_t GetDragMode() const { return m_dragMode; }
+    std::uint32_t GetDragFlags() const { return m_dragFlags; }
+    void SetDragThreshold(std::int32_t pixels) { m_dragThreshold = pixels; }
+    // Where the last capture started, in the parent's coordinates.
+    const PointD& GetPressPoint() const { return m_pressPoint; }
+    // Shown while the pointer is over the control; none keeps the window's.
+    void SetCursor(Platform::CursorHandle cursor) { m_cursor = cursor; }
+    // Counted requests: while any is outstanding, OnIdle runs on every idle pass of the window.
+    void StartIdleTicks();
+    void StopIdleTicks();
+    bool HasIdleTicks() const { return m_idleTickRequests > 0; }
+    // The application's clock, in seconds.
+    static double GetElapsedSeconds();
+
     // --- Notifications -----------------------------------------------------------------------
     // Distributes to this control's clients once it is created; holds a reference to itself
     // across the call so a receiver may release it.
@@ -257,9 +321,31 @@ protected:
     virtual void ParentResized();
     virtual void ScrollOffsetChanged();
     virtual void ChildRectChanged(LControl& /*child*/) {}
-    // The input layer's hook for a new condition set.
+    // Called with the previous set after every change of the condition set; control classes
+    // select their look here.
     virtual void ConditionsChanged(std::uint32_t /*previous*/) {}
+    // Recomputes the condition set and, when it changed, tells the hook and the clients.
     void ProcessConditions();
+    // Input hooks; they do nothing unless a control class overrides them.
+    virtual void OnLeftButtonDown(LMouseButtonParam* /*press*/) {}
+    virtual void OnMiddleButtonDown(LMouseButtonParam* /*press*/) {}
+    virtual void OnRightButtonDown(LMouseButtonParam* /*press*/) {}
+    virtual void OnLeftButtonUp(LMouseButtonParam* /*release*/) {}
+    virtual void OnMiddleButtonUp(LMouseButtonParam* /*release*/) {}
+    virtual void OnRightButtonUp(LMouseButtonParam* /*release*/) {}
+    virtual void OnMouseMove(LPointWithModifiersParam* /*point*/) {}
+    // Called before "NID_LEFT_CLICK" and "NID_RIGHT_CLICK" go out.
+    virtual void OnLeftClick(LMouseButtonParam* /*click*/) {}
+    virtual void OnRightClick(LMouseButtonParam* /*click*/) {}
+    // S_FALSE when the control does not use the key.
+    virtual HRESULT OnKeyHook(LKeyParam* /*key*/) { return S_FALSE; }
+    virtual HRESULT OnVerticalWheelHook(LMouseWheelParam* /*wheel*/) { return S_FALSE; }
+    virtual HRESULT OnHorizontalWheelHook(LMouseWheelParam* /*wheel*/) { return S_FALSE; }
+    virtual void DragBegin() {}
+    virtual void DragMove(LPointWithModifiersParam* /*point*/) {}
+    virtual void DragEnd() {}
+    // Runs on every idle pass while idle ticks are started.
+    virtual void OnIdle() {}
     // This control's create parameter, trimmed and in lower case, or empty.
     StringW GetCreateParameter(const wchar_t* key) const;
     bool HasCreateParameter(const wchar_t* key) const;
@@ -328,6 +414,15 @@ private:
     double m_aspectWidth = 0.0;
     double m_aspectHeight = 0.0;
     std::uint32_t m_conditions = 0;
+    // The condition flags the input keeps (focus, hover, capture, pressed and dragging).
+    std::uint32_t m_inputFlags = 0;
+    PointD m_pressPoint;
+    std::int32_t m_dragMode = 0;
+    std::uint32_t m_dragFlags = 0;
+    Platform::CursorHandle m_cursor;
+    Platform::CursorHandle m_replacedCursor;
+    std::int32_t m_idleTickRequests = 0;
+    RCPtr<LNotificationClient> m_idleClient;
 };
 
 } // namespace Orvo
