@@ -40,7 +40,8 @@ Extent Place(const AxisPosition& position, const Span& positionReference, const 
     if (size.reference == SizeReference::Self)
         extent = size.absolute > 0.0 ? size.absolute : 0.0;
     else
-        extent = SizeToReach(ReferencePoint(sizeReference, size.relative, size.absolute) - start, position.anchor);
+        extent =
+            SizeToReach(ReferencePoint(sizeReference, size.relative, size.absolute) - start, position.anchor);
     Extent result{start - position.anchor * extent, extent};
     if (docked)
         result.position += scrollOffset;

@@ -12,7 +12,8 @@ namespace
 
 [[noreturn]] void ThrowBadAccess(int line)
 {
-    Throw<std::runtime_error>(ThrowSite{"Orvo::LControl::ChildControlList::GetAt", "ControlBase\\Control", line});
+    Throw<std::runtime_error>(
+        ThrowSite{"Orvo::LControl::ChildControlList::GetAt", "ControlBase\\Control", line});
 }
 
 int DockedAxes(const LLayoutDescriptor& layout)
@@ -52,8 +53,9 @@ void LControl::ChildControlList::Append(LControl* child)
 
 RCPtr<LControl> LControl::ChildControlList::Remove(LControl* child)
 {
-    const auto found = std::find_if(m_children.begin(), m_children.end(),
-                                    [child](const RCPtr<LControl>& candidate) { return candidate.Get() == child; });
+    const auto found =
+        std::find_if(m_children.begin(), m_children.end(),
+                     [child](const RCPtr<LControl>& candidate) { return candidate.Get() == child; });
     if (found == m_children.end())
         return nullptr;
     RCPtr<LControl> removed = std::move(*found);
@@ -91,21 +93,23 @@ void LControl::ChildControlList::RebuildIndexes() const
     m_stacking.resize(m_children.size());
     std::iota(m_stacking.begin(), m_stacking.end(), 0);
     m_tabbing = m_stacking;
-    const auto layoutOf = [this](std::int32_t index) -> const LLayoutDescriptor& {
-        return *m_children[static_cast<std::size_t>(index)]->GetLayout();
-    };
+    const auto layoutOf = [this](std::int32_t index) -> const LLayoutDescriptor&
+    { return *m_children[static_cast<std::size_t>(index)]->GetLayout(); };
     // Stable sorts over creation order keep creation order as the last key.
-    std::stable_sort(m_stacking.begin(), m_stacking.end(), [&layoutOf](std::int32_t a, std::int32_t b) {
-        const LLayoutDescriptor& left = layoutOf(a);
-        const LLayoutDescriptor& right = layoutOf(b);
-        if (left.clipToParent != right.clipToParent)
-            return left.clipToParent;
-        if (DockedAxes(left) != DockedAxes(right))
-            return DockedAxes(left) < DockedAxes(right);
-        return left.zOrder < right.zOrder;
-    });
+    std::stable_sort(m_stacking.begin(), m_stacking.end(),
+                     [&layoutOf](std::int32_t a, std::int32_t b)
+                     {
+                         const LLayoutDescriptor& left = layoutOf(a);
+                         const LLayoutDescriptor& right = layoutOf(b);
+                         if (left.clipToParent != right.clipToParent)
+                             return left.clipToParent;
+                         if (DockedAxes(left) != DockedAxes(right))
+                             return DockedAxes(left) < DockedAxes(right);
+                         return left.zOrder < right.zOrder;
+                     });
     std::stable_sort(m_tabbing.begin(), m_tabbing.end(),
-                     [&layoutOf](std::int32_t a, std::int32_t b) { return layoutOf(a).tabStop < layoutOf(b).tabStop; });
+                     [&layoutOf](std::int32_t a, std::int32_t b)
+                     { return layoutOf(a).tabStop < layoutOf(b).tabStop; });
     m_indexedVersion = m_version;
 }
 

@@ -65,10 +65,14 @@ RectD Offset(const RectD& rect, double dx, double dy)
 
 bool Meets(const RectD& area, std::span<const RectL> update)
 {
-    return std::any_of(update.begin(), update.end(), [&area](const RectL& rect) {
-        return !IsEmpty(Intersect(area, RectD{static_cast<double>(rect.x), static_cast<double>(rect.y),
-                                              static_cast<double>(rect.width), static_cast<double>(rect.height)}));
-    });
+    return std::any_of(
+        update.begin(), update.end(),
+        [&area](const RectL& rect)
+        {
+            return !IsEmpty(
+                Intersect(area, RectD{static_cast<double>(rect.x), static_cast<double>(rect.y),
+                                      static_cast<double>(rect.width), static_cast<double>(rect.height)}));
+        });
 }
 
 // The control works on its own copy, which it may change later.
@@ -95,7 +99,8 @@ StringW Normalized(const StringW& text)
 LControl::LControl(LControl* parent, const StringW& name) : m_name(name), m_parent(parent)
 {
     if (LControlFactory* factory = GetFactory())
-        m_stringTable = factory->GetStringTable(parent != nullptr ? parent->m_descriptor.Get() : nullptr, name);
+        m_stringTable =
+            factory->GetStringTable(parent != nullptr ? parent->m_descriptor.Get() : nullptr, name);
     if (parent != nullptr)
         parent->m_children.Append(this);
 }
@@ -193,9 +198,9 @@ void LControl::MatchChildren(const LControlDescriptor& descriptor)
     std::vector<RCPtr<LControl>> previous = m_children.GetCreationOrder();
     for (LControlDescriptor* childDescriptor : descriptor.children)
     {
-        const auto existing = std::find_if(previous.rbegin(), previous.rend(), [&childDescriptor](const auto& child) {
-            return child && child->m_name == childDescriptor->name;
-        });
+        const auto existing = std::find_if(previous.rbegin(), previous.rend(),
+                                           [&childDescriptor](const auto& child)
+                                           { return child && child->m_name == childDescriptor->name; });
         if (existing != previous.rend())
         {
             AdoptChildDescriptor(**existing, childDescriptor);
@@ -266,7 +271,8 @@ StringW LControl::GetCreateParameter(const wchar_t* key) const
 bool LControl::HasCreateParameter(const wchar_t* key) const
 {
     StringW value;
-    return m_descriptor && m_descriptor->createParameters && m_descriptor->createParameters->GetString(key, value);
+    return m_descriptor && m_descriptor->createParameters &&
+           m_descriptor->createParameters->GetString(key, value);
 }
 
 void LControl::TakeFontSettings()
@@ -378,7 +384,8 @@ LControl::AxisFrames LControl::GetFrames(bool xAxis) const
     {
         const RectD screen = m_rootWindow->GetScreenFrame();
         const RectD client = m_rootWindow->GetClientArea();
-        frames.parentFrame = xAxis ? AxisLayout::Span{screen.x, screen.width} : AxisLayout::Span{screen.y, screen.height};
+        frames.parentFrame =
+            xAxis ? AxisLayout::Span{screen.x, screen.width} : AxisLayout::Span{screen.y, screen.height};
         frames.clientArea = {0.0, xAxis ? client.width : client.height};
     }
     return frames;
@@ -395,7 +402,8 @@ AxisLayout::Span LControl::GetSiblingSpan(const StringW& name, bool xAxis) const
     if (sibling == nullptr)
         return {};
     const AxisLayout::Extent extent = AxisOf(sibling->m_rect, xAxis);
-    const double unscroll = IsDockedOn(*sibling->m_layout, xAxis) ? AxisOf(m_parent->m_scrollOffset, xAxis) : 0.0;
+    const double unscroll =
+        IsDockedOn(*sibling->m_layout, xAxis) ? AxisOf(m_parent->m_scrollOffset, xAxis) : 0.0;
     return {extent.position - unscroll, extent.size};
 }
 
@@ -411,17 +419,30 @@ RectD LControl::ComputeRect()
         AxisLayout::Span positionReference;
         switch (position.reference)
         {
-        case PositionReference::ParentFrame: positionReference = frames.parentFrame; break;
-        case PositionReference::ClientArea: positionReference = frames.clientArea; break;
-        case PositionReference::Sibling: positionReference = GetSiblingSpan(position.referenceName, xAxis); break;
+        case PositionReference::ParentFrame:
+            positionReference = frames.parentFrame;
+            break;
+        case PositionReference::ClientArea:
+            positionReference = frames.clientArea;
+            break;
+        case PositionReference::Sibling:
+            positionReference = GetSiblingSpan(position.referenceName, xAxis);
+            break;
         }
         AxisLayout::Span sizeReference;
         switch (size.reference)
         {
-        case SizeReference::ParentFrame: sizeReference = frames.parentFrame; break;
-        case SizeReference::ClientArea: sizeReference = frames.clientArea; break;
-        case SizeReference::Sibling: sizeReference = GetSiblingSpan(size.referenceName, xAxis); break;
-        case SizeReference::Self: break;
+        case SizeReference::ParentFrame:
+            sizeReference = frames.parentFrame;
+            break;
+        case SizeReference::ClientArea:
+            sizeReference = frames.clientArea;
+            break;
+        case SizeReference::Sibling:
+            sizeReference = GetSiblingSpan(size.referenceName, xAxis);
+            break;
+        case SizeReference::Self:
+            break;
         }
         const AxisLayout::Extent placed = AxisLayout::Place(position, positionReference, size, sizeReference,
                                                             IsDockedOn(*m_layout, xAxis), frames.scroll);
@@ -465,7 +486,8 @@ double LControl::GetMinimumOfSelf(bool xAxis, const RectD& rect, const AxisLimit
     const AxisLimit& minimum = xAxis ? m_layout->minX : m_layout->minY;
     double needed = minimum.absolute;
     const auto overflow = xAxis ? m_layout->textOverflowX : m_layout->textOverflowY;
-    if (overflow == LLayoutDescriptor::TextOverflow::Clip || (xAxis && overflow == LLayoutDescriptor::TextOverflow::Wrap))
+    if (overflow == LLayoutDescriptor::TextOverflow::Clip ||
+        (xAxis && overflow == LLayoutDescriptor::TextOverflow::Wrap))
         return needed;
     LLook* look = m_looks.GetLook(-1);
     if (look == nullptr || !look->HasText() || !look->GetDescriptor()->hasTextProperties)
@@ -481,7 +503,8 @@ double LControl::GetMinimumOfSelf(bool xAxis, const RectD& rect, const AxisLimit
         content = look->GetNaturalTextWidth();
     else
     {
-        const double width = (text.rightRel * rect.width + text.rightAbs) - (text.leftRel * rect.width + text.leftAbs);
+        const double width =
+            (text.rightRel * rect.width + text.rightAbs) - (text.leftRel * rect.width + text.leftAbs);
         content = look->GetTextHeightForWidth(static_cast<std::int32_t>(RoundHalfAway(width)));
     }
     const double excess = std::ceil(content - box);
@@ -505,7 +528,8 @@ double LControl::GetMinimumOfSelf(bool xAxis, const RectD& rect, const AxisLimit
 void LControl::ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum, const RectD& rect,
                                AxisLayout::Extent& extent) const
 {
-    const bool allChildren = FindChild(limit.referenceName) == nullptr && limit.referenceName == AllChildrenReference;
+    const bool allChildren =
+        FindChild(limit.referenceName) == nullptr && limit.referenceName == AllChildrenReference;
     const RectD reference = GetNamedReferenceRect(limit.referenceName, allChildren && minimum);
     const AxisLayout::Extent span = AxisOf(reference, xAxis);
     if (span.size <= 0.0)
@@ -533,8 +557,10 @@ void LControl::ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum,
 RectD LControl::GetNamedReferenceRect(const StringW& name, bool onlyClipped) const
 {
     const RectD client = GetClientRect();
-    const auto place = [this, &client](const LControl& child) {
-        RectD area = Offset(child.m_rect, m_rect.x + client.x - m_scrollOffset.x, m_rect.y + client.y - m_scrollOffset.y);
+    const auto place = [this, &client](const LControl& child)
+    {
+        RectD area = Offset(child.m_rect, m_rect.x + client.x - m_scrollOffset.x,
+                            m_rect.y + client.y - m_scrollOffset.y);
         if (child.m_layout->dockedX)
             area.x -= m_scrollOffset.x;
         if (child.m_layout->dockedY)
@@ -574,11 +600,13 @@ HRESULT LControl::Layout()
 bool LControl::SetLayout(const AxisPosition& positionX, const AxisSize& sizeX, const AxisPosition& positionY,
                          const AxisSize& sizeY)
 {
-    const auto samePosition = [](const AxisPosition& a, const AxisPosition& b) {
+    const auto samePosition = [](const AxisPosition& a, const AxisPosition& b)
+    {
         return a.anchor == b.anchor && a.reference == b.reference && a.referenceName == b.referenceName &&
                a.relative == b.relative && a.absolute == b.absolute;
     };
-    const auto sameSize = [](const AxisSize& a, const AxisSize& b) {
+    const auto sameSize = [](const AxisSize& a, const AxisSize& b)
+    {
         return a.reference == b.reference && a.referenceName == b.referenceName && a.relative == b.relative &&
                a.absolute == b.absolute;
     };
@@ -638,7 +666,8 @@ void LControl::LayOutLaterSiblings()
     if (m_parent->m_reapplying)
         return;
     const auto& siblings = m_parent->m_children.GetCreationOrder();
-    auto next = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.Get() == this; });
+    auto next = std::find_if(siblings.begin(), siblings.end(),
+                             [this](const auto& child) { return child.Get() == this; });
     if (next == siblings.end())
         return;
     for (++next; next != siblings.end(); ++next)
@@ -696,8 +725,10 @@ PointD LControl::GetOriginInTopLevel() const
 
 bool LControl::TextCanSize() const
 {
-    return (!m_layout->minX.refersToControl && m_layout->textOverflowX != LLayoutDescriptor::TextOverflow::Clip) ||
-           (!m_layout->minY.refersToControl && m_layout->textOverflowY != LLayoutDescriptor::TextOverflow::Clip);
+    return (!m_layout->minX.refersToControl &&
+            m_layout->textOverflowX != LLayoutDescriptor::TextOverflow::Clip) ||
+           (!m_layout->minY.refersToControl &&
+            m_layout->textOverflowY != LLayoutDescriptor::TextOverflow::Clip);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 namespace Orvo
 {
 
-RCPtr<LControl> LStandInControl::Create(const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor)
+RCPtr<LControl> LStandInControl::Create(const RCPtr<LControl>& parent,
+                                        const RCPtr<LControlDescriptor>& descriptor)
 {
     return LControl::Create<LStandInControl>(parent, descriptor);
 }

@@ -63,7 +63,8 @@ public:
     // The document's skins and look lists, between the root element's tags.
     void LoadSkin(std::string_view body)
     {
-        const std::string document = "<Orvo_Skin_Definitions>" + std::string(body) + "</Orvo_Skin_Definitions>";
+        const std::string document =
+            "<Orvo_Skin_Definitions>" + std::string(body) + "</Orvo_Skin_Definitions>";
         ASSERT_EQ(m_factory->LoadSkinsFromMemory(Bytes(document), L"test.xml"), S_OK);
     }
     // One skin named "Test" holding the given SubControl elements.
