@@ -26,10 +26,8 @@ using SkinRules::Severity;
 
 // The control panel's own classes, registered by the application after the framework's.
 constexpr const char* PanelClasses[] = {
-    "ControlPanel.MainControl",
-    "ControlPanel.Panel.DriverStandardProperties",
-    "ControlPanel.View.Device",
-    "ControlPanel.Panel.SampleRate",
+    "ControlPanel.MainControl",      "ControlPanel.Panel.DriverStandardProperties",
+    "ControlPanel.View.Device",      "ControlPanel.Panel.SampleRate",
     "ControlPanel.Panel.BufferSize",
 };
 
