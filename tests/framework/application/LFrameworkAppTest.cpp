@@ -63,7 +63,8 @@ public:
         if (which != UserSettings || m_userSettingsPath.empty())
             return 0;
         if (m_userSettings == 0)
-            GetIniFileManager()->Open(StringW(m_userSettingsPath.c_str()), L"1_0_0", L"Skin Test", m_userSettings);
+            GetIniFileManager()->Open(StringW(m_userSettingsPath.c_str()), L"1_0_0", L"Skin Test",
+                                      m_userSettings);
         return m_userSettings;
     }
 
@@ -99,7 +100,8 @@ RCPtr<LControlFactory> FactoryWithSkins(int count)
     for (int i = 0; i < count; ++i)
     {
         document += i == 0 ? R"(<Skin Name="Skin0" FontSize="0.5" FontStyle="-1">)"
-                           : R"(<Skin Name="Skin)" + std::to_string(i) + R"(" FontName="Courier" FontSize="12" FontStyle="1">)";
+                           : R"(<Skin Name="Skin)" + std::to_string(i) +
+                                 R"(" FontName="Courier" FontSize="12" FontStyle="1">)";
         document += std::string(SkinBody) + "</Skin>";
     }
     document += "</Skins></Orvo_Skin_Definitions>";
@@ -136,11 +138,11 @@ TEST_F(LFrameworkAppTest, StartupSelectsTheStoredSkinWithinTheSkinsAndStoresIt)
         std::int32_t storedAfter;
     };
     const Case cases[] = {
-        {1, 3, true, 0, 0},    // beyond the last skin: the last one
-        {2, 1, true, 1, 1},    // a skin that exists
-        {2, -7, true, 0, 0},   // no value yet
-        {2, -4, true, 0, 0},   // a hand-edited negative value
-        {2, 1, false, 0, 1},   // no settings file: the first skin, and the file is left alone
+        {1, 3, true, 0, 0},  // beyond the last skin: the last one
+        {2, 1, true, 1, 1},  // a skin that exists
+        {2, -7, true, 0, 0}, // no value yet
+        {2, -4, true, 0, 0}, // a hand-edited negative value
+        {2, 1, false, 0, 1}, // no settings file: the first skin, and the file is left alone
     };
     for (const Case& c : cases)
     {
@@ -228,19 +230,41 @@ TEST_F(LFrameworkAppTest, TheApplicationIsTheControlHostWhileItLives)
 
 TEST(FrameworkControlClassesTest, TheThirtyFiveClassesInRegistrationOrderWithTheirLines)
 {
-    const std::vector<std::wstring_view> names = {
-        L"Framework.Button",          L"Framework.OverlayButton",   L"Framework.ListBox",
-        L"Framework.listboxNoScroll", L"Framework.ListBoxItem",     L"Framework.CheckedListBox",
-        L"Framework.CheckedListBoxItem", L"Framework.ListBoxWithIcons", L"Framework.listbox2ColumnSortable",
-        L"Framework.ScrollBar",       L"Framework.ScrollChannel",   L"Framework.ComboBox",
-        L"Framework.ComboTextBox",    L"Framework.CheckedComboBox", L"Framework.ComboBoxWithIcons",
-        L"Framework.ComboSlider",     L"Framework.ComboSlider.DropDownPanel", L"Framework.Slider",
-        L"Framework.Knob",            L"Framework.TabControl",      L"Framework.Label",
-        L"Framework.TextBox",         L"Framework.NumericUpDown",   L"Framework.Panel",
-        L"Framework.ToolTip",         L"Framework.PopupMenu",       L"Framework.MenuItem",
-        L"Framework.ComboMenu",       L"Framework.MainMenu",        L"Framework.FileDropper",
-        L"Framework.StatusBar",       L"Framework.SplitterH",       L"Framework.SplitterV",
-        L"Framework.LevelMeter",      L"Framework.ProgressBar"};
+    const std::vector<std::wstring_view> names = {L"Framework.Button",
+                                                  L"Framework.OverlayButton",
+                                                  L"Framework.ListBox",
+                                                  L"Framework.listboxNoScroll",
+                                                  L"Framework.ListBoxItem",
+                                                  L"Framework.CheckedListBox",
+                                                  L"Framework.CheckedListBoxItem",
+                                                  L"Framework.ListBoxWithIcons",
+                                                  L"Framework.listbox2ColumnSortable",
+                                                  L"Framework.ScrollBar",
+                                                  L"Framework.ScrollChannel",
+                                                  L"Framework.ComboBox",
+                                                  L"Framework.ComboTextBox",
+                                                  L"Framework.CheckedComboBox",
+                                                  L"Framework.ComboBoxWithIcons",
+                                                  L"Framework.ComboSlider",
+                                                  L"Framework.ComboSlider.DropDownPanel",
+                                                  L"Framework.Slider",
+                                                  L"Framework.Knob",
+                                                  L"Framework.TabControl",
+                                                  L"Framework.Label",
+                                                  L"Framework.TextBox",
+                                                  L"Framework.NumericUpDown",
+                                                  L"Framework.Panel",
+                                                  L"Framework.ToolTip",
+                                                  L"Framework.PopupMenu",
+                                                  L"Framework.MenuItem",
+                                                  L"Framework.ComboMenu",
+                                                  L"Framework.MainMenu",
+                                                  L"Framework.FileDropper",
+                                                  L"Framework.StatusBar",
+                                                  L"Framework.SplitterH",
+                                                  L"Framework.SplitterV",
+                                                  L"Framework.LevelMeter",
+                                                  L"Framework.ProgressBar"};
     const auto classes = GetFrameworkControlClasses();
     ASSERT_EQ(classes.size(), names.size());
     std::vector<std::int32_t> expectedLines = {91, 94};
@@ -281,8 +305,8 @@ TEST_F(LFrameworkAppTest, TheApplicationsMainControlTreeIsCreatedWithStandIns)
     const auto application = MakeRC<SkinApplication>(factory, std::string());
     ASSERT_EQ(application->RunApplicationStartup(), S_OK);
     for (const wchar_t* name :
-         {L"ControlPanel.MainControl", L"ControlPanel.Panel.DriverStandardProperties", L"ControlPanel.View.Device",
-          L"ControlPanel.Panel.SampleRate", L"ControlPanel.Panel.BufferSize"})
+         {L"ControlPanel.MainControl", L"ControlPanel.Panel.DriverStandardProperties",
+          L"ControlPanel.View.Device", L"ControlPanel.Panel.SampleRate", L"ControlPanel.Panel.BufferSize"})
         factory->RegisterControlClass(name, &LStandInControl::Create);
     const auto measurer = MakeRC<LRecordingRenderer>();
     LFont::SetMeasurementRenderer(measurer.Get());
