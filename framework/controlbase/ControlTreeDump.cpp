@@ -19,6 +19,17 @@ std::string Number(double value)
     return text;
 }
 
+// The first slot with a weight above 0, or -1.
+std::int32_t ShownSlot(const LookSet& looks)
+{
+    for (std::int32_t slot = 0; slot < looks.GetLookCount(); ++slot)
+    {
+        if (looks.GetLookWeight(slot) > 0.0f)
+            return slot;
+    }
+    return -1;
+}
+
 void DumpControl(const LControl& control, int depth, std::string& out)
 {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
@@ -29,7 +40,7 @@ void DumpControl(const LControl& control, int depth, std::string& out)
     out += ' ' + Number(rect.x) + ',' + Number(rect.y) + ' ' + Number(rect.width) + 'x' + Number(rect.height);
     out += control.IsVisible(true) ? " visible" : " hidden";
     out += control.IsEnabled(true) ? " enabled" : " disabled";
-    out += " look=" + std::to_string(control.GetLooks().GetShownIndex());
+    out += " look=" + std::to_string(ShownSlot(control.GetLooks()));
     if (!control.GetLabel().IsEmpty())
         out += " label=\"" + Narrow(control.GetLabel()) + '"';
     if (dynamic_cast<const LStandInControl*>(&control) != nullptr)

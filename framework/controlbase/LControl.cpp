@@ -96,7 +96,8 @@ StringW Normalized(const StringW& text)
 // ---------------------------------------------------------------------------------------------
 // Construction, creation and re-application
 
-LControl::LControl(LControl* parent, const StringW& name) : m_name(name), m_parent(parent)
+LControl::LControl(LControl* parent, const StringW& name)
+    : m_name(name), m_parent(parent), m_looks([this] { Invalidate(); })
 {
     if (LControlFactory* factory = GetFactory())
         m_stringTable =
@@ -177,18 +178,24 @@ void LControl::ReapplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
 }
 
 // A top-level control stays where its window is: the new layout keeps the kinds and anchors of
-// the skin but takes the window's present place on the screen as absolute values.
+// the skin but takes absolute values that put it at its present place.
 void LControl::KeepWindowPlace(LLayoutDescriptor& layout) const
 {
-    const RectD screen = m_rootWindow->GetScreenFrame();
-    for (AxisPosition* position : {&layout.positionX, &layout.positionY})
-        position->relative = 0.0f;
-    for (AxisSize* size : {&layout.sizeX, &layout.sizeY})
-        size->relative = 0.0f;
-    layout.positionX.absolute = m_rect.x - screen.x;
-    layout.positionY.absolute = m_rect.y - screen.y;
-    layout.sizeX.absolute = m_rect.width;
-    layout.sizeY.absolute = m_rect.height;
+    for (const bool xAxis : {true, false})
+    {
+        AxisPosition& position = xAxis ? layout.positionX : layout.positionY;
+        AxisSize& size = xAxis ? layout.sizeX : layout.sizeY;
+        AxisLayout::Span reference;
+        if (position.reference == PositionReference::ParentFrame)
+            reference = GetFrames(xAxis).parentFrame;
+        else if (position.reference == PositionReference::Sibling)
+            reference = GetSiblingSpan(position.referenceName, xAxis);
+        const AxisLayout::Extent present = AxisOf(m_rect, xAxis);
+        position.relative = 0.0f;
+        position.absolute = present.position - reference.origin + position.anchor * present.size;
+        size.relative = 0.0f;
+        size.absolute = present.size;
+    }
 }
 
 void LControl::MatchChildren(const LControlDescriptor& descriptor)
@@ -287,24 +294,17 @@ void LControl::TakeFontSettings()
     m_font = nullptr;
 }
 
+// Every control starts showing its first slot; its class selects others as its state changes.
 void LControl::BuildLooks()
 {
-    m_looks.Clear();
-    if (!m_descriptor || !m_descriptor->skin || !m_descriptor->skin->lookList)
-        return;
     const bool wrap = m_layout->textOverflowX == LLayoutDescriptor::TextOverflow::Wrap;
-    const ConstRCPtr<LFont> font = GetFont();
-    for (LLookDescriptor* slot : *m_descriptor->skin->lookList)
-    {
-        RCPtr<LLook> look;
-        if (slot)
-        {
-            look = MakeRC<LLook>();
-            look->InitFromDescriptor(slot, wrap, font);
-        }
-        m_looks.Add(look);
-    }
+    if (m_descriptor->skin && m_descriptor->skin->lookList)
+        m_looks.Build(*m_descriptor->skin->lookList, wrap, GetFont());
+    else
+        m_looks.Build(LLookList(), wrap, GetFont());
     m_looks.SetSize(RoundToInt(m_rect.width), RoundToInt(m_rect.height));
+    if (m_looks.GetLookCount() > 0)
+        m_looks.SelectLook(0);
 }
 
 void LControl::SetLabelFromStringTable()
@@ -361,13 +361,6 @@ void LControl::RemoveChild(LControl* child)
 
 // ---------------------------------------------------------------------------------------------
 // Layout
-
-struct LControl::AxisFrames
-{
-    AxisLayout::Span parentFrame;
-    AxisLayout::Span clientArea;
-    double scroll = 0.0;
-};
 
 LControl::AxisFrames LControl::GetFrames(bool xAxis) const
 {
@@ -468,14 +461,14 @@ void LControl::ApplyLimits(bool xAxis, RectD& rect)
             AxisLayout::ResizeAroundAnchor(extent, anchor, needed);
     }
     else if (m_children.GetCount() > 0)
-        ApplyNamedLimit(xAxis, minimum, true, rect, extent);
+        ApplyNamedLimit(xAxis, minimum, true, extent);
     if (!maximum.refersToControl)
     {
         if (maximum.absolute != 0.0 && extent.size > maximum.absolute)
             AxisLayout::ResizeAroundAnchor(extent, anchor, maximum.absolute);
     }
     else if (m_children.GetCount() > 0)
-        ApplyNamedLimit(xAxis, maximum, false, rect, extent);
+        ApplyNamedLimit(xAxis, maximum, false, extent);
     SetAxis(rect, xAxis, extent);
 }
 
@@ -489,8 +482,8 @@ double LControl::GetMinimumOfSelf(bool xAxis, const RectD& rect, const AxisLimit
     if (overflow == LLayoutDescriptor::TextOverflow::Clip ||
         (xAxis && overflow == LLayoutDescriptor::TextOverflow::Wrap))
         return needed;
-    LLook* look = m_looks.GetLook(-1);
-    if (look == nullptr || !look->HasText() || !look->GetDescriptor()->hasTextProperties)
+    const RCPtr<LLook> look = m_looks.GetLook(-1);
+    if (!look || !look->HasText())
         return needed;
     const TextProperties& text = look->GetDescriptor()->text;
     const double size = xAxis ? rect.width : rect.height;
@@ -525,7 +518,7 @@ double LControl::GetMinimumOfSelf(bool xAxis, const RectD& rect, const AxisLimit
     return needed;
 }
 
-void LControl::ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum, const RectD& rect,
+void LControl::ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum,
                                AxisLayout::Extent& extent) const
 {
     const bool allChildren =
@@ -539,8 +532,7 @@ void LControl::ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum,
     {
         // The client area, not the whole control, must hold the children: add the margin beyond it.
         const RectD client = GetClientRect();
-        const double clientEnd = xAxis ? client.GetRight() : client.GetBottom();
-        target += (xAxis ? rect.width : rect.height) - clientEnd;
+        target += xAxis ? m_rect.width - client.GetRight() : m_rect.height - client.GetBottom();
     }
     const float anchor = xAxis ? m_layout->positionX.anchor : m_layout->positionY.anchor;
     const double end = extent.position + extent.size;
@@ -702,8 +694,8 @@ HRESULT LControl::SetScrollOffset(const PointD& offset)
 
 RectD LControl::GetClientRect() const
 {
-    const LLook* look = m_looks.GetShownLook();
-    if (look == nullptr)
+    const RCPtr<LLook> look = m_looks.GetLook(-1);
+    if (!look)
         return {0.0, 0.0, m_rect.width, m_rect.height};
     const RectL client = look->GetClientRect();
     return {static_cast<double>(client.x), static_cast<double>(client.y), static_cast<double>(client.width),
@@ -889,15 +881,6 @@ HRESULT LControl::SetAspect(double widthFactor, double heightFactor, std::int32_
 
 // ---------------------------------------------------------------------------------------------
 // Appearance
-
-HRESULT LControl::SetLookWeight(std::int32_t index, float weight, bool exclusive)
-{
-    bool changed = false;
-    const HRESULT result = m_looks.SetLookWeight(index, weight, exclusive, changed);
-    if (changed)
-        Invalidate();
-    return result;
-}
 
 ConstRCPtr<LFont> LControl::GetFont() const
 {

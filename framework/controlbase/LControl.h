@@ -204,8 +204,11 @@ public:
     // --- Appearance --------------------------------------------------------------------------
     LookSet& GetLooks() { return m_looks; }
     const LookSet& GetLooks() const { return m_looks; }
-    HRESULT SetLookWeight(std::int32_t index, float weight, bool exclusive);
-    HRESULT SelectLook(std::int32_t index) { return SetLookWeight(index, 1.0f, true); }
+    HRESULT SetLookWeight(std::int32_t index, float weight, bool exclusive)
+    {
+        return m_looks.SetLookWeight(index, weight, exclusive);
+    }
+    HRESULT SelectLook(std::int32_t index) { return m_looks.SelectLook(index); }
     float GetOpacity() const { return m_opacity; }
     const FontSettings& GetFontSettings() const { return m_fontSettings; }
     // The skin's font settings over the parent's font or the default font.
@@ -262,7 +265,13 @@ protected:
     bool HasCreateParameter(const wchar_t* key) const;
 
 private:
-    struct AxisFrames;
+    // What a control is placed against on one axis.
+    struct AxisFrames
+    {
+        AxisLayout::Span parentFrame;
+        AxisLayout::Span clientArea;
+        double scroll = 0.0;
+    };
 
     void ApplyFirstDescriptor(const RCPtr<LControlDescriptor>& descriptor);
     void ReapplyDescriptor(const RCPtr<LControlDescriptor>& descriptor);
@@ -278,8 +287,7 @@ private:
     AxisLayout::Span GetSiblingSpan(const StringW& name, bool xAxis) const;
     void ApplyLimits(bool xAxis, RectD& rect);
     double GetMinimumOfSelf(bool xAxis, const RectD& rect, const AxisLimit& maximum);
-    void ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum, const RectD& rect,
-                         AxisLayout::Extent& extent) const;
+    void ApplyNamedLimit(bool xAxis, const AxisLimit& limit, bool minimum, AxisLayout::Extent& extent) const;
     RectD GetNamedReferenceRect(const StringW& name, bool onlyClipped) const;
     void LayOutChildren();
     void LayOutLaterSiblings();

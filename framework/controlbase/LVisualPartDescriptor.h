@@ -46,7 +46,8 @@ public:
     float alphaModifier = 1.0f;
     // Empty when there is no mask; otherwise the part's width and height at the mask location.
     ImageReference mask;
-    // The loaded bitmap, kept by the drawing code; empty until first drawn.
+    // The visual part built from this descriptor, with its loaded and tinted bitmap, kept by
+    // LVisualPart::FromDescriptor so that every look docking it shares one; empty until first built.
     RCPtr<LRefCountedObject> bitmapCache;
 };
 

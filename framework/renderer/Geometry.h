@@ -29,6 +29,15 @@ template <class T> struct RectT
     bool operator==(const RectT&) const = default;
 };
 
+// The extent of something placed elsewhere: a control, a look, laid-out text.
+template <class T> struct SizeT
+{
+    T width = 0;
+    T height = 0;
+
+    bool operator==(const SizeT&) const = default;
+};
+
 // The integer forms are 32-bit on every platform, as the drawing target's coordinates are.
 using PointL = PointT<std::int32_t>;
 using PointF = PointT<float>;
@@ -36,6 +45,7 @@ using PointD = PointT<double>;
 using RectL = RectT<std::int32_t>;
 using RectF = RectT<float>;
 using RectD = RectT<double>;
+using SizeL = SizeT<std::int32_t>;
 
 // Real coordinates become integers half away from zero and saturate at the 32-bit limits, so that
 // far-off geometry never wraps around onto the screen.

@@ -1,8 +1,7 @@
-#include "ReferenceImage.h"
-
-#include "framework/renderer/LFont.h"
 #include "framework/renderer/LGDIRenderer.h"
+#include "framework/renderer/LFont.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +15,8 @@ namespace
 
 using Testing::ImageTolerance;
 using Testing::MatchesReference;
+
+constexpr const char* ReferenceFolder = "framework/renderer/reference";
 
 constexpr LColor White{1, 1, 1, 1};
 constexpr LColor Black{0, 0, 0, 1};
@@ -98,7 +99,7 @@ void DrawShapes(LRenderer& r)
 
 TEST_F(LGDIRendererTest, ReferenceShapes)
 {
-    EXPECT_TRUE(MatchesReference("shapes", Render(220, 120, DrawShapes)));
+    EXPECT_TRUE(MatchesReference(ReferenceFolder, "shapes", Render(220, 120, DrawShapes)));
 }
 
 TEST_F(LGDIRendererTest, ReferenceClipping)
@@ -124,7 +125,7 @@ TEST_F(LGDIRendererTest, ReferenceClipping)
                                             // Back at the root: the whole window again.
                                             r.FillRect({80, 60, 30, 10}, Green);
                                         });
-    EXPECT_TRUE(MatchesReference("clipping", image));
+    EXPECT_TRUE(MatchesReference(ReferenceFolder, "clipping", image));
 }
 
 TEST_F(LGDIRendererTest, ReferenceBitmaps)
@@ -151,7 +152,7 @@ TEST_F(LGDIRendererTest, ReferenceBitmaps)
             r.DrawBitmap(picture->CreateSubBitmap(358, 200, 154, 40), {100, 70, 154, 40},
                          ResizeType::Stretch);
         });
-    EXPECT_TRUE(MatchesReference("bitmaps", image));
+    EXPECT_TRUE(MatchesReference(ReferenceFolder, "bitmaps", image));
 
     // Three tiles across 30 pixels: the third is cut at x = 30.
     EXPECT_EQ(image->GetPixelARGB(4 + 26, 5), image->GetPixelARGB(4, 5));
@@ -191,7 +192,7 @@ TEST_F(LGDIRendererTest, ReferenceColorized)
             r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(nullptr, nullptr, halfRed, 1.0f, 64, 64),
                          {100, 4, 90, 54}, ResizeType::Tile);
         });
-    EXPECT_TRUE(MatchesReference("colorized", image));
+    EXPECT_TRUE(MatchesReference(ReferenceFolder, "colorized", image));
 }
 
 TEST_F(LGDIRendererTest, ReferenceGradients)
@@ -227,7 +228,7 @@ TEST_F(LGDIRendererTest, ReferenceGradients)
             r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(Pattern(40, 40), nullptr, linear, 0.8f, 40, 40),
                          {152, 8, 40, 40}, ResizeType::Stretch);
         });
-    EXPECT_TRUE(MatchesReference("gradients", image));
+    EXPECT_TRUE(MatchesReference(ReferenceFolder, "gradients", image));
 }
 
 TEST_F(LGDIRendererTest, ReferenceText)
@@ -254,7 +255,7 @@ TEST_F(LGDIRendererTest, ReferenceText)
                        r.DrawText(text, fonts[row], {RoundToInt(x), RoundToInt(y)}, row == 1 ? Blue : Black);
                    }
                });
-    EXPECT_TRUE(MatchesReference("text", image, TextTolerance));
+    EXPECT_TRUE(MatchesReference(ReferenceFolder, "text", image, TextTolerance));
 }
 
 TEST_F(LGDIRendererTest, ArialResolvesToItsMetricCompatibleStandIn)
@@ -316,7 +317,8 @@ TEST_F(LGDIRendererTest, SecondFrameBuildsNothingNew)
     const LGDIRenderer::CacheStatistics afterSecond = renderer->GetCacheStatistics();
     EXPECT_EQ(afterSecond.bitmapsBuilt, afterFirst.bitmapsBuilt);
     EXPECT_EQ(afterSecond.pathsBuilt, afterFirst.pathsBuilt);
-    EXPECT_TRUE(MatchesReference("cached-frame", second)) << "the cached frame looks like the first";
+    EXPECT_TRUE(MatchesReference(ReferenceFolder, "cached-frame", second))
+        << "the cached frame looks like the first";
 
     // A changed polyline is rebuilt; one not kept is released after drawing.
     star.changed = true;

@@ -1,4 +1,4 @@
-#include "ReferenceImage.h"
+#include "tests/support/ReferenceImage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,8 +9,6 @@ namespace Orvo::Testing
 
 namespace
 {
-
-const std::string ReferenceDir = std::string(ORVO_TEST_DATA_DIR) + "/framework/renderer/reference/";
 
 int ChannelDifference(std::uint32_t a, std::uint32_t b)
 {
@@ -43,12 +41,12 @@ void SaveDiff(const std::string& name, const RCPtr<LBitmap>& actual, const RCPtr
 
 } // namespace
 
-::testing::AssertionResult MatchesReference(const std::string& name, const RCPtr<LBitmap>& actual,
-                                            ImageTolerance tolerance)
+::testing::AssertionResult MatchesReference(const std::string& folder, const std::string& name,
+                                            const RCPtr<LBitmap>& actual, ImageTolerance tolerance)
 {
     if (!actual)
         return ::testing::AssertionFailure() << "nothing was rendered for " << name;
-    const std::string path = ReferenceDir + name + ".png";
+    const std::string path = std::string(ORVO_TESTS_SOURCE_DIR) + "/" + folder + "/" + name + ".png";
     const char* update = std::getenv("ORVO_UPDATE_REFERENCES");
     if (update != nullptr && std::string(update) == "1")
     {

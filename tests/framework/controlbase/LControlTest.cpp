@@ -1,0 +1,334 @@
+#include "framework/controlbase/LControl.h"
+
+#include "framework/controlbase/ControlTreeDump.h"
+#include "framework/notification/LNotification.h"
+#include "framework/notification/NotificationIds.h"
+#include "framework/notification/NotificationParams.h"
+#include "tests/framework/controlbase/ControlTestHost.h"
+#include "tests/support/ThrownMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Orvo
+{
+namespace
+{
+
+using Orvo::Test::ControlTestHost;
+using Orvo::Test::Narrow;
+
+std::string Control(const std::string& name, const std::string& attributes = "",
+                    const std::string& children = "")
+{
+    return "<SubControl Class=\"Test.Control\" Name=\"" + name + "\" " + attributes + ">" + children +
+           "</SubControl>";
+}
+
+std::string Parameters(const std::string& entries)
+{
+    return "<CreateParamList>" + entries + "</CreateParamList>";
+}
+
+std::string Parameter(const std::string& id, const std::string& value)
+{
+    return "<CreateParam ID=\"" + id + "\">" + value + "</CreateParam>";
+}
+
+std::vector<std::string> Names(const LControl& parent, std::int32_t order)
+{
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < parent.GetChildCount(); ++i)
+        names.push_back(Narrow(parent.GetChildAt(i, order)->GetName()));
+    return names;
+}
+
+class LControlTest : public ControlTestHost
+{
+};
+
+TEST_F(LControlTest, CreatesTheTreeInLayoutOrderAndSkipsDeferredChildren)
+{
+    LoadControls(
+        Control("top", "XSizeAbs=\"200\" YSizeAbs=\"100\"",
+                Control("second", "LayoutOrder=\"2\"") + Control("first", "LayoutOrder=\"1\"") +
+                    Control("later", "LayoutOrder=\"3\"", Parameters(Parameter("DEFER_CREATE", " True ")))));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->IsCreated());
+    EXPECT_EQ(Names(*top, LControl::ChildControlList::Creation),
+              (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(top->GetChildAt(0)->IsCreated());
+    EXPECT_EQ(top->GetChildAt(0)->GetParent(), top.Get());
+    EXPECT_EQ(top->GetChildAt(0)->GetRootWindow(), &window);
+}
+
+TEST_F(LControlTest, FindsTheChildCreatedLast)
+{
+    LoadControls(Control("top", "", Control("twin", "XSizeAbs=\"1\"") + Control("twin", "XSizeAbs=\"2\"")));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    ASSERT_NE(top->FindChild(L"twin"), nullptr);
+    EXPECT_EQ(top->FindChild(L"twin")->GetRect().width, 2);
+    EXPECT_EQ(top->FindChild(L"none"), nullptr);
+    EXPECT_EQ(top->FindChild<LControl>(L"twin"), top->FindChild(L"twin"));
+}
+
+TEST_F(LControlTest, OrdersChildrenForStackingAndTabbing)
+{
+    LoadControls(
+        Control("top", "",
+                Control("a", "LayoutOrder=\"0\" TabStop=\"2\" ClipToParent=\"false\"") +
+                    Control("b", "LayoutOrder=\"1\" TabStop=\"-1\" Z_Order=\"0\"") +
+                    Control("c", "LayoutOrder=\"2\" TabStop=\"1\" Z_Order=\"-1\" XIsDocked=\"True\"") +
+                    Control("d", "LayoutOrder=\"3\" Z_Order=\"5\"")));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    // Clipped first, then fewer docked axes, then Z_Order, then creation.
+    EXPECT_EQ(Names(*top, LControl::ChildControlList::Stacking),
+              (std::vector<std::string>{"b", "d", "c", "a"}));
+    EXPECT_EQ(Names(*top, LControl::ChildControlList::Tab), (std::vector<std::string>{"b", "d", "c", "a"}));
+    EXPECT_EQ(top->GetUnclippedChildCount(), 1);
+
+    // The orders follow a change of clipping.
+    top->FindChild(L"a")->SetClipToParent(true);
+    EXPECT_EQ(Names(*top, LControl::ChildControlList::Stacking),
+              (std::vector<std::string>{"a", "b", "d", "c"}));
+    EXPECT_EQ(top->GetUnclippedChildCount(), 0);
+}
+
+TEST_F(LControlTest, TabStopAndNotFocusableStayConsistent)
+{
+    const struct
+    {
+        const char* attributes;
+        const char* notFocusable; // null: no parameter
+        bool expectNotFocusable;
+        std::int32_t expectTabStop;
+    } cases[] = {
+        {"TabStop=\"-3\"", nullptr, true, -3}, {"TabStop=\"-3\"", "false", false, 3},
+        {"TabStop=\"2\"", " TRUE ", true, -2}, {"TabStop=\"0\"", "true", true, -1},
+        {"TabStop=\"0\"", nullptr, false, 0},  {"TabStop=\"4\"", "yes", false, 4},
+    };
+    std::string children;
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        const std::string parameters =
+            c.notFocusable ? Parameters(Parameter("NOT_FOCUSABLE", c.notFocusable)) : "";
+        children +=
+            Control("c" + std::to_string(index),
+                    std::string(c.attributes) + " LayoutOrder=\"" + std::to_string(index) + "\"", parameters);
+        ++index;
+    }
+    LoadControls(Control("top", "", children));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    for (index = 0; index < static_cast<int>(std::size(cases)); ++index)
+    {
+        const LControl& child = *top->GetChildAt(index);
+        EXPECT_EQ(child.IsNotFocusable(), cases[index].expectNotFocusable) << cases[index].attributes;
+        EXPECT_EQ(child.GetLayout()->tabStop, cases[index].expectTabStop) << cases[index].attributes;
+    }
+
+    LControl& focusable = *top->GetChildAt(4);
+    focusable.SetNotFocusable(true);
+    EXPECT_EQ(focusable.GetLayout()->tabStop, -1);
+    focusable.SetNotFocusable(false);
+    EXPECT_EQ(focusable.GetLayout()->tabStop, 1);
+}
+
+TEST_F(LControlTest, CreateParametersSetValueAndFlags)
+{
+    LoadControls(
+        Control("top", "",
+                Control("valued", "",
+                        Parameters(Parameter("INITIAL_VALUE", " 0.25 ") + Parameter("WANTS_TAB", "True") +
+                                   Parameter("USE_PARENT_TOOLTIP", "true")))));
+    const LControl& child = *CreateTopLevel(L"top")->GetChildAt(0);
+    EXPECT_EQ(child.GetValue(), 0.25);
+    EXPECT_TRUE(child.WantsTab());
+    EXPECT_TRUE(child.UsesParentTooltip());
+}
+
+TEST_F(LControlTest, VisibleNeedsTheFlagAnAreaAndVisibleAncestors)
+{
+    LoadControls(Control("top", "XSizeAbs=\"100\" YSizeAbs=\"50\"",
+                         Control("flat", "XSizeAbs=\"0\" LayoutOrder=\"0\"") +
+                             Control("box", "LayoutOrder=\"1\"", Control("inner"))));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    LControl& flat = *top->FindChild(L"flat");
+    LControl& box = *top->FindChild(L"box");
+    LControl& inner = *box.FindChild(L"inner");
+    EXPECT_FALSE(flat.IsVisible());
+    EXPECT_TRUE(inner.IsVisible(true));
+    EXPECT_TRUE(inner.GetConditions() & LControl::VisibleCondition);
+
+    EXPECT_FALSE(box.SetVisible(false));
+    EXPECT_TRUE(inner.IsVisible(false));
+    EXPECT_FALSE(inner.IsVisible(true));
+    EXPECT_FALSE(inner.GetConditions() & LControl::VisibleCondition);
+
+    box.SetEnabled(false);
+    EXPECT_TRUE(inner.IsEnabled(false));
+    EXPECT_FALSE(inner.IsEnabled(true));
+    EXPECT_FALSE(inner.GetConditions() & LControl::EnabledCondition);
+}
+
+TEST_F(LControlTest, ChildAccessOutOfRangeRaisesItsError)
+{
+    LoadControls(Control("top", "", Control("only")));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    const LControl& constTop = *top;
+    const std::string prefix =
+        "Runtime Error : Orvo::LControl::ChildControlList::GetAt : ControlBase\\Control : Line ";
+    EXPECT_EQ(Orvo::Test::ThrownMessage([&] { top->GetChildren().GetAt(1, 0); }), prefix + "3084");
+    EXPECT_EQ(Orvo::Test::ThrownMessage([&] { top->GetChildren().GetAt(-1, 1); }), prefix + "3084");
+    EXPECT_EQ(Orvo::Test::ThrownMessage([&] { top->GetChildren().GetAt(0, 3); }), prefix + "3104");
+    EXPECT_EQ(Orvo::Test::ThrownMessage([&] { constTop.GetChildren().GetAt(1, 2); }), prefix + "3112");
+    EXPECT_EQ(Orvo::Test::ThrownMessage([&] { constTop.GetChildren().GetAt(0, -1); }), prefix + "3132");
+}
+
+TEST_F(LControlTest, AnUnregisteredChildClassFailsTheParent)
+{
+    LoadControls(Control("top", "", "<SubControl Class=\"Test.Missing\" Name=\"ghost\"/>"));
+    EXPECT_EQ(Orvo::Test::ThrownMessage([&] { CreateTopLevel(L"top"); }),
+              "Runtime Error : Orvo::LControlFactory::GetControlCreateFunction : ControlBase\\ControlFactory "
+              ": Line 50");
+}
+
+TEST_F(LControlTest, PerformEditMustBeOverridden)
+{
+    LoadControls(Control("top"));
+    EXPECT_EQ(Orvo::Test::ThrownMessage([&] { CreateTopLevel(L"top")->PerformEdit(0); }),
+              "Logic Error : LControl::PerformEdit must be overridden : Orvo::LControl::PerformEdit : "
+              "include\\../ControlBase/Control : Line 582");
+}
+
+TEST_F(LControlTest, ValueRangeAndMappings)
+{
+    LoadControls(Control("top"));
+    const RCPtr<LControl> control = CreateTopLevel(L"top");
+    EXPECT_EQ(control->SetValueRange(0, 10, 2), E_INVALIDARG);
+    EXPECT_EQ(control->SetValueRange(0, 10, 1), E_INVALIDARG);
+    ASSERT_EQ(control->SetValueRange(2, 12, 0), S_OK);
+    control->SetValue(1.5);
+    EXPECT_EQ(control->GetValue(), 1.0);
+    EXPECT_EQ(control->GetScaledValue(), 12.0);
+    ASSERT_EQ(control->SetValueRange(10, 1000, 1), S_OK);
+    control->SetValue(0.5);
+    EXPECT_DOUBLE_EQ(control->GetScaledValue(), 100.0);
+    EXPECT_EQ(control->SetAspect(1, 0, 1), E_INVALIDARG);
+    EXPECT_EQ(control->SetAspect(4, 3, 2), E_INVALIDARG);
+    EXPECT_EQ(control->SetAspect(4, 3, 1), S_OK);
+}
+
+// A client that lets go of the control that is notifying it.
+class ReleasingClient : public LNotificationClient
+{
+public:
+    HRESULT Receive(LNotificationDistributor*, LNotification* notification) override
+    {
+        const auto* value = dynamic_cast<const LValueParam*>(notification->GetParameter());
+        received.push_back(value != nullptr ? value->normalizedValue : -1.0);
+        held = nullptr;
+        return S_OK;
+    }
+
+    RCPtr<LControl> held;
+    std::vector<double> received;
+};
+
+TEST_F(LControlTest, ASenderSurvivesAReceiverThatReleasesIt)
+{
+    LoadControls(Control("top"));
+    RCPtr<LControl> control = CreateTopLevel(L"top");
+    const RCPtr<ReleasingClient> client = MakeRC<ReleasingClient>();
+    ASSERT_TRUE(client->Register(control.Get(), Nid::ValueChange));
+    client->held = control;
+    LControl* raw = control.Get();
+    control = nullptr;
+    raw->SetValue(0.5); // the client drops the last outside reference while being told
+    EXPECT_EQ(client->received, std::vector<double>{0.5});
+}
+
+TEST_F(LControlTest, NothingIsDistributedBeforeCreationEnds)
+{
+    const RCPtr<LControl> control = MakeRC<LControl>(nullptr, L"loose");
+    const RCPtr<ReleasingClient> client = MakeRC<ReleasingClient>();
+    client->Register(control.Get(), Nid::ValueChange);
+    control->SetValue(0.5);
+    EXPECT_TRUE(client->received.empty());
+    client->UnregisterFromAll();
+}
+
+TEST_F(LControlTest, ReleasingATreeLeavesEveryRegistration)
+{
+    LoadControls(Control("top", "", Control("child")));
+    RCPtr<LControl> top = CreateTopLevel(L"top");
+    const RCPtr<ReleasingClient> client = MakeRC<ReleasingClient>();
+    RCPtr<LControl> child = top->GetChildAt(0);
+    client->Register(child.Get(), Nid::ValueChange);
+    top = nullptr;
+    EXPECT_EQ(child->GetParent(), nullptr); // the parent went; the child does not point at it
+    child = nullptr;                        // the registration must not keep it alive
+    EXPECT_EQ(client->GetRegistrationCount(), 0);
+}
+
+TEST_F(LControlTest, ReapplyingKeepsChildrenByNameAndCreatesNewOnes)
+{
+    LoadSkin("<Skins><Skin Name=\"One\">" +
+             Control("top", "XSizeAbs=\"100\" YSizeAbs=\"50\"",
+                     Control("kept", "LayoutOrder=\"0\" XSizeAbs=\"10\"") +
+                         Control("dropped", "LayoutOrder=\"1\"")) +
+             "</Skin><Skin Name=\"Two\">" +
+             Control("top", "XSizeAbs=\"100\" YSizeAbs=\"50\"",
+                     Control("fresh", "LayoutOrder=\"0\"") +
+                         Control("kept", "LayoutOrder=\"1\" XSizeAbs=\"30\"")) +
+             "</Skin></Skins>");
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    LControl* kept = top->FindChild(L"kept");
+    kept->SetValue(0.75);
+
+    m_factory->SetCurrentSkinIndex(1);
+    ASSERT_EQ(m_factory->ReapplyDescriptor(top.Get()), S_OK);
+    EXPECT_EQ(top->FindChild(L"kept"), kept);
+    EXPECT_EQ(kept->GetValue(), 0.75);
+    EXPECT_EQ(kept->GetRect().width, 30);
+    EXPECT_TRUE(top->FindChild(L"fresh")->IsCreated());
+    // The skin's children in its order; what the skin no longer names stays after them.
+    EXPECT_EQ(Names(*top, LControl::ChildControlList::Creation),
+              (std::vector<std::string>{"fresh", "kept", "dropped"}));
+}
+
+TEST_F(LControlTest, ReapplyingKeepsTheWindowWhereItIs)
+{
+    LoadControls(Control("top", "XPositionToControl=\"Screen\" XPlacementAnchor=\"0.5\" XSizeAbs=\"100\" "
+                                "YSizeAbs=\"50\""));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    top->SetRect({0, 0, 100, 50});
+    window.moves.clear();
+    ASSERT_EQ(m_factory->ReapplyDescriptor(top.Get()), S_OK);
+    EXPECT_EQ(top->GetRect(), (RectD{0, 0, 100, 50}));
+    EXPECT_TRUE(window.moves.empty());
+}
+
+TEST_F(LControlTest, ATopLevelControlGivesItsLabelToTheWindowAndMovesIt)
+{
+    LoadControls(Control("top", "XSizeToControl=\"Client\" XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"50\""));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    top->SetText(L"Caption");
+    EXPECT_EQ(Narrow(window.title), "Caption");
+    window.clientWidth = 120;
+    ASSERT_EQ(top->Layout(), S_OK);
+    ASSERT_FALSE(window.moves.empty());
+    EXPECT_EQ(window.moves.back(), (RectD{0, 0, 120, 50}));
+}
+
+TEST_F(LControlTest, AChildCannotBeAttachedToAWindow)
+{
+    LoadControls(Control("top", "", Control("child")));
+    EXPECT_EQ(CreateTopLevel(L"top")->GetChildAt(0)->AttachToRootWindow(&window), E_FAIL);
+}
+
+} // namespace
+} // namespace Orvo
