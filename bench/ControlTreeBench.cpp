@@ -67,7 +67,8 @@ public:
             m_factory->RegisterControlClass(controlClass.name, controlClass.create);
         for (const wchar_t* name :
              {L"ControlPanel.MainControl", L"ControlPanel.Panel.DriverStandardProperties",
-              L"ControlPanel.View.Device", L"ControlPanel.Panel.SampleRate", L"ControlPanel.Panel.BufferSize"})
+              L"ControlPanel.View.Device", L"ControlPanel.Panel.SampleRate",
+              L"ControlPanel.Panel.BufferSize"})
             m_factory->RegisterControlClass(name, &LStandInControl::Create);
         StringW fontName = L"Liberation Sans";
         float fontSize = 9.0f;
