@@ -166,7 +166,7 @@ StringW LApplicationBase::GetFolder(std::int32_t pathId) const
     return ResolveFolder(pathId, Narrow(GetCompanyName()), Narrow(GetProductName()));
 }
 
-double LApplicationBase::GetElapsedSeconds()
+double LApplicationBase::GetElapsedSeconds() const
 {
     return m_clock.ElapsedSeconds();
 }

@@ -53,7 +53,7 @@ public:
     // Ids 0 to 4 (program, "::", shared data, user data, documents); others raise the
     // out-of-range error.
     virtual StringW GetFolder(std::int32_t pathId) const;
-    double GetElapsedSeconds();
+    double GetElapsedSeconds() const override;
     static std::uint32_t GetMilliseconds();
     HRESULT GetSystemTime(Platform::SystemTime::Fields& fields) const;
     HRESULT GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled) const;
@@ -88,7 +88,8 @@ private:
     const VersionRecord& m_version;
     MFCFrameworkAppBase* m_shell;
     RCPtr<LIniFileManager> m_iniFileManager;
-    Platform::MonotonicClock m_clock;
+    // Reading the clock advances its total, which stays a query for callers.
+    mutable Platform::MonotonicClock m_clock;
     std::unique_ptr<LMainWindow> m_mainWindow;
     std::unique_ptr<Platform::CursorSet> m_cursors;
 };

@@ -1,8 +1,13 @@
 #include "framework/application/LMainWindow.h"
 
+#include "framework/notification/LNotification.h"
+#include "framework/notification/NotificationIds.h"
+
 #include "framework/application/LFrameworkApp.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
+#include "framework/notification/LNotification.h"
+#include "framework/notification/NotificationIds.h"
 #include "framework/objectbase/DebugTracer.h"
 #include "framework/platform/EventLoop.h"
 #include "framework/platform/InputState.h"
@@ -77,7 +82,8 @@ std::unique_ptr<LMainWindow> LMainWindow::Create(Platform::EventLoop& loop,
 
 LMainWindow::LMainWindow(std::unique_ptr<Platform::NativeWindow> window, Platform::PlacementStore store,
                          LFrameworkApp& application, const RCPtr<LRenderer>& renderer)
-    : m_window(std::move(window)), m_store(std::move(store)), m_application(application), m_renderer(renderer)
+    : m_window(std::move(window)), m_store(std::move(store)), m_application(application),
+      m_renderer(renderer), m_idleSource(MakeRC<LNotificationDistributor>())
 {
     m_window->SetListener(this);
     const Platform::Rect client = m_window->GetClientRect();
@@ -241,6 +247,23 @@ void LMainWindow::Invalidate(const RectD& area)
     m_invalid.push_back(rect);
 }
 
+void LMainWindow::SetFocusControl(LControl* control)
+{
+    m_focus = control;
+}
+
+void LMainWindow::SetCaptureControl(LControl* control)
+{
+    m_capture = control;
+}
+
+Platform::CursorHandle LMainWindow::SetCursor(Platform::CursorHandle cursor)
+{
+    const Platform::CursorHandle previous = m_cursor;
+    m_cursor = cursor;
+    return previous;
+}
+
 void LMainWindow::OnWindowEvent(Platform::NativeWindow&, const Platform::WindowEvent& event)
 {
     switch (event.kind)
@@ -258,6 +281,7 @@ void LMainWindow::OnWindowEvent(Platform::NativeWindow&, const Platform::WindowE
         InvalidateAll();
         break;
     case Platform::WindowEvent::Timer:
+        m_idleSource->Distribute(LNotification::Create(Nid::Idle).Get());
         Paint();
         break;
     default:

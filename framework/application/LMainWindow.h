@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/controlbase/IRootWindow.h"
+#include "framework/notification/LNotificationDistributor.h"
 #include "framework/objectbase/RCPtr.h"
 #include "framework/platform/NativeWindow.h"
 #include "framework/platform/PlacementStore.h"
@@ -72,6 +73,15 @@ public:
     void SetTitle(const StringW& title) override;
     void MoveClientArea(const RectD& area) override;
     void Invalidate(const RectD& area) override;
+    LControl* GetFocusControl() const override { return m_focus.Get(); }
+    void SetFocusControl(LControl* control) override;
+    void SetCaptureControl(LControl* control) override;
+    std::uint32_t GetButtonsHeld() const override { return 0; }
+    void TrackPointer() override {}
+    Platform::CursorHandle SetCursor(Platform::CursorHandle cursor) override;
+    LNotificationDistributor* GetIdleSource() override { return m_idleSource.Get(); }
+    LControl* FindControlAt(const PointD&, std::span<LControl* const>) override { return nullptr; }
+    HRESULT HandleUnusedKey(LKeyParam*) override { return S_FALSE; }
 
     void OnWindowEvent(Platform::NativeWindow& window, const Platform::WindowEvent& event) override;
 
@@ -90,6 +100,10 @@ private:
     RCPtr<LRenderer> m_renderer;
     RCPtr<LRenderContextInfo> m_renderInfo;
     RCPtr<LControl> m_control;
+    RCPtr<LControl> m_focus;
+    RCPtr<LControl> m_capture;
+    Platform::CursorHandle m_cursor;
+    RCPtr<LNotificationDistributor> m_idleSource;
     // Client rectangles waiting for the next paint.
     std::vector<RectL> m_invalid;
     // The frame being presented: the window's pixels and the rectangles copied into them.

@@ -118,9 +118,11 @@ void LControl::ProcessConditions()
             DragBegin();
         IRootWindow* root = GetRootWindow();
         const bool hovered = (current & HoveredCondition) != 0;
-        const bool lostUse = (current & (VisibleCondition | EnabledCondition)) != (VisibleCondition | EnabledCondition);
-        if (root != nullptr && ((hovered && ((previous ^ current) & VisibleCondition) && lostUse && !HasCapture()) ||
-                                (BecameClear(previous, current, CapturedCondition) && !hovered)))
+        const bool lostUse =
+            (current & (VisibleCondition | EnabledCondition)) != (VisibleCondition | EnabledCondition);
+        if (root != nullptr &&
+            ((hovered && ((previous ^ current) & VisibleCondition) && lostUse && !HasCapture()) ||
+             (BecameClear(previous, current, CapturedCondition) && !hovered)))
             root->TrackPointer();
     }
     // The children's enabled and visible bits follow this control's.
@@ -148,7 +150,8 @@ void LControl::UpdateCursor(std::uint32_t previous, std::uint32_t current)
 
 void LControl::SendConditionNotifications(std::uint32_t previous, std::uint32_t current)
 {
-    const RCPtr<LConditionsParam> conditions = MakeRC<LConditionsParam>(previous, current, m_pressPoint.x, m_pressPoint.y);
+    const RCPtr<LConditionsParam> conditions =
+        MakeRC<LConditionsParam>(previous, current, m_pressPoint.x, m_pressPoint.y);
     SendNotification(Nid::ConditionChange, conditions.Get());
     for (const ConditionGroup& group : ConditionGroups)
     {
@@ -210,7 +213,8 @@ void LControl::DetectDrag(const LPointWithModifiersParam& point)
     const std::int32_t distance = std::max(std::abs(point.x - press.x), std::abs(point.y - press.y));
     if (distance < m_dragThreshold)
         return;
-    const RCPtr<LPointWithModifiersParam> atPress = MakeRC<LPointWithModifiersParam>(press.x, press.y, point.modifiers);
+    const RCPtr<LPointWithModifiersParam> atPress =
+        MakeRC<LPointWithModifiersParam>(press.x, press.y, point.modifiers);
     OnPointerMoved(atPress.Get());
     for (const std::uint32_t pressed : {LeftPressedCondition, MiddlePressedCondition, RightPressedCondition})
     {
@@ -239,9 +243,15 @@ HRESULT LControl::OnButtonDown(LMouseButtonParam* press)
     }
     switch (press->button)
     {
-    case Platform::MouseButton::Left: OnLeftButtonDown(press); break;
-    case Platform::MouseButton::Middle: OnMiddleButtonDown(press); break;
-    default: OnRightButtonDown(press); break;
+    case Platform::MouseButton::Left:
+        OnLeftButtonDown(press);
+        break;
+    case Platform::MouseButton::Middle:
+        OnMiddleButtonDown(press);
+        break;
+    default:
+        OnRightButtonDown(press);
+        break;
     }
     SendNotification(Nid::MouseDown, press);
     if (!captured)
@@ -258,9 +268,15 @@ HRESULT LControl::OnButtonUp(LMouseButtonParam* release)
         return S_FALSE;
     switch (release->button)
     {
-    case Platform::MouseButton::Left: OnLeftButtonUp(release); break;
-    case Platform::MouseButton::Middle: OnMiddleButtonUp(release); break;
-    default: OnRightButtonUp(release); break;
+    case Platform::MouseButton::Left:
+        OnLeftButtonUp(release);
+        break;
+    case Platform::MouseButton::Middle:
+        OnMiddleButtonUp(release);
+        break;
+    default:
+        OnRightButtonUp(release);
+        break;
     }
     const std::uint32_t pressed = PressedBit(release->button);
     const bool click = IsHovered() && ((m_inputFlags & pressed) != 0 ||
@@ -282,12 +298,15 @@ void LControl::Click(std::int32_t button, LMouseButtonParam* click)
         OnLeftClick(click);
         SendNotification(Nid::LeftClick, click);
         break;
-    case Platform::MouseButton::Middle: SendNotification(Nid::MiddleClick, click); break;
+    case Platform::MouseButton::Middle:
+        SendNotification(Nid::MiddleClick, click);
+        break;
     case Platform::MouseButton::Right:
         OnRightClick(click);
         SendNotification(Nid::RightClick, click);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -366,7 +385,8 @@ bool LControl::CanFocusWithin() const
     if (!PassesFocusToChildren() || !IsVisible(true) || !IsEnabled(true))
         return false;
     const auto& children = m_children.GetCreationOrder();
-    return std::any_of(children.begin(), children.end(), [](const auto& child) { return child->CanFocusWithin(); });
+    return std::any_of(children.begin(), children.end(),
+                       [](const auto& child) { return child->CanFocusWithin(); });
 }
 
 LControl* LControl::GetFocusedChild() const
@@ -407,7 +427,8 @@ LControl* LControl::GetFirstFocusableChild(bool forward) const
     const std::int32_t count = m_children.GetCount();
     for (std::int32_t i = 0; i < count; ++i)
     {
-        LControl* child = const_cast<LControl*>(m_children.GetAt(forward ? i : count - 1 - i, ChildControlList::Tab));
+        LControl* child =
+            const_cast<LControl*>(m_children.GetAt(forward ? i : count - 1 - i, ChildControlList::Tab));
         if (child->CanFocusWithin())
             return child;
     }
@@ -418,7 +439,8 @@ LControl* LControl::GetFirstFocusableChild(bool forward) const
 // without a flicker of notifications.
 void LControl::MoveFocus(LControl* from, LControl* to)
 {
-    const auto isAncestorOf = [](const LControl* ancestor, const LControl* control) {
+    const auto isAncestorOf = [](const LControl* ancestor, const LControl* control)
+    {
         for (const LControl* walk = control; walk != nullptr; walk = walk->m_parent)
         {
             if (walk == ancestor)

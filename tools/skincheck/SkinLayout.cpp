@@ -18,8 +18,6 @@ SkinLayout::SkinLayout(LControlFactory& factory, double width, double height)
 
 SkinLayout::~SkinLayout()
 {
-    if (m_control)
-        m_control->AttachToRootWindow(nullptr);
     m_control = nullptr;
     LFont::SetMeasurementRenderer(nullptr);
     IControlHost::SetCurrent(nullptr);
@@ -27,11 +25,9 @@ SkinLayout::~SkinLayout()
 
 RCPtr<LControl> SkinLayout::CreateTopLevelControl(const StringW& name)
 {
+    m_control = m_factory.CreateTopLevelControl(name, nullptr);
     if (m_control)
-        m_control->AttachToRootWindow(nullptr);
-    m_control = m_factory.CreateTopLevelControl(name, this);
-    if (m_control)
-        m_control->SetRect(GetClientArea());
+        m_control->SetRect({0.0, 0.0, m_width, m_height});
     return m_control;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/controlbase/IControlHost.h"
-#include "framework/controlbase/IRootWindow.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/objectbase/RCPtr.h"
@@ -12,11 +11,11 @@
 namespace Orvo
 {
 
-// A window of fixed client size without a screen, hosting one top-level control of a skin so that
-// skin authors see where their controls land: the control host of the checker's factory, with text
-// measured by the 2D renderer and the skin's font over the program's default font. Made by the skin
-// checker for one layout; it is the current control host while it lives.
-class SkinLayout : public IControlHost, public IRootWindow
+// One top-level control of a skin laid out in a client area of fixed size, without a window, so
+// that skin authors see where their controls land: the control host of the checker's factory, with
+// text measured by the 2D renderer and the skin's font over the program's default font. Made by the
+// skin checker for one layout; it is the current control host while it lives.
+class SkinLayout : public IControlHost
 {
 public:
     // The control panel's fixed window.
@@ -34,13 +33,8 @@ public:
 
     LControlFactory* GetHostFactory() const override { return &m_factory; }
     ConstRCPtr<LFont> GetDefaultFont() const override { return m_defaultFont; }
-
-    RectD GetClientArea() const override { return {0.0, 0.0, m_width, m_height}; }
-    RectD GetScreenFrame() const override { return {0.0, 0.0, m_width, m_height}; }
-    PointD GetPointerPosition() const override { return {-1.0, -1.0}; }
-    void SetTitle(const StringW&) override {}
-    void MoveClientArea(const RectD&) override {}
-    void Invalidate(const RectD&) override {}
+    // Layout needs no clock.
+    double GetElapsedSeconds() const override { return 0.0; }
 
 private:
     LControlFactory& m_factory;

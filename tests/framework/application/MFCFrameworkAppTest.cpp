@@ -73,6 +73,7 @@ public:
     std::int32_t ShowMessageBox(const StringW&, const StringW&, std::uint32_t) override { return 1; }
     std::int32_t RunMessageLoop() override { return 0; }
     HRESULT GetSystemFont(StringW&, float&, std::int32_t&) const override { return E_FAIL; }
+    double GetElapsedSeconds() const override { return 0.0; }
     Platform::CursorHandle GetCursor(const StringW&) override { return {}; }
     bool ProcessIdle(bool first) override
     {

@@ -20,9 +20,11 @@ namespace
 namespace Button = Platform::MouseButton;
 namespace VirtualKey = Platform::VirtualKey;
 
-std::string Control(const std::string& name, const std::string& attributes = "", const std::string& children = "")
+std::string Control(const std::string& name, const std::string& attributes = "",
+                    const std::string& children = "")
 {
-    return "<SubControl Class=\"Test.Control\" Name=\"" + name + "\" " + attributes + ">" + children + "</SubControl>";
+    return "<SubControl Class=\"Test.Control\" Name=\"" + name + "\" " + attributes + ">" + children +
+           "</SubControl>";
 }
 
 // Writes down every notification of interest a control sends, with the condition set after it.
@@ -120,14 +122,16 @@ TEST_F(LControlInputTest, ClicksDragsAndPressesOutside)
     };
     const Case cases[] = {
         {"press and release in place",
-         [](LControlInputTest& t, LControl& c) {
+         [](LControlInputTest& t, LControl& c)
+         {
              t.Press(c);
              t.Release(c);
          },
          "MOUSE_DOWN CONDITION_CHANGE CAPTURE_CONDITION_CHANGE LEFT_DRAG_CONDITION_CHANGE MOUSE_UP "
          "CONDITION_CHANGE CAPTURE_CONDITION_CHANGE LEFT_DRAG_CONDITION_CHANGE LEFT_CLICK"},
         {"a drag released over the control still clicks",
-         [](LControlInputTest& t, LControl& c) {
+         [](LControlInputTest& t, LControl& c)
+         {
              t.Press(c);
              t.Move(c, 8, 5);
              t.Release(c);
@@ -136,22 +140,27 @@ TEST_F(LControlInputTest, ClicksDragsAndPressesOutside)
          "CONDITION_CHANGE LEFT_DRAG_CONDITION_CHANGE MOUSE_MOVE MOUSE_UP CONDITION_CHANGE "
          "CAPTURE_CONDITION_CHANGE LEFT_DRAG_CONDITION_CHANGE LEFT_CLICK"},
         {"released outside: no click",
-         [](LControlInputTest& t, LControl& c) {
+         [](LControlInputTest& t, LControl& c)
+         {
              t.Press(c);
              c.OnPointerLeft();
              t.Release(c);
          },
          "MOUSE_DOWN CONDITION_CHANGE CAPTURE_CONDITION_CHANGE LEFT_DRAG_CONDITION_CHANGE CONDITION_CHANGE "
-         "HOVER_CONDITION_CHANGE MOUSE_UP CONDITION_CHANGE CAPTURE_CONDITION_CHANGE LEFT_DRAG_CONDITION_CHANGE"},
+         "HOVER_CONDITION_CHANGE MOUSE_UP CONDITION_CHANGE CAPTURE_CONDITION_CHANGE "
+         "LEFT_DRAG_CONDITION_CHANGE"},
         {"right click",
-         [](LControlInputTest& t, LControl& c) {
+         [](LControlInputTest& t, LControl& c)
+         {
              t.Press(c, Button::Right);
              t.Release(c, Button::Right);
          },
-         "MOUSE_DOWN CONDITION_CHANGE CAPTURE_CONDITION_CHANGE MOUSE_UP CONDITION_CHANGE CAPTURE_CONDITION_CHANGE "
+         "MOUSE_DOWN CONDITION_CHANGE CAPTURE_CONDITION_CHANGE MOUSE_UP CONDITION_CHANGE "
+         "CAPTURE_CONDITION_CHANGE "
          "RIGHT_CLICK"},
         {"capture lost mid-drag: the release is no click",
-         [](LControlInputTest& t, LControl& c) {
+         [](LControlInputTest& t, LControl& c)
+         {
              t.Press(c);
              t.Move(c, 9, 5);
              c.ReleaseCapture();
@@ -181,7 +190,8 @@ TEST_F(LControlInputTest, ConditionBitsFollowPressAndDrag)
     window.buttonsHeld = Button::Left;
     target->OnButtonDown(Buttons(Button::Left).Get());
     EXPECT_EQ(target->GetConditions() & 0xFF, LControl::HasFocusCondition | LControl::HoveredCondition |
-                                                  LControl::CapturedCondition | LControl::LeftPressedCondition);
+                                                  LControl::CapturedCondition |
+                                                  LControl::LeftPressedCondition);
     EXPECT_EQ(window.capture, target);
     EXPECT_EQ(target->GetPressPoint(), (PointD{5, 5})); // in the panel's coordinates: target sits at 0,0
     Move(*target, 5, 6);
@@ -258,8 +268,9 @@ public:
 TEST_F(LControlInputTest, AControlThatKeepsTheFocusRefusesTheMove)
 {
     m_factory->RegisterControlClass(L"Test.Stubborn", &LControl::Create<StubbornControl>);
-    LoadControls(Control("top", "", "<SubControl Class=\"Test.Stubborn\" Name=\"keeper\" TabStop=\"1\"/>" +
-                                        Control("next", "TabStop=\"2\" LayoutOrder=\"1\"")));
+    LoadControls(Control("top", "",
+                         "<SubControl Class=\"Test.Stubborn\" Name=\"keeper\" TabStop=\"1\"/>" +
+                             Control("next", "TabStop=\"2\" LayoutOrder=\"1\"")));
     const RCPtr<LControl> tree = CreateTopLevel(L"top");
     ASSERT_EQ(tree->FindChild(L"keeper")->SetFocus(true), S_OK);
     EXPECT_EQ(tree->FindChild(L"next")->SetFocus(true), E_FAIL);
