@@ -106,6 +106,17 @@ public:
     void SetTitle(const StringW&) override {}
     void MoveClientArea(const RectD&) override {}
     void Invalidate(const RectD&) override {}
+    // No input reaches a tree that is only built and laid out.
+    LControl* GetFocusControl() const override { return nullptr; }
+    void SetFocusControl(LControl*) override {}
+    void SetCaptureControl(LControl*) override {}
+    std::uint32_t GetButtonsHeld() const override { return 0; }
+    void TrackPointer() override {}
+    Platform::CursorHandle SetCursor(Platform::CursorHandle) override { return {}; }
+    LNotificationDistributor* GetIdleSource() override { return nullptr; }
+    LControl* FindControlAt(const PointD&, std::span<LControl* const>) override { return nullptr; }
+    HRESULT HandleUnusedKey(LKeyParam*) override { return S_FALSE; }
+    double GetElapsedSeconds() const override { return 0.0; }
 
 private:
     RCPtr<LControlFactory> m_factory = MakeRC<LControlFactory>(L"Tavik");
@@ -143,15 +154,17 @@ void BM_CreateMainControlTree(benchmark::State& state)
 }
 BENCHMARK(BM_CreateMainControlTree)->Unit(benchmark::kMicrosecond);
 
+// The device view, which fills the main control, resized: every child places itself again.
 void BM_RelayoutAfterResize(benchmark::State& state)
 {
     TreeHost host;
     RCPtr<LControl> control = host.CreateMainControl();
+    LControl& view = *control->FindChild(L"viewDevice");
     bool larger = false;
     for (auto _ : state)
     {
         larger = !larger;
-        control->SetRect({0.0, 0.0, larger ? Width + 40.0 : Width, larger ? Height + 30.0 : Height});
+        view.SetRect({0.0, 0.0, larger ? Width + 40.0 : Width, larger ? Height + 30.0 : Height});
     }
     TreeHost::Release(control);
 }

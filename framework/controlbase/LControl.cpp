@@ -631,10 +631,14 @@ bool LControl::SetRect(const RectD& rect)
 
     if (resized && !m_reapplying)
     {
-        // Children place themselves in the new size first, so limits that refer to them see it.
+        // Children place themselves in the new size first, so limits that refer to them see it;
+        // if those limits then change the size again, the children follow once more.
         m_reapplying = true;
         LayOutChildren();
+        const RectD laidOutFor = m_rect;
         Layout();
+        if (m_rect.width != laidOutFor.width || m_rect.height != laidOutFor.height)
+            LayOutChildren();
         m_reapplying = false;
     }
     if (m_parent != nullptr)

@@ -57,12 +57,19 @@ void LFontText::ClearLines()
     m_lineRects.SetCount(0);
 }
 
+void LFontText::ForgetMeasures()
+{
+    m_naturalWidth = -1;
+    m_heightWidth = -1;
+}
+
 bool LFontText::SetText(const StringW& text)
 {
     if (text == m_text)
         return false;
     m_text = text;
     ClearLines();
+    ForgetMeasures();
     return true;
 }
 
@@ -72,6 +79,7 @@ bool LFontText::SetFont(const ConstRCPtr<LFont>& font)
         return false;
     m_font = font;
     ClearLines();
+    ForgetMeasures();
     return true;
 }
 
@@ -81,6 +89,7 @@ bool LFontText::SetWrap(bool wrap)
         return false;
     m_wrap = wrap;
     ClearLines();
+    ForgetMeasures();
     return true;
 }
 
@@ -221,15 +230,27 @@ const RectF& LFontText::GetLineRect(std::int32_t index)
 
 std::int32_t LFontText::GetHeightForWidth(std::int32_t width) const
 {
-    return BuildLines(m_wrap, width).GetCount() * GetLineHeight();
+    if (width != m_heightWidth || width < 0)
+    {
+        m_heightForWidth = BuildLines(m_wrap, width).GetCount() * GetLineHeight();
+        // Nothing measured without a measurement renderer; ask again once there is one.
+        m_heightWidth = LFont::GetMeasurementRenderer() != nullptr ? width : -1;
+    }
+    return m_heightForWidth;
 }
 
 std::int32_t LFontText::GetNaturalWidth() const
 {
-    float widest = 0.0f;
-    for (const StringW& line : BuildLines(false, 0))
-        widest = std::max(widest, Measure(line).width);
-    return static_cast<std::int32_t>(widest + 0.99f);
+    if (m_naturalWidth < 0)
+    {
+        float widest = 0.0f;
+        for (const StringW& line : BuildLines(false, 0))
+            widest = std::max(widest, Measure(line).width);
+        if (LFont::GetMeasurementRenderer() == nullptr)
+            return static_cast<std::int32_t>(widest + 0.99f);
+        m_naturalWidth = static_cast<std::int32_t>(widest + 0.99f);
+    }
+    return m_naturalWidth;
 }
 
 SizeL LFontText::GetBounds()

@@ -53,6 +53,7 @@ public:
 
 private:
     StringArrayT<wchar_t, char> BuildLines(bool wrap, std::int32_t width) const;
+    void ForgetMeasures();
     std::int32_t FindBreak(const StringW& text, float width) const;
     // The measured line box, its width including a non-zero x.
     RectF Measure(const StringW& text) const;
@@ -67,6 +68,10 @@ private:
     std::int32_t m_boxWidth = 0;
     std::int32_t m_boxHeight = 0;
     StringArrayT<wchar_t, char> m_lines;
+    // Layout asks for these on every pass; they change only with the text, font or wrap flag.
+    mutable std::int32_t m_naturalWidth = -1;
+    mutable std::int32_t m_heightWidth = -1;
+    mutable std::int32_t m_heightForWidth = 0;
     Array<RectF> m_lineRects;
 };
 

@@ -79,6 +79,16 @@ TEST_F(ControlLayoutTest, ChildrenFollowTheirParentsNewSize)
     EXPECT_EQ(RectOf(*top->FindChild(L"half"), L"inner"), (RectD{0, 0, 100, 40}));
 }
 
+TEST_F(ControlLayoutTest, ChildrenFollowASizeThatItsOwnLimitsPutBack)
+{
+    LoadControls(Control("top", "XSizeAbs=\"100\" XMaxSizeAbs=\"100\" YSizeAbs=\"40\"",
+                         Control("fill", "XSizeToControl=\"Client\" XSizeRel=\"1\" XSizeAbs=\"0\"")));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    top->SetRect({0, 0, 150, 40});
+    EXPECT_EQ(top->GetRect().width, 100);
+    EXPECT_EQ(RectOf(*top, L"fill").width, 100);
+}
+
 TEST_F(ControlLayoutTest, LimitsOfSelfAndOfTheChildren)
 {
     LoadControls(Control(
