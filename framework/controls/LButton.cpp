@@ -57,7 +57,8 @@ HRESULT LButton::Receive(LNotificationDistributor* sender, LNotification* notifi
     return LControl::Receive(sender, notification);
 }
 
-HRESULT LButton::OnSimulateClickNotification(LNotificationDistributor* /*sender*/, LNotification* /*notification*/)
+HRESULT LButton::OnSimulateClickNotification(LNotificationDistributor* /*sender*/,
+                                             LNotification* /*notification*/)
 {
     if (IsEnabled(true))
         SimulateClick();
