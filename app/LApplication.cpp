@@ -3,10 +3,12 @@
 #include "app/ProgramVersion.h"
 #include "app/engine/LRootModuleEngine.h"
 #include "framework/application/LIniFileManager.h"
+#include "framework/controlbase/LStandInControl.h"
 #include "framework/utilities/StringConversion.h"
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 using namespace Orvo;
 
@@ -58,7 +60,16 @@ HRESULT LApplication::RunApplicationStartup()
     const HRESULT result = LApplicationBase::RunApplicationStartup();
     if (result < 0)
         return result;
-    // The panel's five control classes register here once its views exist.
+    // The panel's own control classes go here: each stand-in gives way to its view or panel class.
+    static constexpr std::pair<const wchar_t*, ControlCreateFunction> PanelClasses[] = {
+        {L"ControlPanel.MainControl", &LStandInControl::Create},
+        {L"ControlPanel.Panel.DriverStandardProperties", &LStandInControl::Create},
+        {L"ControlPanel.View.Device", &LStandInControl::Create},
+        {L"ControlPanel.Panel.SampleRate", &LStandInControl::Create},
+        {L"ControlPanel.Panel.BufferSize", &LStandInControl::Create},
+    };
+    for (const auto& [name, create] : PanelClasses)
+        GetControlFactory()->RegisterControlClass(name, create);
     m_engine = MakeRC<LRootModuleEngine>(StringW(Installer));
     m_engine->Initialize(0);
     return result;

@@ -47,7 +47,7 @@ public:
     std::int32_t GetRendererType() override;
     // 0 the application settings, 1 the user settings, opened on first use; 0 for other values
     // and for a file that cannot be opened.
-    std::int32_t GetSettingsFile(std::int32_t which);
+    std::int32_t GetSettingsFile(std::int32_t which) override;
 
     // The options of a command line: each text after a "-" or "/" up to the next "-", "/" or
     // blank.

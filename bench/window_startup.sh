@@ -112,7 +112,7 @@ if [ -n "${ORVO_PROGRAM:-}" ]; then
   title=${ORVO_PROGRAM_TITLE:?set ORVO_PROGRAM_TITLE to the window title}
 else
   program=("$bin/TavikControlPanel")
-  title=Corvane
+  title="Orvo Tavik"
 fi
 label=$(basename "${program[0]}")
 # A start that shows no window within 30 s is tried again, at most twice per run; under heavy

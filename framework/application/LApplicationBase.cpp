@@ -207,7 +207,7 @@ HRESULT LApplicationBase::SetCursorPos(std::int32_t x, std::int32_t y)
     return Platform::CursorSet::MovePointer(x, y) ? S_OK : E_FAIL;
 }
 
-HRESULT LApplicationBase::CreateMainWindow(std::int32_t)
+HRESULT LApplicationBase::CreateMainWindow(std::int32_t rendererType)
 {
     // Only the 2D back-end exists so far, so every renderer type gets a plain window; the
     // OpenGL kind will ask for a GL window here once its back-end is there.
@@ -232,7 +232,7 @@ HRESULT LApplicationBase::CreateMainWindow(std::int32_t)
     m_mainWindow = LMainWindow::Create(m_shell->GetEventLoop(), description,
                                        Platform::PlacementStore(Platform::PlacementStore::DefaultFolder(
                                            Narrow(GetCompanyName()), m_shell->GetInstallerId())),
-                                       *this, &error);
+                                       *this, rendererType, &error);
     if (!m_mainWindow)
     {
         DebugTracer::Instance().TraceLine(0, "The main window could not be created: %s", error.c_str());
@@ -240,6 +240,11 @@ HRESULT LApplicationBase::CreateMainWindow(std::int32_t)
     }
     m_mainWindow->RestorePlacement();
     return S_OK;
+}
+
+HRESULT LApplicationBase::HostMainControl()
+{
+    return m_mainWindow ? m_mainWindow->HostControl(GetMainControlName()) : E_FAIL;
 }
 
 void LApplicationBase::ShowMainWindow()

@@ -46,9 +46,9 @@ public:
     virtual StringW GetProductName() const;
     virtual StringW GetApplicationName() const;
     virtual StringW GetProductVersion() const;
-    virtual Platform::CursorHandle GetCursor(const StringW& name);
+    Platform::CursorHandle GetCursor(const StringW& name) override;
     virtual std::uint32_t GetLocaleID() const;
-    virtual HRESULT GetSystemFont(StringW& name, float& size, std::int32_t& style) const;
+    HRESULT GetSystemFont(StringW& name, float& size, std::int32_t& style) const override;
     virtual HRESULT GetWorkArea(Platform::Rect& area) const;
     // Ids 0 to 4 (program, "::", shared data, user data, documents); others raise the
     // out-of-range error.
@@ -57,7 +57,7 @@ public:
     static std::uint32_t GetMilliseconds();
     HRESULT GetSystemTime(Platform::SystemTime::Fields& fields) const;
     HRESULT GetKeyState(std::int32_t virtualKey, bool& down, bool& toggled) const;
-    RCPtr<LIniFileManager> GetIniFileManager() const;
+    RCPtr<LIniFileManager> GetIniFileManager() const override;
     std::int32_t ShowCursor(bool show);
     HRESULT SetCursorPos(std::int32_t x, std::int32_t y);
 
@@ -66,6 +66,9 @@ public:
     virtual HRESULT CreateMainWindow(std::int32_t rendererType);
     // The renderer kind of the main window (0 OpenGL, 1 2D, 2 Direct3D).
     virtual std::int32_t GetRendererType() = 0;
+    // Gives the main window the skin's main control; E_FAIL without a window or without the
+    // control.
+    HRESULT HostMainControl();
     LMainWindow* GetMainWindow() const { return m_mainWindow.get(); }
     void ShowMainWindow();
     // Raises the main window for a later start and hands over its command line.

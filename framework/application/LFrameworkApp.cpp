@@ -1,12 +1,18 @@
 #include "framework/application/LFrameworkApp.h"
 
+#include "framework/application/FrameworkControlClasses.h"
+#include "framework/application/LIniFileManager.h"
+#include "framework/application/LMainWindow.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/notification/LNotification.h"
 #include "framework/notification/LNotificationCenterManager.h"
 #include "framework/notification/NotificationIds.h"
 #include "framework/objectbase/DebugTracer.h"
+#include "framework/platform/CursorSet.h"
+#include "framework/utilities/Exception.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <exception>
 
@@ -17,6 +23,23 @@ namespace
 {
 
 constexpr std::uint32_t ErrorIcon = 0x10;
+constexpr const char* SourceFile = "Application\\FrameworkApp";
+
+// The wait cursor while a skin is applied; the previous cursor comes back when it goes.
+class WaitCursor
+{
+public:
+    explicit WaitCursor(LFrameworkApp& application)
+        : m_previous(Platform::CursorSet::MakeCurrent(application.GetCursor(L"UI_CURSOR_WAIT")))
+    {
+    }
+    ~WaitCursor() { Platform::CursorSet::MakeCurrent(m_previous); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Platform::CursorHandle m_previous;
+};
 
 } // namespace
 
@@ -24,9 +47,14 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const RCPtr<
                              const StringW& commandLine)
     : m_factory(factory), m_stringTable(strings), m_commandLine(commandLine)
 {
+    IControlHost::SetCurrent(this);
 }
 
-LFrameworkApp::~LFrameworkApp() = default;
+LFrameworkApp::~LFrameworkApp()
+{
+    if (IControlHost::GetCurrent() == this)
+        IControlHost::SetCurrent(nullptr);
+}
 
 HRESULT LFrameworkApp::ProcessCommandLine(const StringW&)
 {
@@ -46,7 +74,91 @@ HRESULT LFrameworkApp::OnForwardedCommandLine(const StringW&)
 HRESULT LFrameworkApp::RunApplicationStartup()
 {
     LNotification::EnableRecycling();
+    try
+    {
+        RegisterControlClasses();
+        const std::int32_t count = m_factory->GetSkinCount();
+        if (count == 0)
+        {
+            DebugTracer::Instance().TraceLine(0, "The skin document holds no skin");
+            return E_FAIL;
+        }
+        // A stored index that no longer names a skin (fewer skins, or a hand-edited file) falls
+        // back to the nearest one rather than stopping the program.
+        const std::int32_t index = std::clamp(GetCurrentSkinIndex(), 0, count - 1);
+        return SetSkin(index) < 0 ? E_FAIL : S_OK;
+    }
+    catch (const std::exception& error)
+    {
+        DebugTracer::Instance().TraceLine(0, "%s", error.what());
+        return E_FAIL;
+    }
+}
+
+void LFrameworkApp::RegisterControlClasses()
+{
+    for (const FrameworkControlClass& controlClass : GetFrameworkControlClasses())
+    {
+        CheckResult(m_factory->RegisterControlClass(controlClass.name, controlClass.create),
+                    ThrowSite{"Orvo::LFrameworkApp::RunApplicationStartup", SourceFile, controlClass.line});
+    }
+}
+
+std::int32_t LFrameworkApp::GetCurrentSkinIndex()
+{
+    const std::int32_t settings = GetSettingsFile(UserSettings);
+    const RCPtr<LIniFileManager> manager = GetIniFileManager();
+    std::int32_t index = 0;
+    if (settings == 0 || !manager || manager->GetInt(settings, CurrentSkinIndexKey, 0, index) < 0)
+        return 0;
+    return index;
+}
+
+HRESULT LFrameworkApp::SetSkin(std::int32_t skinIndex)
+{
+    if (skinIndex < 0 || skinIndex >= m_factory->GetSkinCount())
+        return E_INVALIDARG;
+    StringW fontName;
+    float fontSize = 0.0f;
+    std::int32_t fontStyle = 0;
+    CheckResult(GetSystemFont(fontName, fontSize, fontStyle),
+                ThrowSite{"Orvo::LFrameworkApp::SetSkin", SourceFile, 223});
+    m_factory->SetCurrentSkinIndex(skinIndex);
+    m_factory->GetSkinFont(fontName, fontSize, fontStyle);
+    m_defaultFont = LFont::GetFont(fontName, fontSize, fontStyle);
+    for (LMainWindow* window : m_rootWindows)
+    {
+        const WaitCursor wait(*this);
+        window->ReapplyControl();
+    }
+    const std::int32_t settings = GetSettingsFile(UserSettings);
+    const RCPtr<LIniFileManager> manager = GetIniFileManager();
+    if (settings != 0 && manager)
+    {
+        manager->SetInt(settings, CurrentSkinIndexKey, skinIndex);
+        manager->Write(settings);
+    }
     return S_OK;
+}
+
+std::int32_t LFrameworkApp::GetSettingsFile(std::int32_t)
+{
+    return 0;
+}
+
+RCPtr<LIniFileManager> LFrameworkApp::GetIniFileManager() const
+{
+    return nullptr;
+}
+
+void LFrameworkApp::AddRootWindow(LMainWindow* window)
+{
+    m_rootWindows.push_back(window);
+}
+
+void LFrameworkApp::RemoveRootWindow(LMainWindow* window)
+{
+    std::erase(m_rootWindows, window);
 }
 
 HRESULT LFrameworkApp::HandleNotification(LNotificationDistributor*, LNotification* notification)

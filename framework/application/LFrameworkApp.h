@@ -1,20 +1,31 @@
 #pragma once
 
+#include "framework/controlbase/IControlHost.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/notification/LNotificationClient.h"
 #include "framework/objectbase/RCPtr.h"
+#include "framework/platform/CursorHandle.h"
+#include "framework/renderer/LFont.h"
 #include "framework/utilities/Result.h"
 #include "framework/utilities/StringT.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Orvo
 {
 
+class LIniFileManager;
+class LMainWindow;
+
 // The framework's application object: keeps the command line, the control factory and the string
-// table, runs the main loop with its idle dispatch of the notification queues and turns the exit
-// request into the exiting state. The shell creates the one application object of a run and holds
-// it until shut-down; its platform services come from the classes derived from it.
-class LFrameworkApp : public LNotificationClient
+// table, registers the framework's control classes, chooses and applies the skin with its default
+// font, runs the main loop with its idle dispatch of the notification queues and turns the exit
+// request into the exiting state. It is the control host of the run from its creation to its end.
+// The shell creates the one application object of a run and holds it until shut-down; its
+// platform services come from the classes derived from it.
+class LFrameworkApp : public LNotificationClient, public IControlHost
 {
 public:
     LFrameworkApp(const RCPtr<LControlFactory>& factory, const RCPtr<LStringTable>& strings,
@@ -24,7 +35,21 @@ public:
     virtual HRESULT ProcessCommandLine(const StringW& commandLine);
     virtual HRESULT OnApplicationStarted(const StringW& commandLine);
     virtual HRESULT OnForwardedCommandLine(const StringW& commandLine);
+    // Registers the framework's control classes and applies the stored skin; E_FAIL when any of
+    // it fails or the factory holds no skin.
     virtual HRESULT RunApplicationStartup();
+    // "CurrentSkinIndex" of the user settings; 0 without them or without the value.
+    virtual std::int32_t GetCurrentSkinIndex();
+    // Makes the skin current with its default font, applies it to every root window's control and
+    // stores the index in the user settings. E_INVALIDARG outside the factory's skins; a failed
+    // font query raises the failed-result error.
+    virtual HRESULT SetSkin(std::int32_t skinIndex);
+    // The font of controls whose skin gives none, before the skin's own settings.
+    virtual HRESULT GetSystemFont(StringW& name, float& size, std::int32_t& style) const = 0;
+    virtual Platform::CursorHandle GetCursor(const StringW& name) = 0;
+    // The settings files' handle for which (0 application, 1 user settings); 0 when not available.
+    virtual std::int32_t GetSettingsFile(std::int32_t which);
+    virtual RCPtr<LIniFileManager> GetIniFileManager() const;
     virtual HRESULT HandleNotification(LNotificationDistributor* sender, LNotification* notification);
     virtual bool CanExit();
     virtual StringW GetMainControlName() const = 0;
@@ -46,6 +71,15 @@ public:
     const RCPtr<LControlFactory>& GetControlFactory() const { return m_factory; }
     const RCPtr<LStringTable>& GetStringTable() const { return m_stringTable; }
 
+    LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
+    ConstRCPtr<LFont> GetDefaultFont() const override { return m_defaultFont; }
+
+    // Root windows join the list when they open and leave it when they close; the first is the
+    // main window.
+    void AddRootWindow(LMainWindow* window);
+    void RemoveRootWindow(LMainWindow* window);
+    const std::vector<LMainWindow*>& GetRootWindows() const { return m_rootWindows; }
+
     HRESULT Receive(LNotificationDistributor* sender, LNotification* notification) override;
 
     // Posts "NID_APP_EXIT_REQ" to the "application" centre.
@@ -54,10 +88,18 @@ public:
     // The start-up error texts of a string table, or the built-in ones when it lacks them.
     static void GetStartupErrorTexts(const LStringTable* strings, StringW& text, StringW& caption);
 
+    static constexpr const wchar_t* CurrentSkinIndexKey = L"CurrentSkinIndex";
+    static constexpr std::int32_t UserSettings = 1;
+
 private:
+    void RegisterControlClasses();
+
     RCPtr<LControlFactory> m_factory;
     RCPtr<LStringTable> m_stringTable;
     StringW m_commandLine;
+    ConstRCPtr<LFont> m_defaultFont;
+    // Back-references: each window removes itself before it goes.
+    std::vector<LMainWindow*> m_rootWindows;
     bool m_exiting = false;
     bool m_shutDown = false;
 };

@@ -139,7 +139,8 @@ int MFCFrameworkAppBase::Run()
     m_application->OnApplicationStarted(m_commandLine);
     CheckResult(m_application->CreateMainWindow(m_application->GetRendererType()),
                 ThrowSite{"Orvo::MFCFrameworkApp<class LApplication>::Run", ShellFile, 351});
-    // The root window takes the main control here once the window bridge builds control trees.
+    CheckResult(m_application->HostMainControl(),
+                ThrowSite{"Orvo::MFCFrameworkApp<class LApplication>::Run", ShellFile, 352});
     m_application->ShowMainWindow();
     // A termination signal closes the program in order, as the close button does.
     m_loop->SetSystemQuitHandler([] { LFrameworkApp::PostExitRequest(); });

@@ -350,6 +350,11 @@ LControl* LControl::FindChild(const StringW& name) const
 
 void LControl::RemoveChild(LControl* child)
 {
+    if (child == nullptr || child->m_parent != this)
+        return;
+    // The window must not go on pointing into a subtree that leaves it.
+    child->GiveUpFocus();
+    child->ReleaseCapture();
     const RCPtr<LControl> removed = m_children.Remove(child);
     if (!removed)
         return;
@@ -639,6 +644,8 @@ bool LControl::SetRect(const RectD& rect)
     }
     else if (m_rootWindow != nullptr)
         m_rootWindow->MoveClientArea(m_rect);
+    if (m_rect.width <= 0.0 || m_rect.height <= 0.0)
+        GiveUpFocus();
     Invalidate();
     if (m_created)
         ProcessConditions();
@@ -742,6 +749,10 @@ bool LControl::SetVisible(bool visible)
     m_layout->visible = visible;
     if (visible)
         Invalidate();
+    if (visible)
+        TakeFocusFromParent();
+    else
+        GiveUpFocus();
     ProcessConditions();
     return IsVisible(true);
 }
@@ -758,6 +769,10 @@ void LControl::SetEnabled(bool enabled)
     if (m_layout->enabled == enabled)
         return;
     m_layout->enabled = enabled;
+    if (enabled)
+        TakeFocusFromParent();
+    else
+        GiveUpFocus();
     ProcessConditions();
     Invalidate();
 }
@@ -777,6 +792,15 @@ void LControl::SetNotFocusable(bool notFocusable)
     ApplyNotFocusable(notFocusable);
     if (m_parent != nullptr)
         m_parent->m_children.Touch();
+    if (notFocusable && HasFocus())
+        GiveUpFocus();
+}
+
+// A control shown or enabled under a parent that holds the focus takes it over.
+void LControl::TakeFocusFromParent()
+{
+    if (m_parent != nullptr && m_parent->HasFocus() && CanTakeFocus())
+        SetFocus(true);
 }
 
 bool LControl::IsNotFocusableInTree() const
@@ -802,34 +826,6 @@ void LControl::SetClipToParent(bool clip)
         m_parent->m_children.Touch();
     }
     Invalidate();
-}
-
-std::uint32_t LControl::ComputeConditions() const
-{
-    std::uint32_t conditions = m_conditions & ~(EnabledCondition | VisibleCondition);
-    if (IsEnabled(true))
-        conditions |= EnabledCondition;
-    if (IsVisible(true))
-        conditions |= VisibleCondition;
-    return conditions;
-}
-
-// Enabled and visible in tree follow the ancestors, so the whole subtree is brought up to date.
-void LControl::ProcessConditions()
-{
-    const std::uint32_t conditions = ComputeConditions();
-    if (conditions != m_conditions)
-    {
-        const std::uint32_t previous = m_conditions;
-        m_conditions = conditions;
-        if (m_created)
-            ConditionsChanged(previous);
-    }
-    for (const RCPtr<LControl>& child : m_children.GetCreationOrder())
-    {
-        if (child->m_created)
-            child->ProcessConditions();
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -993,8 +989,15 @@ HRESULT LControl::SendNotification(const wchar_t* identifier, LRefCountedObject*
 
 HRESULT LControl::Receive(LNotificationDistributor* sender, LNotification* notification)
 {
-    if (!m_created)
+    if (!m_created || notification == nullptr)
         return S_FALSE;
+    static const NotificationId idle = InternNotificationId(Nid::Idle);
+    if (notification->GetIdentifier() == idle && m_idleTickRequests > 0)
+    {
+        const RCPtr<LControl> protector(this);
+        OnIdle();
+        return S_OK;
+    }
     return LNotificationClient::Receive(sender, notification);
 }
 

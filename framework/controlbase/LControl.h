@@ -274,7 +274,7 @@ public:
     // Tab from a child: the focus moves to the next child that can take it, or up the tree.
     virtual HRESULT NavigateTab(LKeyParam* key, LControl* from);
     // A key a child did not use: offered to this control, then up the tree.
-    virtual HRESULT HandleParentKey(LKeyParam* key);
+    virtual HRESULT HandleParentKey(LKeyParam* key, LControl* from);
     // Whether the point (control coordinates) hits the control: a shown look is not transparent there.
     virtual bool HitTest(const PointD& point) const;
     void SetSubtreeHovered(bool hovered);
@@ -326,6 +326,8 @@ protected:
     virtual void ConditionsChanged(std::uint32_t /*previous*/) {}
     // Recomputes the condition set and, when it changed, tells the hook and the clients.
     void ProcessConditions();
+    // The click of a button (1, 2, 4): the click hook, then the click notification.
+    void Click(std::int32_t button, LMouseButtonParam* click);
     // Input hooks; they do nothing unless a control class overrides them.
     virtual void OnLeftButtonDown(LMouseButtonParam* /*press*/) {}
     virtual void OnMiddleButtonDown(LMouseButtonParam* /*press*/) {}
@@ -379,6 +381,20 @@ private:
     void LayOutLaterSiblings();
     bool TextCanSize() const;
     std::uint32_t ComputeConditions() const;
+    void UpdateCursor(std::uint32_t previous, std::uint32_t current);
+    void SendConditionNotifications(std::uint32_t previous, std::uint32_t current);
+    void SetInputFlags(std::uint32_t set, std::uint32_t clear);
+    bool AcceptsPointerInput() const;
+    void DetectDrag(const LPointWithModifiersParam& point);
+    bool CanFocusWithin() const;
+    LControl* GetFocusedChild() const;
+    LControl* GetFirstFocusableChild(bool forward) const;
+    static void MoveFocus(LControl* from, LControl* to);
+    void GiveUpFocus();
+    void TakeFocusFromParent();
+    HRESULT PassUnusedKey(LKeyParam* key, HRESULT (LControl::*next)(LKeyParam*, LControl*));
+    HRESULT OfferWheel(LMouseWheelParam* wheel);
+    HRESULT RouteWheel(LMouseWheelParam* wheel);
     void DrawChildren(LRenderer& renderer, std::span<const RectL> update);
 
     StringW m_name;
@@ -422,7 +438,6 @@ private:
     Platform::CursorHandle m_cursor;
     Platform::CursorHandle m_replacedCursor;
     std::int32_t m_idleTickRequests = 0;
-    RCPtr<LNotificationClient> m_idleClient;
 };
 
 } // namespace Orvo

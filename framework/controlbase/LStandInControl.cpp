@@ -14,7 +14,7 @@ RCPtr<LControl> LStandInControl::Create(const RCPtr<LControl>& parent,
 
 void LStandInControl::FinishCreation()
 {
-    DebugTracer::Instance().TraceLine(0, "%s: class %s is not built yet; a plain control stands in",
+    DebugTracer::Instance().TraceLine(2, "%s: class %s is not built yet; a plain control stands in",
                                       Narrow(GetName()).c_str(), Narrow(GetDescriptor()->className).c_str());
 }
 

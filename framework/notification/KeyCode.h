@@ -38,7 +38,10 @@ public:
     static KeyCode FromCharacter(std::uint32_t character, std::uint32_t modifiers);
 
     const KeyCodeWords& GetWords() const { return m_words; }
-    std::int32_t GetVirtualKey() const { return static_cast<std::int32_t>((m_words[0] & VirtualKeyMask) >> VirtualKeyShift); }
+    std::int32_t GetVirtualKey() const
+    {
+        return static_cast<std::int32_t>((m_words[0] & VirtualKeyMask) >> VirtualKeyShift);
+    }
     std::uint32_t GetCharacter() const { return m_words[0] & CharacterMask; }
     bool IsDown() const { return (m_words[0] & DownBit) != 0; }
     bool HasControl() const { return (m_words[0] & ControlBit) != 0; }

@@ -161,6 +161,8 @@ public:
     KeyCodeWords keyCode;
     RCPtr<LNotificationClient> origin;
     std::int32_t index = -1;
+    // Set by the sibling that acted on the key, so the control that sent it does not.
+    bool handled = false;
 };
 
 // Carried by "NID_ITEM_ACTIVATED" from menus.

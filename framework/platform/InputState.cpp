@@ -57,4 +57,11 @@ InputState::KeyState InputState::Query(int virtualKey)
     return state;
 }
 
+InputState::Point InputState::PointerPosition()
+{
+    Point point;
+    SDL_GetGlobalMouseState(&point.x, &point.y);
+    return point;
+}
+
 } // namespace Orvo::Platform

@@ -9,6 +9,12 @@ namespace Orvo::Platform
 class InputState
 {
 public:
+    struct Point
+    {
+        int x = 0;
+        int y = 0;
+    };
+
     struct KeyState
     {
         bool down = false;
@@ -16,6 +22,8 @@ public:
     };
 
     static KeyState Query(int virtualKey);
+    // Where the pointer is, in screen coordinates.
+    static Point PointerPosition();
 };
 
 } // namespace Orvo::Platform

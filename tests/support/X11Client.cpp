@@ -182,6 +182,31 @@ std::optional<X11Client::Geometry> X11Client::GetFrameGeometry(unsigned long win
     return GetGeometry(outermost);
 }
 
+std::vector<std::uint32_t> X11Client::CaptureWindow(unsigned long window, int& width, int& height)
+{
+    width = 0;
+    height = 0;
+    const auto geometry = GetGeometry(window);
+    if (!geometry || !geometry->mapped)
+        return {};
+    Display* display = AsDisplay(m_display);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(geometry->width),
+                              static_cast<unsigned>(geometry->height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(geometry->width) * static_cast<std::size_t>(geometry->height));
+    for (int y = 0; y < geometry->height; ++y)
+    {
+        for (int x = 0; x < geometry->width; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    }
+    XDestroyImage(image);
+    width = geometry->width;
+    height = geometry->height;
+    return pixels;
+}
+
 bool X11Client::RequestClose(unsigned long window)
 {
     if (m_display == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     std::vector<TopLevel> GetTopLevels();
     // Whether a window manager runs on the display (it names itself on the root window).
     bool HasWindowManager();
+    // The window's pixels as 0xRRGGBB, row after row, as the display shows them now; empty when
+    // the window cannot be read.
+    std::vector<std::uint32_t> CaptureWindow(unsigned long window, int& width, int& height);
     // Sends WM_DELETE_WINDOW, the message a close button sends.
     bool RequestClose(unsigned long window);
 

@@ -1,8 +1,10 @@
 // skincheck: reads a skin the way the control panel does at start-up, reports what is wrong with
 // it as FILE:LINE: SEVERITY: MESSAGE, and prints the canonical dump of what was read.
 
+#include "framework/controlbase/ControlTreeDump.h"
 #include "framework/controlbase/SkinDump.h"
 #include "tools/skincheck/SkinChecker.h"
+#include "tools/skincheck/SkinLayout.h"
 
 #include <charconv>
 #include <cstdio>
@@ -17,17 +19,21 @@ using namespace Orvo;
 void PrintUsage(std::FILE* out)
 {
     std::fputs(
-        "usage: skincheck [--strict] [--locale LCID] [--application NAME] [--class NAME]... [SOURCE]\n"
+        "usage: skincheck [--strict] [--layout] [--locale LCID] [--application NAME] [--class NAME]...\n"
+        "                 [SOURCE]\n"
         "  SOURCE         a skin folder holding Skins.xml, StringTables.xml (or the application's\n"
         "                 StringTables.xml.in) and FrameworkStrings.xml, or :: for the documents\n"
         "                 built into the program (the default)\n"
         "  --strict       warnings fail the check as errors do\n"
+        "  --layout       print the control tree of \"mainControl\" laid out in the panel's 324 x 200\n"
+        "                 window instead of the dump of what was read\n"
         "  --locale       locale identifier, decimal or 0x hexadecimal (default 0x0409)\n"
         "  --application  application name until the documents give one (default Tavik)\n"
         "  --class        a control class registered besides the control panel's own\n"
         "  --help, --version\n"
         "Reports FILE:LINE: SEVERITY: MESSAGE on standard error and, when the check passes, prints the\n"
-        "dump of what was read. Exit status: 0 passed, 1 errors (or warnings with --strict), 2 usage.\n",
+        "dump of what was read (or the layout). Exit status: 0 passed, 1 errors (or warnings with\n"
+        "--strict, or no \"mainControl\" with --layout), 2 usage.\n",
         out);
 }
 
@@ -54,12 +60,28 @@ int Usage(const char* problem, std::string_view argument)
     return SkinChecker::UsageStatus;
 }
 
+// The main control as the panel's window lays it out, every class a stand-in.
+int PrintLayout(SkinChecker& checker)
+{
+    SkinLayout layout(checker.GetFactory(), SkinLayout::MainWindowWidth, SkinLayout::MainWindowHeight);
+    const RCPtr<LControl> control = layout.CreateTopLevelControl(L"mainControl");
+    if (!control)
+    {
+        std::fputs("skincheck: the skin has no top-level control \"mainControl\"\n", stderr);
+        return 1;
+    }
+    const std::string dump = DumpControlTree(*control);
+    std::fwrite(dump.data(), 1, dump.size(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     SkinChecker::Options options;
     bool strict = false;
+    bool layout = false;
     bool haveSource = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -76,6 +98,8 @@ int main(int argc, char** argv)
         }
         if (argument == "--strict")
             strict = true;
+        else if (argument == "--layout")
+            layout = true;
         else if (argument == "--locale" || argument == "--application" || argument == "--class")
         {
             if (i + 1 == argc)
@@ -102,6 +126,8 @@ int main(int argc, char** argv)
     for (const SkinDiagnostic& diagnostic : checker.GetDiagnostics())
         std::fprintf(stderr, "%s\n", diagnostic.ToString().c_str());
     const int status = checker.GetExitStatus(strict);
+    if (status == 0 && layout)
+        return PrintLayout(checker);
     if (status == 0)
     {
         const std::string dump = DumpSkin(checker.GetFactory());

@@ -1,5 +1,8 @@
 #include "tools/skincheck/SkinChecker.h"
 
+#include "framework/application/FrameworkControlClasses.h"
+#include "framework/controlbase/LStandInControl.h"
+#include "framework/utilities/StringConversion.h"
 #include "resources/EmbeddedResources.h"
 #include "tools/skincheck/SkinDocumentLint.h"
 #include "tools/skincheck/SkinImageChecker.h"
@@ -21,47 +24,10 @@ using SkinRules::Joined;
 using SkinRules::Quote;
 using SkinRules::Severity;
 
-// The classes the control panel registers at start-up: the framework's, then its own panels.
-constexpr const char* ControlPanelClasses[] = {
-    "Framework.Button",
-    "Framework.OverlayButton",
-    "Framework.ListBox",
-    "Framework.listboxNoScroll",
-    "Framework.ListBoxItem",
-    "Framework.CheckedListBox",
-    "Framework.CheckedListBoxItem",
-    "Framework.ListBoxWithIcons",
-    "Framework.listbox2ColumnSortable",
-    "Framework.ScrollBar",
-    "Framework.ScrollChannel",
-    "Framework.ComboBox",
-    "Framework.ComboTextBox",
-    "Framework.CheckedComboBox",
-    "Framework.ComboBoxWithIcons",
-    "Framework.ComboSlider",
-    "Framework.ComboSlider.DropDownPanel",
-    "Framework.Slider",
-    "Framework.Knob",
-    "Framework.TabControl",
-    "Framework.Label",
-    "Framework.TextBox",
-    "Framework.NumericUpDown",
-    "Framework.Panel",
-    "Framework.ToolTip",
-    "Framework.PopupMenu",
-    "Framework.MenuItem",
-    "Framework.ComboMenu",
-    "Framework.MainMenu",
-    "Framework.FileDropper",
-    "Framework.StatusBar",
-    "Framework.SplitterH",
-    "Framework.SplitterV",
-    "Framework.LevelMeter",
-    "Framework.ProgressBar",
-    "ControlPanel.MainControl",
-    "ControlPanel.Panel.DriverStandardProperties",
-    "ControlPanel.View.Device",
-    "ControlPanel.Panel.SampleRate",
+// The control panel's own classes, registered by the application after the framework's.
+constexpr const char* PanelClasses[] = {
+    "ControlPanel.MainControl",      "ControlPanel.Panel.DriverStandardProperties",
+    "ControlPanel.View.Device",      "ControlPanel.Panel.SampleRate",
     "ControlPanel.Panel.BufferSize",
 };
 
@@ -85,7 +51,10 @@ struct SkinChecker::Document
 
 std::set<std::string> SkinChecker::GetControlPanelClasses()
 {
-    return std::set<std::string>(std::begin(ControlPanelClasses), std::end(ControlPanelClasses));
+    std::set<std::string> classes(std::begin(PanelClasses), std::end(PanelClasses));
+    for (const FrameworkControlClass& controlClass : GetFrameworkControlClasses())
+        classes.emplace(Narrow(StringW(controlClass.name)));
+    return classes;
 }
 
 SkinChecker::SkinChecker(Options options)
@@ -94,6 +63,9 @@ SkinChecker::SkinChecker(Options options)
 {
     // "::" means the documents and pictures built into the control panel, as in the program.
     ResourceCatalog::Register(EmbeddedResources());
+    // Every class stands in as a plain control, so a layout shows where each control lands.
+    for (const std::string& name : m_options.controlClasses)
+        m_factory->RegisterControlClass(StringW(name.c_str()), &LStandInControl::Create);
 }
 
 SkinChecker::~SkinChecker() = default;

@@ -50,6 +50,8 @@ public:
     int GetExitStatus(bool strict) const;
     // What the program would have read.
     const LControlFactory& GetFactory() const { return *m_factory; }
+    // Every class of the options is registered to a stand-in, so the skin's controls can be made.
+    LControlFactory& GetFactory() { return *m_factory; }
     // The edit distances computed to suggest names, which no skin can drive past the budget.
     std::size_t GetEditDistanceCount() const { return m_suggestions.GetSpent(); }
 

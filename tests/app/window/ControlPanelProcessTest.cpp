@@ -1,3 +1,5 @@
+#include "framework/renderer/LBitmap.h"
+#include "resources/EmbeddedResources.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryFolder.h"
@@ -28,7 +30,8 @@ namespace
 
 using namespace std::chrono_literals;
 
-constexpr const char* WindowTitle = "Corvane";
+// The main control's label, which it gives the window when it attaches.
+constexpr const char* WindowTitle = "Orvo Tavik";
 constexpr const char* StateFolder = "/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
 constexpr int ScreenWidth = 1280;
 constexpr int ScreenHeight = 1024;
@@ -445,6 +448,57 @@ TEST_F(ControlPanelProcessTest, HelpAndVersionAnswerWithoutAWindow)
         for (const std::string& part : c.expected)
             EXPECT_NE(text.str().find(part), std::string::npos) << part << " in " << text.str();
     }
+}
+
+// The skin's main control is drawn into the window: the product picture (the 154 x 40 part of
+// Tavik.png at 358,200, drawn at its own size at 85,70 of the device view, which fills the
+// window) shows there pixel for pixel where it is opaque.
+TEST_F(ControlPanelProcessTest, TheMainWindowShowsTheSkinsMainControl)
+{
+    ResourceCatalog::Register(EmbeddedResources());
+    const RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");
+    ASSERT_TRUE(picture);
+    constexpr int SourceX = 358;
+    constexpr int SourceY = 200;
+    constexpr int PictureX = 85;
+    constexpr int PictureY = 70;
+    constexpr int PictureWidth = 154;
+    constexpr int PictureHeight = 40;
+
+    auto panel = Start("paint.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("paint.txt");
+    int opaque = 0;
+    int matching = 0;
+    int width = 0;
+    for (auto waited = 0ms; waited < 5000ms && (opaque == 0 || matching < opaque); waited += 100ms)
+    {
+        std::this_thread::sleep_for(100ms);
+        int height = 0;
+        const std::vector<std::uint32_t> pixels = m_x11.CaptureWindow(*window, width, height);
+        if (width < PictureX + PictureWidth || height < PictureY + PictureHeight)
+            continue;
+        opaque = 0;
+        matching = 0;
+        for (int y = 0; y < PictureHeight; ++y)
+        {
+            for (int x = 0; x < PictureWidth; ++x)
+            {
+                const std::uint32_t source = picture->GetPixelARGB(SourceX + x, SourceY + y);
+                if ((source >> 24) != 0xFF)
+                    continue;
+                ++opaque;
+                const std::uint32_t shown =
+                    pixels[static_cast<std::size_t>((PictureY + y) * width + PictureX + x)];
+                matching += shown == (source & 0xFFFFFFu) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(width, 324);
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(matching, opaque) << ReadTrace("paint.txt");
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
 }
 
 } // namespace

@@ -72,6 +72,8 @@ public:
     StringW GetMainControlName() const override { return L"mainControl"; }
     std::int32_t ShowMessageBox(const StringW&, const StringW&, std::uint32_t) override { return 1; }
     std::int32_t RunMessageLoop() override { return 0; }
+    HRESULT GetSystemFont(StringW&, float&, std::int32_t&) const override { return E_FAIL; }
+    Platform::CursorHandle GetCursor(const StringW&) override { return {}; }
     bool ProcessIdle(bool first) override
     {
         passes.push_back(first);

@@ -4,6 +4,9 @@
 #include "framework/controlbase/IRootWindow.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
+#include "framework/notification/LNotification.h"
+#include "framework/notification/LNotificationDistributor.h"
+#include "framework/notification/NotificationIds.h"
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LRecordingRenderer.h"
 #include "tests/framework/controlbase/SkinTestText.h"
@@ -27,6 +30,27 @@ public:
     void SetTitle(const StringW& text) override { title = text; }
     void MoveClientArea(const RectD& area) override { moves.push_back(area); }
     void Invalidate(const RectD& area) override { invalidated.push_back(area); }
+    LControl* GetFocusControl() const override { return focus; }
+    void SetFocusControl(LControl* control) override { focus = control; }
+    void SetCaptureControl(LControl* control) override { capture = control; }
+    std::uint32_t GetButtonsHeld() const override { return buttonsHeld; }
+    void TrackPointer() override { ++pointerTracks; }
+    Platform::CursorHandle SetCursor(Platform::CursorHandle cursor) override
+    {
+        const Platform::CursorHandle previous = this->cursor;
+        this->cursor = cursor;
+        return previous;
+    }
+    LNotificationDistributor* GetIdleSource() override { return idleSource.Get(); }
+    LControl* FindControlAt(const PointD&, std::span<LControl* const>) override { return controlAt; }
+    HRESULT HandleUnusedKey(LKeyParam* key) override
+    {
+        unusedKeys.push_back(key->keyCode);
+        return S_FALSE;
+    }
+
+    // One idle pass of the window.
+    void DeliverIdle() { idleSource->Distribute(LNotification::Create(Nid::Idle).Get()); }
 
     double clientWidth = 324.0;
     double clientHeight = 200.0;
@@ -35,6 +59,14 @@ public:
     StringW title;
     std::vector<RectD> moves;
     std::vector<RectD> invalidated;
+    LControl* focus = nullptr;
+    LControl* capture = nullptr;
+    std::uint32_t buttonsHeld = 0;
+    int pointerTracks = 0;
+    Platform::CursorHandle cursor;
+    RCPtr<LNotificationDistributor> idleSource = MakeRC<LNotificationDistributor>();
+    LControl* controlAt = nullptr;
+    std::vector<KeyCodeWords> unusedKeys;
 };
 
 // The host of a control test: a factory with the skin document the test writes (controls of class
@@ -59,6 +91,7 @@ public:
 
     LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
     ConstRCPtr<LFont> GetDefaultFont() const override { return LFont::GetFont(L"Arial", 9.0f, 0); }
+    double GetElapsedSeconds() const override { return clock; }
 
     // The document's skins and look lists, between the root element's tags.
     void LoadSkin(std::string_view body)
@@ -67,10 +100,11 @@ public:
             "<Orvo_Skin_Definitions>" + std::string(body) + "</Orvo_Skin_Definitions>";
         ASSERT_EQ(m_factory->LoadSkinsFromMemory(Bytes(document), L"test.xml"), S_OK);
     }
-    // One skin named "Test" holding the given SubControl elements.
+    // One skin named "Test" holding the given SubControl elements, made the current skin.
     void LoadControls(std::string_view controls)
     {
         LoadSkin("<Skins><Skin Name=\"Test\">" + std::string(controls) + "</Skin></Skins>");
+        m_factory->SetCurrentSkinIndex(m_factory->GetSkinCount() - 1);
     }
     // The named top-level control, hosted by the fake window.
     RCPtr<LControl> CreateTopLevel(const wchar_t* name)
@@ -79,6 +113,8 @@ public:
     }
 
     FakeRootWindow window;
+    // The application's clock as the controls read it; tests move it.
+    double clock = 0.0;
 
 protected:
     RCPtr<LControlFactory> m_factory = MakeRC<LControlFactory>(L"Test");

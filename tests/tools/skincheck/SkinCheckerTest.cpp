@@ -256,6 +256,8 @@ TEST(SkinCheckerTest, TheCommandLineEndsWithItsStatus)
         {{"--locale", "1033", warning.GetPath()}, 0},
         {{"--strict", warning.GetPath()}, 1},
         {{warning.GetPath() + "/nowhere"}, 1},
+        {{"--layout"}, 0},
+        {{"--layout", warning.GetPath()}, 1}, // no "mainControl" to lay out
     };
     for (const auto& c : cases)
     {

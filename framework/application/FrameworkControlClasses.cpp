@@ -1,0 +1,60 @@
+#include "framework/application/FrameworkControlClasses.h"
+
+#include "framework/controlbase/LStandInControl.h"
+
+#include <array>
+
+namespace Orvo
+{
+
+namespace
+{
+
+// Classes not built yet are stood in for by a plain control; each entry changes to its own
+// class's create function as the class lands.
+constexpr std::array<FrameworkControlClass, 35> Classes{{
+    {L"Framework.Button", &LStandInControl::Create, 91},
+    {L"Framework.OverlayButton", &LStandInControl::Create, 94},
+    {L"Framework.ListBox", &LStandInControl::Create, 96},
+    {L"Framework.listboxNoScroll", &LStandInControl::Create, 97},
+    {L"Framework.ListBoxItem", &LStandInControl::Create, 98},
+    {L"Framework.CheckedListBox", &LStandInControl::Create, 99},
+    {L"Framework.CheckedListBoxItem", &LStandInControl::Create, 100},
+    {L"Framework.ListBoxWithIcons", &LStandInControl::Create, 101},
+    {L"Framework.listbox2ColumnSortable", &LStandInControl::Create, 102},
+    {L"Framework.ScrollBar", &LStandInControl::Create, 103},
+    {L"Framework.ScrollChannel", &LStandInControl::Create, 104},
+    {L"Framework.ComboBox", &LStandInControl::Create, 105},
+    {L"Framework.ComboTextBox", &LStandInControl::Create, 106},
+    {L"Framework.CheckedComboBox", &LStandInControl::Create, 107},
+    {L"Framework.ComboBoxWithIcons", &LStandInControl::Create, 108},
+    {L"Framework.ComboSlider", &LStandInControl::Create, 109},
+    {L"Framework.ComboSlider.DropDownPanel", &LStandInControl::Create, 110},
+    {L"Framework.Slider", &LStandInControl::Create, 111},
+    {L"Framework.Knob", &LStandInControl::Create, 112},
+    {L"Framework.TabControl", &LStandInControl::Create, 113},
+    {L"Framework.Label", &LStandInControl::Create, 114},
+    {L"Framework.TextBox", &LStandInControl::Create, 115},
+    {L"Framework.NumericUpDown", &LStandInControl::Create, 116},
+    {L"Framework.Panel", &LStandInControl::Create, 117},
+    {L"Framework.ToolTip", &LStandInControl::Create, 118},
+    {L"Framework.PopupMenu", &LStandInControl::Create, 119},
+    {L"Framework.MenuItem", &LStandInControl::Create, 120},
+    {L"Framework.ComboMenu", &LStandInControl::Create, 121},
+    {L"Framework.MainMenu", &LStandInControl::Create, 122},
+    {L"Framework.FileDropper", &LStandInControl::Create, 123},
+    {L"Framework.StatusBar", &LStandInControl::Create, 124},
+    {L"Framework.SplitterH", &LStandInControl::Create, 125},
+    {L"Framework.SplitterV", &LStandInControl::Create, 126},
+    {L"Framework.LevelMeter", &LStandInControl::Create, 127},
+    {L"Framework.ProgressBar", &LStandInControl::Create, 128},
+}};
+
+} // namespace
+
+std::span<const FrameworkControlClass> GetFrameworkControlClasses()
+{
+    return Classes;
+}
+
+} // namespace Orvo
