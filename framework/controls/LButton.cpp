@@ -167,7 +167,6 @@ void LButton::UpdateIdleTicks()
 
 void LButton::OnIdle()
 {
-    const RCPtr<LButton> protector(this);
     if (m_simulatedClickActive && GetElapsedSeconds() - m_simulatedClickStart >= m_simulatedClickDuration)
     {
         m_simulatedClickActive = false;
@@ -208,15 +207,13 @@ void LButton::SimulateClick()
 
 void LButton::ClickWithoutMouse()
 {
-    const RCPtr<LButton> protector(this);
     if (m_autoRepeat)
         SendNotification(Nid::ButtonAutorepeat);
     const IRootWindow* window = GetRootWindow();
     const RCPtr<LMouseButtonParam> click =
         MakeRC<LMouseButtonParam>(0, 0, 0u, static_cast<std::uint32_t>(Platform::MouseButton::Left), false,
                                   window != nullptr ? window->GetButtonsHeld() : 0u);
-    OnLeftClick(click.Get());
-    SendNotification(Nid::LeftClick, click.Get());
+    Click(Platform::MouseButton::Left, click.Get());
 }
 
 HRESULT LButton::OnKeyHook(LKeyParam* key)

@@ -1,25 +1,19 @@
 #pragma once
 
-#include "framework/controlbase/IControlHost.h"
-#include "framework/controlbase/IRootWindow.h"
 #include "framework/controlbase/LControl.h"
-#include "framework/controlbase/LControlFactory.h"
 #include "framework/controls/LButton.h"
 #include "framework/controls/LLabel.h"
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/LNotification.h"
 #include "framework/notification/LNotificationClient.h"
-#include "framework/notification/LNotificationDistributor.h"
 #include "framework/notification/NotificationIds.h"
 #include "framework/notification/NotificationParams.h"
-#include "framework/renderer/LFont.h"
-#include "framework/renderer/LRecordingRenderer.h"
 #include "framework/utilities/StringConversion.h"
+#include "tests/framework/controlbase/ControlTestHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,48 +21,6 @@
 
 namespace Orvo::Test
 {
-
-// A window that keeps the input state a tree asks it for (focus, capture, buttons held) and
-// hands out a distributor for the idle passes, which the test drives with Tick.
-class InputTestWindow : public IRootWindow
-{
-public:
-    RectD GetClientArea() const override { return {0.0, 0.0, 324.0, 200.0}; }
-    RectD GetScreenFrame() const override { return {0.0, 0.0, 1920.0, 1040.0}; }
-    PointD GetPointerPosition() const override { return {}; }
-    void SetTitle(const StringW& /*title*/) override {}
-    void MoveClientArea(const RectD& /*area*/) override {}
-    void Invalidate(const RectD& /*area*/) override {}
-    LControl* GetFocusControl() const override { return focus; }
-    void SetFocusControl(LControl* control) override { focus = control; }
-    void SetCaptureControl(LControl* control) override { capture = control; }
-    std::uint32_t GetButtonsHeld() const override { return buttonsHeld; }
-    void TrackPointer() override {}
-    Platform::CursorHandle SetCursor(Platform::CursorHandle cursor) override
-    {
-        const Platform::CursorHandle replaced = m_cursor;
-        m_cursor = cursor;
-        return replaced;
-    }
-    LNotificationDistributor* GetIdleSource() override { return m_idle.Get(); }
-    LControl* FindControlAt(const PointD& /*point*/, std::span<LControl* const> /*excluded*/) override
-    {
-        return nullptr;
-    }
-    HRESULT HandleUnusedKey(LKeyParam* /*key*/) override { return S_FALSE; }
-
-    // One idle pass of the run loop.
-    void Tick() { m_idle->Distribute(LNotification::Create(Nid::Idle).Get()); }
-
-    // Back-references: the test's controls outlive the window's use of them.
-    LControl* focus = nullptr;
-    LControl* capture = nullptr;
-    std::uint32_t buttonsHeld = 0;
-
-private:
-    Platform::CursorHandle m_cursor;
-    RCPtr<LNotificationDistributor> m_idle = MakeRC<LNotificationDistributor>();
-};
 
 // Writes down, in order, the notifications of the controls it listens to, as "name:NID_..." with
 // the new value after value changes ("b:NID_VALUE_CHANGE=1").
@@ -116,16 +68,19 @@ inline std::string ControlLookDefinitions()
     static constexpr const char* Colours[] = {"FF9090A0", "FF80B0FF", "FF2050C0", "FF606880", "FF5080C0",
                                               "FF103080", "FFC8C8C8", "FFE0A040", "FFFFC060", "FFC06000",
                                               "FFA07020", "FFC09030", "FF804000", "FFD8C8B8"};
-    std::string colorizers = "<Colorizers><Colorizer Name=\"Ink\" ColorType=\"SolidFill\" Color=\"0xFF000000\"/>";
-    std::string parts = "<Parts><Part Name=\"Ink\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ColorizerName=\"Ink\"/>";
+    std::string colorizers =
+        "<Colorizers><Colorizer Name=\"Ink\" ColorType=\"SolidFill\" Color=\"0xFF000000\"/>";
+    std::string parts =
+        "<Parts><Part Name=\"Ink\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ColorizerName=\"Ink\"/>";
     std::string looks = "<Looks>";
     std::string list = "<LookLists><LookList Name=\"Button\" NumLooks=\"14\">";
     for (int slot = 0; slot < 14; ++slot)
     {
         const std::string name = "Slot" + std::to_string(slot);
-        colorizers += "<Colorizer Name=\"" + name + "\" ColorType=\"SolidFill\" Color=\"0x" + Colours[slot] + "\"/>";
-        parts += "<Part Name=\"" + name + "\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ColorizerName=\"" + name +
-                 "\"/>";
+        colorizers +=
+            "<Colorizer Name=\"" + name + "\" ColorType=\"SolidFill\" Color=\"0x" + Colours[slot] + "\"/>";
+        parts += "<Part Name=\"" + name + "\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ColorizerName=\"" +
+                 name + "\"/>";
         looks += "<Look Name=\"" + name + "\"><ClientPart Name=\"" + name +
                  "\" OffsetLeft=\"0\" OffsetTop=\"0\" OffsetRight=\"0\" OffsetBottom=\"0\"/></Look>";
         list += "<Look Name=\"" + name + "\" Index=\"" + std::to_string(slot) + "\"/>";
@@ -133,7 +88,8 @@ inline std::string ControlLookDefinitions()
     const auto labelLook = [](const std::string& name, int inset)
     {
         return "<Look Name=\"" + name +
-               "\"><ClientPart Name=\"Slot0\" OffsetLeft=\"0\" OffsetTop=\"0\" OffsetRight=\"0\" OffsetBottom=\"0\"/>"
+               "\"><ClientPart Name=\"Slot0\" OffsetLeft=\"0\" OffsetTop=\"0\" OffsetRight=\"0\" "
+               "OffsetBottom=\"0\"/>"
                "<TextProperties TextLeftRel=\"0\" TextLeftAbs=\"" +
                std::to_string(inset) + "\" TextRightRel=\"1\" TextRightAbs=\"" + std::to_string(-inset) +
                "\" TextHAlign=\"0\" TextTopRel=\"0\" TextTopAbs=\"0\" TextBottomRel=\"1\" TextBottomAbs=\"0\""
@@ -148,44 +104,24 @@ inline std::string ControlLookDefinitions()
     return colorizers + "</Colorizers>" + parts + "</Parts>" + looks + list + "</LookLists>";
 }
 
-// The host of the control-class tests: a factory that knows the framework's buttons and labels
-// and the skin document the test writes, a clock the test sets, text measured by the recording
-// renderer (half an em per character), and the input calls a root window makes, in the control's
-// own coordinates.
-class ControlsTestHost : public IControlHost, public ::testing::Test
+// The control-base test host with the framework's buttons and labels registered, and the input
+// calls a root window makes, in the control's own coordinates.
+class ControlsTestHost : public ControlTestHost
 {
 public:
     ControlsTestHost()
     {
-        IControlHost::SetCurrent(this);
-        LFont::SetMeasurementRenderer(m_measurer.Get());
         m_factory->RegisterControlClass(LButton::ClassName, &LButton::Create);
         m_factory->RegisterControlClass(LLabel::ClassName, &LLabel::Create);
-        m_factory->RegisterControlClass(L"Test.Control", &LControl::Create<LControl>);
-    }
-    ~ControlsTestHost() override
-    {
-        LFont::SetMeasurementRenderer(nullptr);
-        IControlHost::SetCurrent(nullptr);
     }
 
-    LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
-    ConstRCPtr<LFont> GetDefaultFont() const override { return LFont::GetFont(L"Arial", 9.0f, 0); }
-    double GetElapsedSeconds() const override { return now; }
-
-    // The document's definitions and one skin named "Test" holding the given SubControl elements.
+    // The document's definitions, then one skin named "Test" holding the given SubControl elements.
     void LoadSkin(std::string_view definitions, std::string_view controls)
     {
-        const std::string document = "<Orvo_Skin_Definitions>" + std::string(definitions) +
-                                     "<Skins><Skin Name=\"Test\">" + std::string(controls) +
-                                     "</Skin></Skins></Orvo_Skin_Definitions>";
-        ASSERT_EQ(m_factory->LoadSkinsFromMemory(
-                      {reinterpret_cast<const unsigned char*>(document.data()), document.size()}, L"test.xml"),
-                  S_OK);
+        ControlTestHost::LoadSkin(definitions);
+        LoadControls(controls);
     }
-    RCPtr<LControl> CreateTopLevel(const wchar_t* name) { return m_factory->CreateTopLevelControl(name, &window); }
 
-    // --- Input as the root window delivers it --------------------------------------------------
     static void Enter(LControl& control) { control.OnPointerEntered(); }
     static void Leave(LControl& control) { control.OnPointerLeft(); }
     void Press(LControl& control, std::int32_t x = 5, std::int32_t y = 5)
@@ -211,8 +147,8 @@ public:
     // Sets the clock, then runs one idle pass.
     void TickAt(double seconds)
     {
-        now = seconds;
-        window.Tick();
+        clock = seconds;
+        window.DeliverIdle();
     }
 
     // The one slot shown alone, or -1.
@@ -229,13 +165,6 @@ public:
         }
         return shown;
     }
-
-    InputTestWindow window;
-    double now = 0.0;
-
-protected:
-    RCPtr<LControlFactory> m_factory = MakeRC<LControlFactory>(L"Test");
-    RCPtr<LRecordingRenderer> m_measurer = MakeRC<LRecordingRenderer>();
 };
 
 } // namespace Orvo::Test

@@ -34,18 +34,19 @@ TEST_F(LButtonRenderTest, EachStateDrawnByThe2DRenderer)
     for (int slot = 0; slot < Slots; ++slot)
     {
         const int inHalf = slot % 7;
-        buttons += "<SubControl Class=\"Framework.Button\" Name=\"b" + std::to_string(slot) +
-                   "\" XPositionAbs=\"" + std::to_string(2 + Cell * slot) +
-                   "\" YPositionAbs=\"2\" XSizeAbs=\"20\" YSizeAbs=\"20\" TabStop=\"" +
-                   (inHalf == 2 ? "-1" : "1") + "\"><Skin Name=\"b" + std::to_string(slot) +
-                   "\" LookList=\"Button\"/>" +
-                   (slot >= 7 ? "<CreateParamList><CreateParam ID=\"INITIAL_VALUE\">1</CreateParam></CreateParamList>"
-                              : "") +
-                   "</SubControl>";
+        buttons +=
+            "<SubControl Class=\"Framework.Button\" Name=\"b" + std::to_string(slot) + "\" XPositionAbs=\"" +
+            std::to_string(2 + Cell * slot) +
+            "\" YPositionAbs=\"2\" XSizeAbs=\"20\" YSizeAbs=\"20\" TabStop=\"" + (inHalf == 2 ? "-1" : "1") +
+            "\"><Skin Name=\"b" + std::to_string(slot) + "\" LookList=\"Button\"/>" +
+            (slot >= 7
+                 ? "<CreateParamList><CreateParam ID=\"INITIAL_VALUE\">1</CreateParam></CreateParamList>"
+                 : "") +
+            "</SubControl>";
     }
     LoadSkin(ControlLookDefinitions(), "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"" +
-                                           std::to_string(2 + Cell * Slots) + "\" YSizeAbs=\"24\">" + buttons +
-                                           "</SubControl>");
+                                           std::to_string(2 + Cell * Slots) + "\" YSizeAbs=\"24\">" +
+                                           buttons + "</SubControl>");
     const RCPtr<LControl> top = CreateTopLevel(L"top");
     ASSERT_TRUE(top);
     const int width = 2 + Cell * Slots;
@@ -80,19 +81,19 @@ TEST_F(LButtonRenderTest, EachStateDrawnByThe2DRenderer)
     renderer->InitRenderContextInfo({0, 0, width, 24}, nullptr, info);
     info->SetUpdateRegion({{0, 0, width, 24}});
     ASSERT_EQ(renderer->BeginDraw(info), 0);
+    renderer->PushState({0, 0, 1.0 * width, 24}, {0, 0, 1.0 * width, 24}, nullptr, false);
     for (int slot = 0; slot < Slots; ++slot)
     {
         auto& button = *top->FindChild<LButton>(StringW(("b" + std::to_string(slot)).c_str()));
         states[static_cast<std::size_t>(slot % 7)](button);
         ASSERT_EQ(ShownSlot(button), slot);
-        const RectD area{2.0 + Cell * slot, 2.0, 20.0, 20.0};
-        const RectL update{2 + Cell * slot, 2, 20, 20};
-        renderer->PushState(area, area, nullptr, false);
-        button.Draw(*renderer, std::span<const RectL>(&update, 1));
-        renderer->PopState();
+        // Only this button's cell is repainted: the others have left their states by now.
+        const RectL cell{Cell * slot, 0, Cell, 24};
+        top->Draw(*renderer, std::span<const RectL>(&cell, 1));
         Release(button);
         Leave(button);
     }
+    renderer->PopState();
     ASSERT_EQ(renderer->EndDraw(), 0);
 
     EXPECT_TRUE(Testing::MatchesReference("framework/controls/reference", "button-slots",

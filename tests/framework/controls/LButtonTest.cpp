@@ -13,8 +13,8 @@ namespace Orvo
 namespace
 {
 
-using Orvo::Test::ControlsTestHost;
 using Orvo::Test::ControlLookDefinitions;
+using Orvo::Test::ControlsTestHost;
 using Orvo::Test::NotificationLog;
 using Strings = std::vector<std::string>;
 
@@ -32,9 +32,9 @@ std::string Parameters(const std::vector<std::pair<std::string, std::string>>& e
 std::string Button(const std::string& name, int x = 0, const std::string& attributes = "",
                    const std::string& parameters = "")
 {
-    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" YPositionAbs=\"0\" XSizeAbs=\"20\" YSizeAbs=\"20\" " + attributes + "><Skin Name=\"" + name +
-           "\" LookList=\"Button\"/>" + parameters + "</SubControl>";
+    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" XPositionAbs=\"" +
+           std::to_string(x) + "\" YPositionAbs=\"0\" XSizeAbs=\"20\" YSizeAbs=\"20\" " + attributes +
+           "><Skin Name=\"" + name + "\" LookList=\"Button\"/>" + parameters + "</SubControl>";
 }
 
 std::string Panel(const std::string& children)
@@ -181,27 +181,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {Step::DragBack, 5},
                    {Step::Release, 4}},
                   Clicked},
-        StateCase{"ReleasedOffTheButton",
-                  true,
-                  false,
-                  false,
-                  false,
-                  {{Step::Enter, 1}, {Step::Press, 3}, {Step::Nudge, 5}, {Step::DragOff, 4}, {Step::Release, 3}},
-                  {}},
-        StateCase{"PressedLookOutside",
-                  true,
-                  true,
-                  false,
-                  false,
-                  {{Step::Enter, 1}, {Step::Press, 3}, {Step::Nudge, 5}, {Step::DragOff, 5}, {Step::Release, 3}},
-                  {}},
-        StateCase{"NotFocusable",
-                  false,
-                  false,
-                  false,
-                  false,
-                  {{Step::Enter, 1}, {Step::Press, 0}, {Step::Nudge, 2}, {Step::DragOff, 1}, {Step::Release, 0}},
-                  {}},
+        StateCase{
+            "ReleasedOffTheButton",
+            true,
+            false,
+            false,
+            false,
+            {{Step::Enter, 1}, {Step::Press, 3}, {Step::Nudge, 5}, {Step::DragOff, 4}, {Step::Release, 3}},
+            {}},
+        StateCase{
+            "PressedLookOutside",
+            true,
+            true,
+            false,
+            false,
+            {{Step::Enter, 1}, {Step::Press, 3}, {Step::Nudge, 5}, {Step::DragOff, 5}, {Step::Release, 3}},
+            {}},
+        StateCase{
+            "NotFocusable",
+            false,
+            false,
+            false,
+            false,
+            {{Step::Enter, 1}, {Step::Press, 0}, {Step::Nudge, 2}, {Step::DragOff, 1}, {Step::Release, 0}},
+            {}},
         StateCase{"NotFocusablePressedLookOutside",
                   false,
                   true,
@@ -219,15 +222,20 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   true,
                   false,
-                  {{Step::Enter, 8}, {Step::Press, 10}, {Step::Nudge, 12}, {Step::DragOff, 11}, {Step::Release, 10}},
+                  {{Step::Enter, 8},
+                   {Step::Press, 10},
+                   {Step::Nudge, 12},
+                   {Step::DragOff, 11},
+                   {Step::Release, 10}},
                   {}},
-        StateCase{"DisabledIgnoresThePointer",
-                  true,
-                  false,
-                  false,
-                  false,
-                  {{Step::Disable, 6}, {Step::Enter, 6}, {Step::Press, 6}, {Step::Release, 6}, {Step::Enable, 1}},
-                  {}},
+        StateCase{
+            "DisabledIgnoresThePointer",
+            true,
+            false,
+            false,
+            false,
+            {{Step::Disable, 6}, {Step::Enter, 6}, {Step::Press, 6}, {Step::Release, 6}, {Step::Enable, 1}},
+            {}},
         StateCase{"DisabledOn", true, false, true, false, {{Step::Disable, 13}, {Step::Enable, 7}}, {}},
         StateCase{"ToggleTurnsOnAndTheLookFollows",
                   true,
@@ -263,8 +271,8 @@ TEST_F(LButtonTest, ARadioButtonTurnsItsRadioSiblingsOffLastToFirstBeforeItRepor
     LButton& c = Get(L"c");
 
     Click(c);
-    EXPECT_EQ(m_log->Take(),
-              (Strings{"b:NID_VALUE_CHANGE=0", "a:NID_VALUE_CHANGE=0", "c:NID_VALUE_CHANGE=1", "c:NID_LEFT_CLICK"}));
+    EXPECT_EQ(m_log->Take(), (Strings{"b:NID_VALUE_CHANGE=0", "a:NID_VALUE_CHANGE=0", "c:NID_VALUE_CHANGE=1",
+                                      "c:NID_LEFT_CLICK"}));
     EXPECT_EQ(ShownSlot(Get(L"a")), 0);
     EXPECT_EQ(Get(L"toggle").GetValue(), 1.0) << "not a radio button";
 
@@ -284,8 +292,8 @@ TEST_F(LButtonTest, CreateParametersCountOnlyTrueInAnyCaseWithoutBlanks)
         const char* value;
         bool expected;
     };
-    const Case cases[] = {{"true", true},   {"TRUE", true},    {"True", true}, {" true", false},
-                          {"true ", false}, {"1", false},      {"", false},    {"yes", false}};
+    const Case cases[] = {{"true", true},   {"TRUE", true}, {"True", true}, {" true", false},
+                          {"true ", false}, {"1", false},   {"", false},    {"yes", false}};
     std::string buttons;
     int index = 0;
     for (const Case& row : cases)
@@ -348,7 +356,7 @@ protected:
     }
     void PressAt(double seconds)
     {
-        now = seconds;
+        clock = seconds;
         Enter(*m_button);
         Press(*m_button);
     }
@@ -365,10 +373,10 @@ TEST_F(LButtonRepeatTest, RepeatsAtThePressAfterTheDelayAndThenEveryInterval)
     EXPECT_EQ(TickEvery33(33, 1000), (std::vector<int>{330, 462, 594, 726, 858, 990}));
 
     Release(*m_button);
+    EXPECT_EQ(m_log->Take(), Strings{"b:NID_LEFT_CLICK"});
     EXPECT_FALSE(m_button->IsRepeating());
     EXPECT_FALSE(m_button->HasIdleTicks());
     EXPECT_EQ(TickEvery33(1023, 1500), std::vector<int>{});
-    EXPECT_EQ(m_log->Take(), Strings{"b:NID_LEFT_CLICK"});
 }
 
 TEST_F(LButtonRepeatTest, ATickThatReachesTheCountdownExactlyRepeats)
@@ -377,7 +385,8 @@ TEST_F(LButtonRepeatTest, ATickThatReachesTheCountdownExactlyRepeats)
     m_button->SetRepeatInterval(0.25);
     PressAt(0.0);
     m_log->Take();
-    const std::vector<std::pair<double, bool>> ticks{{0.25, false}, {0.5, true}, {0.625, false}, {0.75, true}};
+    const std::vector<std::pair<double, bool>> ticks{
+        {0.25, false}, {0.5, true}, {0.625, false}, {0.75, true}};
     for (const auto& [at, repeats] : ticks)
     {
         TickAt(at);
@@ -402,11 +411,11 @@ TEST_F(LButtonRepeatTest, TimeOffTheButtonIsNotCounted)
     PressAt(0.0);
     m_log->Take();
     TickAt(0.1);
-    now = 0.15;
+    clock = 0.15;
     Move(*m_button, 40, 5);
     Leave(*m_button);
     EXPECT_EQ(TickEvery33(200, 2000), std::vector<int>{}) << "paused while off the button";
-    now = 2.0;
+    clock = 2.0;
     Enter(*m_button);
     Move(*m_button, 6, 5);
     // 0.2 s of the delay were left when the pointer went off.
@@ -443,8 +452,9 @@ public:
 TEST_F(LButtonTest, OnlyReturnGoingDownWithoutModifiersClicks)
 {
     m_factory->RegisterControlClass(L"Test.KeyProbe", &LControl::Create<KeyProbeButton>);
-    LoadSkin(ControlLookDefinitions(), "<SubControl Class=\"Test.KeyProbe\" Name=\"probe\" XSizeAbs=\"20\" "
-                                       "YSizeAbs=\"20\"><Skin Name=\"probe\" LookList=\"Button\"/></SubControl>");
+    LoadSkin(ControlLookDefinitions(),
+             "<SubControl Class=\"Test.KeyProbe\" Name=\"probe\" XSizeAbs=\"20\" "
+             "YSizeAbs=\"20\"><Skin Name=\"probe\" LookList=\"Button\"/></SubControl>");
     const RCPtr<LControl> control = CreateTopLevel(L"probe");
     auto& probe = dynamic_cast<KeyProbeButton&>(*control);
     struct Case
@@ -467,7 +477,8 @@ TEST_F(LButtonTest, OnlyReturnGoingDownWithoutModifiersClicks)
     for (const Case& row : cases)
     {
         const KeyCode code = KeyCode::FromVirtualKey(row.key, row.down, 0, row.modifiers);
-        EXPECT_EQ(probe.OnKeyHook(MakeRC<LKeyParam>(code.GetWords(), row.down).Get()), row.expected) << row.name;
+        EXPECT_EQ(probe.OnKeyHook(MakeRC<LKeyParam>(code.GetWords(), row.down).Get()), row.expected)
+            << row.name;
         EXPECT_EQ(probe.IsSimulatedClickActive(), row.expected == S_OK) << row.name;
     }
 }
@@ -500,7 +511,7 @@ TEST_F(LButtonTest, ASecondReturnCompletesTheRunningClickAndStartsAnother)
     LButton& button = Get(L"b");
     button.SetFocus();
     Key(button, VirtualKey::Return, true);
-    now = 0.05;
+    clock = 0.05;
     Key(button, VirtualKey::Return, true);
     EXPECT_EQ(m_log->Take(), (Strings{"b:NID_VALUE_CHANGE=1", "b:NID_LEFT_CLICK"}));
     EXPECT_EQ(ShownSlot(button), 9) << "pressed in the on half";

@@ -11,9 +11,9 @@ namespace Orvo
 namespace
 {
 
+using Orvo::Narrow;
 using Orvo::Test::ControlLookDefinitions;
 using Orvo::Test::ControlsTestHost;
-using Orvo::Narrow;
 
 std::string Label(const std::string& lookList, int width, const std::string& attributes = "")
 {
@@ -50,8 +50,7 @@ TEST_F(LLabelTest, OffersItsWholeTextWhenTheFirstLineIsWiderThanTheTextBox)
         {"Label", 100, 13, false},      // 78 in 100
         {"Label", 96, 16, false},       // 96 in 96: it fits
         {"Label.Inset", 100, 14, true}, // 84 in 80
-        {"Label.Inset", 100, 13, false},
-        {"Label.NoText", 100, 20, false},
+        {"Label.Inset", 100, 13, false}, {"Label.NoText", 100, 20, false},
     };
     for (const Case& row : cases)
     {
