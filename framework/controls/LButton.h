@@ -83,7 +83,8 @@ private:
     void ClickWithoutMouse();
     void StartRepeating();
     void StepRepeat();
-    // Holds one idle-tick request while a repeat or a simulated click runs.
+    // Holds one idle-tick request while a repeat or a simulated click runs: the requests are
+    // counted, and the two activities overlap (a Return while held, a second Return).
     void UpdateIdleTicks();
     bool ReadFlagParameter(const wchar_t* key) const;
 
