@@ -1,6 +1,8 @@
 #include "framework/application/FrameworkControlClasses.h"
 
 #include "framework/controlbase/LStandInControl.h"
+#include "framework/controls/LButton.h"
+#include "framework/controls/LLabel.h"
 
 #include <array>
 
@@ -13,7 +15,7 @@ namespace
 // Classes not built yet are stood in for by a plain control; each entry changes to its own
 // class's create function as the class lands.
 constexpr std::array<FrameworkControlClass, 35> Classes{{
-    {L"Framework.Button", &LStandInControl::Create, 91},
+    {L"Framework.Button", &LButton::Create, 91},
     {L"Framework.OverlayButton", &LStandInControl::Create, 94},
     {L"Framework.ListBox", &LStandInControl::Create, 96},
     {L"Framework.listboxNoScroll", &LStandInControl::Create, 97},
@@ -33,7 +35,7 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.Slider", &LStandInControl::Create, 111},
     {L"Framework.Knob", &LStandInControl::Create, 112},
     {L"Framework.TabControl", &LStandInControl::Create, 113},
-    {L"Framework.Label", &LStandInControl::Create, 114},
+    {L"Framework.Label", &LLabel::Create, 114},
     {L"Framework.TextBox", &LStandInControl::Create, 115},
     {L"Framework.NumericUpDown", &LStandInControl::Create, 116},
     {L"Framework.Panel", &LStandInControl::Create, 117},

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -299,7 +300,7 @@ void ExpectEveryNodeCreated(const LControl& control)
         ExpectEveryNodeCreated(*child);
 }
 
-TEST_F(LFrameworkAppTest, TheApplicationsMainControlTreeIsCreatedWithStandIns)
+TEST_F(LFrameworkAppTest, TheApplicationsMainControlTreeIsCreatedWithStandInsForClassesNotBuilt)
 {
     const RCPtr<LControlFactory> factory = ApplicationFactory();
     const auto application = MakeRC<SkinApplication>(factory, std::string());
@@ -313,11 +314,23 @@ TEST_F(LFrameworkAppTest, TheApplicationsMainControlTreeIsCreatedWithStandIns)
     const RCPtr<LControl> control = factory->CreateTopLevelControl(L"mainControl", nullptr);
     ASSERT_TRUE(control);
     ExpectEveryNodeCreated(*control);
-    // Every class is a stand-in so far, and the dump marks each of them.
+    // The dump marks the controls whose class is still a stand-in in the registration table.
+    std::set<std::string> standIns;
+    for (const FrameworkControlClass& controlClass : GetFrameworkControlClasses())
+    {
+        if (controlClass.create == &LStandInControl::Create)
+            standIns.insert(Narrow(StringW(controlClass.name)));
+    }
     std::istringstream dump(DumpControlTree(*control));
     std::int32_t lines = 0;
     for (std::string line; std::getline(dump, line); ++lines)
-        EXPECT_TRUE(line.ends_with(" (stand-in)")) << line;
+    {
+        std::istringstream words(line);
+        std::string name, className;
+        words >> name >> className;
+        const bool standIn = standIns.contains(className) || className.starts_with("ControlPanel.");
+        EXPECT_EQ(line.ends_with(" (stand-in)"), standIn) << line;
+    }
     EXPECT_GT(lines, 60);
     control->ReleaseInternalReferences();
     LFont::SetMeasurementRenderer(nullptr);

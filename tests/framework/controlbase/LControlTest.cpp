@@ -144,7 +144,8 @@ TEST_F(LControlTest, CreateParametersSetValueAndFlags)
                 Control("valued", "",
                         Parameters(Parameter("INITIAL_VALUE", " 0.25 ") + Parameter("WANTS_TAB", "True") +
                                    Parameter("USE_PARENT_TOOLTIP", "true")))));
-    const LControl& child = *CreateTopLevel(L"top")->GetChildAt(0);
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    const LControl& child = *top->GetChildAt(0);
     EXPECT_EQ(child.GetValue(), 0.25);
     EXPECT_TRUE(child.WantsTab());
     EXPECT_TRUE(child.UsesParentTooltip());

@@ -61,16 +61,18 @@ TEST(KeyCodeTest, Matching)
         {KeyCode::FromCharacter('a', 0), KeyCode::FromCharacter('a', Modifier::Alt), false},
         {KeyCode::FromCharacter('a', 0), KeyCode::FromCharacter('b', 0), false},
         // Keys must be equal, modifiers and direction included; words 1 and 2 do not count.
-        {KeyCode::FromVirtualKey(VirtualKey::F5, true, 1, 0), KeyCode::FromVirtualKey(VirtualKey::F5, true, 2, 0), true},
+        {KeyCode::FromVirtualKey(VirtualKey::F5, true, 1, 0),
+         KeyCode::FromVirtualKey(VirtualKey::F5, true, 2, 0), true},
         {KeyCode::FromVirtualKey(VirtualKey::F5, true, 0, 0),
          KeyCode::FromVirtualKey(VirtualKey::F5, true, 0, Modifier::Shift), false},
-        {KeyCode::FromVirtualKey(VirtualKey::F5, true, 0, 0), KeyCode::FromVirtualKey(VirtualKey::F5, false, 0, 0),
-         false},
+        {KeyCode::FromVirtualKey(VirtualKey::F5, true, 0, 0),
+         KeyCode::FromVirtualKey(VirtualKey::F5, false, 0, 0), false},
         {KeyCode::FromVirtualKey(VirtualKey::Control, true, 0, Modifier::Control | Modifier::LeftControl),
-         KeyCode::FromVirtualKey(VirtualKey::Control, true, 0, Modifier::Control | Modifier::RightControl), true},
+         KeyCode::FromVirtualKey(VirtualKey::Control, true, 0, Modifier::Control | Modifier::RightControl),
+         true},
         // A code without text compares exactly, like a key.
-        {KeyCode({'a' | KeyCode::NoTextBit, 0, 0}), KeyCode({'a' | KeyCode::NoTextBit | KeyCode::ShiftBit, 0, 0}),
-         false},
+        {KeyCode({'a' | KeyCode::NoTextBit, 0, 0}),
+         KeyCode({'a' | KeyCode::NoTextBit | KeyCode::ShiftBit, 0, 0}), false},
     };
     for (const auto& c : cases)
     {
