@@ -24,6 +24,7 @@ namespace
 
 constexpr std::uint32_t ErrorIcon = 0x10;
 constexpr const char* SourceFile = "Application\\FrameworkApp";
+constexpr const wchar_t* GlobalHotKeyPrefix = L"GHK";
 
 // The wait cursor while a skin is applied; the previous cursor comes back when it goes.
 class WaitCursor
@@ -52,6 +53,7 @@ LFrameworkApp::LFrameworkApp(const RCPtr<LControlFactory>& factory, const RCPtr<
 
 LFrameworkApp::~LFrameworkApp()
 {
+    m_globalHotKeys->SetReceiver(nullptr);
     if (IControlHost::GetCurrent() == this)
         IControlHost::SetCurrent(nullptr);
 }
@@ -77,6 +79,8 @@ HRESULT LFrameworkApp::RunApplicationStartup()
     try
     {
         RegisterControlClasses();
+        m_globalHotKeys->Load(m_factory->GetApplicationStringTable().Get(), GlobalHotKeyPrefix);
+        m_globalHotKeys->SetReceiver(this);
         const std::int32_t count = m_factory->GetSkinCount();
         if (count == 0)
         {
@@ -205,6 +209,7 @@ HRESULT LFrameworkApp::Shutdown()
     if (m_shutDown)
         return S_OK;
     m_shutDown = true;
+    m_globalHotKeys->SetReceiver(nullptr);
     UnregisterFromAll();
     LNotification::DisableRecycling();
     return S_OK;

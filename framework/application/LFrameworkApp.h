@@ -2,6 +2,7 @@
 
 #include "framework/controlbase/IControlHost.h"
 #include "framework/controlbase/LControlFactory.h"
+#include "framework/controlbase/LHotKeyManager.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/notification/LNotificationClient.h"
 #include "framework/objectbase/RCPtr.h"
@@ -73,6 +74,9 @@ public:
 
     LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
     ConstRCPtr<LFont> GetDefaultFont() const override { return m_defaultFont; }
+    // The application's hot keys ("GHK." entries of its string table); their commands come to
+    // this object's Receive.
+    const RCPtr<LHotKeyManager>& GetGlobalHotKeys() const { return m_globalHotKeys; }
 
     // Root windows join the list when they open and leave it when they close; the first is the
     // main window.
@@ -98,6 +102,7 @@ private:
     RCPtr<LStringTable> m_stringTable;
     StringW m_commandLine;
     ConstRCPtr<LFont> m_defaultFont;
+    RCPtr<LHotKeyManager> m_globalHotKeys = MakeRC<LHotKeyManager>();
     // Back-references: each window removes itself before it goes.
     std::vector<LMainWindow*> m_rootWindows;
     bool m_exiting = false;
