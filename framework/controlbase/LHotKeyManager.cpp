@@ -16,7 +16,8 @@ HRESULT LHotKeyManager::Load(const LStringTable* strings, const StringW& prefix)
     const StringW fullPrefix = prefix + StringW(L".");
     for (const auto& [identifier, text] : strings->GetEntries())
     {
-        if (identifier.GetLength() < fullPrefix.GetLength() || identifier.Left(fullPrefix.GetLength()) != fullPrefix)
+        if (identifier.GetLength() < fullPrefix.GetLength() ||
+            identifier.Left(fullPrefix.GetLength()) != fullPrefix)
             continue;
         const std::wstring_view id(identifier.GetData(), static_cast<std::size_t>(identifier.GetLength()));
         const StringW command(id.data() + id.rfind(L'.') + 1);

@@ -115,14 +115,16 @@ struct Tables
 
 const Tables& GetTables()
 {
-    static const Tables tables = [] {
+    static const Tables tables = []
+    {
         Tables built;
         for (const NamedKey& key : NamedKeys)
             built.Add(key.name, key.code, key.shown != nullptr ? key.shown : L"");
         for (wchar_t digit = L'0'; digit <= L'9'; ++digit)
         {
             built.Add(std::wstring(1, digit), digit, std::wstring(1, digit));
-            built.Add(L"NUMPAD" + std::wstring(1, digit), 96 + (digit - L'0'), L"Numpad " + std::wstring(1, digit));
+            built.Add(L"NUMPAD" + std::wstring(1, digit), 96 + (digit - L'0'),
+                      L"Numpad " + std::wstring(1, digit));
         }
         for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
             built.Add(std::wstring(1, letter), letter, std::wstring(1, letter));
@@ -192,7 +194,8 @@ KeyCode KeyNames::FromText(const StringW& text)
     if (name != std::wstring::npos)
     {
         const std::int32_t key = FindVirtualKey(StringW(upper.substr(name).c_str()));
-        std::uint32_t word0 = KeyCode::DownBit | (static_cast<std::uint32_t>(key & 0xFF) << KeyCode::VirtualKeyShift);
+        std::uint32_t word0 =
+            KeyCode::DownBit | (static_cast<std::uint32_t>(key & 0xFF) << KeyCode::VirtualKeyShift);
         word0 |= shift ? KeyCode::ShiftBit : 0u;
         word0 |= control ? KeyCode::ControlBit : 0u;
         word0 |= alt ? KeyCode::AltBit : 0u;
@@ -211,7 +214,8 @@ KeyCode KeyNames::FromText(const StringW& text)
     }
     if (text.IsEmpty())
         return KeyCode({KeyCode::DownBit, 0, 0});
-    return KeyCode::FromCharacter(static_cast<std::uint32_t>(text.GetData()[text.GetLength() - 1]), characterModifiers);
+    return KeyCode::FromCharacter(static_cast<std::uint32_t>(text.GetData()[text.GetLength() - 1]),
+                                  characterModifiers);
 }
 
 } // namespace Orvo

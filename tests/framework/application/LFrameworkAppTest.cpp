@@ -8,9 +8,12 @@
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LStandInControl.h"
 #include "framework/renderer/LFont.h"
+#include "framework/renderer/LGDIRenderContextInfo.h"
+#include "framework/renderer/LGDIRenderer.h"
 #include "framework/renderer/LRecordingRenderer.h"
 #include "framework/utilities/StringConversion.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ThrownMessage.h"
 
@@ -334,6 +337,40 @@ TEST_F(LFrameworkAppTest, TheApplicationsMainControlTreeIsCreatedWithStandInsFor
     EXPECT_GT(lines, 60);
     control->ReleaseInternalReferences();
     LFont::SetMeasurementRenderer(nullptr);
+}
+
+// What a user first sees: the device view drawn by the 2D renderer with the framework's own label
+// and button classes, the panel's classes still standing in.
+TEST_F(LFrameworkAppTest, TheMainWindowAsTheUserFirstSeesIt)
+{
+    const RCPtr<LControlFactory> factory = ApplicationFactory();
+    const auto application = MakeRC<SkinApplication>(factory, std::string());
+    ASSERT_EQ(application->RunApplicationStartup(), S_OK);
+    for (const wchar_t* name :
+         {L"ControlPanel.MainControl", L"ControlPanel.Panel.DriverStandardProperties",
+          L"ControlPanel.View.Device", L"ControlPanel.Panel.SampleRate", L"ControlPanel.Panel.BufferSize"})
+        factory->RegisterControlClass(name, &LStandInControl::Create);
+    const RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
+    LFont::SetMeasurementRenderer(renderer.Get());
+    const RCPtr<LControl> control = factory->CreateTopLevelControl(L"mainControl", nullptr);
+    ASSERT_TRUE(control);
+    control->SetRect({0, 0, 324, 200});
+
+    RCPtr<LRenderContextInfo> info;
+    renderer->InitRenderContextInfo({0, 0, 324, 200}, nullptr, info);
+    info->SetUpdateRegion({{0, 0, 324, 200}});
+    const RectL whole{0, 0, 324, 200};
+    ASSERT_EQ(renderer->BeginDraw(info), 0);
+    renderer->PushState({0, 0, 324, 200}, {0, 0, 324, 200}, nullptr, false);
+    control->Draw(*renderer, std::span<const RectL>(&whole, 1));
+    renderer->PopState();
+    ASSERT_EQ(renderer->EndDraw(), 0);
+    control->ReleaseInternalReferences();
+    LFont::SetMeasurementRenderer(nullptr);
+
+    EXPECT_TRUE(Testing::MatchesReference("framework/application/reference", "main-window",
+                                          dynamic_cast<LGDIRenderContextInfo&>(*info).CopyBackBuffer(),
+                                          Testing::ImageTolerance{48, 0.02}));
 }
 
 } // namespace

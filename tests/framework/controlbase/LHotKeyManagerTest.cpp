@@ -44,7 +44,8 @@ TEST(LHotKeyManagerTest, LoadsBindingsUnderItsPrefix)
     EXPECT_TRUE(table.Lookup(KeyNames::FromText(L"ctrl+vkey_q")) == L"NID_QUIT");
     EXPECT_TRUE(table.Lookup(KeyNames::FromText(L"VKEY_F6")).IsEmpty());
     EXPECT_TRUE(table.Lookup(KeyNames::FromText(L"VKEY_F7")).IsEmpty());
-    EXPECT_TRUE(table.Lookup(KeyCode::FromVirtualKey(116, true, 0, 0)).IsEmpty()); // Control is part of a key's match
+    EXPECT_TRUE(
+        table.Lookup(KeyCode::FromVirtualKey(116, true, 0, 0)).IsEmpty()); // Control is part of a key's match
 }
 
 TEST(LHotKeyManagerTest, OneKeyOneCommandButACommandMayHaveSeveralKeys)
