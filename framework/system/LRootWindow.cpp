@@ -203,7 +203,8 @@ void LRootWindow::OnMouseMove(const PointD& point, std::uint32_t modifiers)
     if (!target)
         return;
     const PointL local = RoundPoint(ToControl(*target, point));
-    const RCPtr<LPointWithModifiersParam> move = MakeRC<LPointWithModifiersParam>(local.x, local.y, modifiers);
+    const RCPtr<LPointWithModifiersParam> move =
+        MakeRC<LPointWithModifiersParam>(local.x, local.y, modifiers);
     target->OnPointerMoved(move.Get());
 }
 
@@ -244,8 +245,10 @@ void LRootWindow::OnWheel(const PointD& point, std::uint32_t modifiers, std::uin
     const auto offer = [&](LControl& control)
     {
         const PointL local = RoundPoint(ToControl(control, point));
-        const RCPtr<LMouseWheelParam> wheel = MakeRC<LMouseWheelParam>(local.x, local.y, modifiers, direction);
-        return IsVertical(direction) ? control.OnVerticalWheel(wheel.Get()) : control.OnHorizontalWheel(wheel.Get());
+        const RCPtr<LMouseWheelParam> wheel =
+            MakeRC<LMouseWheelParam>(local.x, local.y, modifiers, direction);
+        return IsVertical(direction) ? control.OnVerticalWheel(wheel.Get())
+                                     : control.OnHorizontalWheel(wheel.Get());
     };
     const RCPtr<LControl> target = m_captureControl ? m_captureControl : RCPtr<LControl>(HitTest(point));
     if (target && offer(*target) != S_FALSE)
@@ -317,12 +320,19 @@ void LRootWindow::PressPopup(const PointD& point)
         ClosePopup();
 }
 
+// A removed control may still name its former parent, so each step checks the parent's list.
 bool LRootWindow::BelongsHere(const LControl* control) const
 {
-    const LControl* top = control;
-    while (top->GetParent() != nullptr)
-        top = top->GetParent();
-    return top == m_rootControl.Get();
+    const LControl* walk = control;
+    for (const LControl* parent = walk->GetParent(); parent != nullptr; parent = walk->GetParent())
+    {
+        const auto& children = parent->GetChildren().GetCreationOrder();
+        if (std::none_of(children.begin(), children.end(),
+                         [walk](const RCPtr<LControl>& child) { return child.Get() == walk; }))
+            return false;
+        walk = parent;
+    }
+    return walk == m_rootControl.Get();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -445,7 +455,8 @@ RectD LRootWindow::GetClientArea() const
 RectD LRootWindow::GetScreenFrame() const
 {
     const PointL origin = m_services != nullptr ? m_services->ScreenToClient({0, 0}) : PointL{};
-    return {static_cast<double>(origin.x), static_cast<double>(origin.y), m_workArea.width, m_workArea.height};
+    return {static_cast<double>(origin.x), static_cast<double>(origin.y), m_workArea.width,
+            m_workArea.height};
 }
 
 PointD LRootWindow::GetPointerPosition() const
@@ -469,7 +480,8 @@ void LRootWindow::MoveClientArea(const RectD& area)
         SetSize(area.width, area.height);
         return;
     }
-    const RectL moved{RoundToInt(area.x), RoundToInt(area.y), RoundToInt(area.width), RoundToInt(area.height)};
+    const RectL moved{RoundToInt(area.x), RoundToInt(area.y), RoundToInt(area.width),
+                      RoundToInt(area.height)};
     if (moved == m_services->GetClientRect())
         return;
     const PointL origin = m_services->ClientToScreen({moved.x, moved.y});

@@ -107,7 +107,10 @@ public:
     // The size of the desktop's work area, for the top-level control's screen frame.
     void SetWorkAreaSize(double width, double height);
     // Hot-key tables are offered the keys no control used; without a handler they go unused.
-    void SetHotKeyHandler(std::function<HRESULT(LKeyParam*)> handler) { m_hotKeyHandler = std::move(handler); }
+    void SetHotKeyHandler(std::function<HRESULT(LKeyParam*)> handler)
+    {
+        m_hotKeyHandler = std::move(handler);
+    }
 
     // The deepest shown control under a client point, enabled or not, topmost first, leaving out
     // the excluded controls with their subtrees.

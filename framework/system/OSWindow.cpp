@@ -97,7 +97,8 @@ std::vector<std::uint32_t> Utf16Units(const std::string& text)
 
 } // namespace
 
-std::unique_ptr<OSWindow> OSWindow::Create(Platform::EventLoop& loop, const Platform::WindowDescription& description,
+std::unique_ptr<OSWindow> OSWindow::Create(Platform::EventLoop& loop,
+                                           const Platform::WindowDescription& description,
                                            std::int32_t rendererKind, std::string* error)
 {
     auto window = Platform::NativeWindow::Create(loop, description, error);
@@ -123,8 +124,8 @@ OSWindow::OSWindow(std::unique_ptr<Platform::NativeWindow> window, std::int32_t 
                 {
                     const auto* source =
                         reinterpret_cast<const std::uint32_t*>(backBuffer.pixels + y * backBuffer.stride);
-                    auto* target = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(m_surface.pixels) +
-                                                                    y * m_surface.pitch);
+                    auto* target = reinterpret_cast<std::uint32_t*>(
+                        static_cast<std::uint8_t*>(m_surface.pixels) + y * m_surface.pitch);
                     for (std::int32_t x = inside.x; x < inside.GetRight(); ++x)
                         target[x] = source[x] | 0xFF000000u;
                 }
@@ -338,7 +339,8 @@ void OSWindow::OnText(const Platform::WindowEvent& event)
     const RCPtr<LRootWindow> root = m_rootWindow;
     for (const std::uint32_t unit : Utf16Units(event.text))
     {
-        const RCPtr<LKeyParam> key = MakeRC<LKeyParam>(KeyCode::FromCharacter(unit, modifiers).GetWords(), true);
+        const RCPtr<LKeyParam> key =
+            MakeRC<LKeyParam>(KeyCode::FromCharacter(unit, modifiers).GetWords(), true);
         root->OnKey(key.Get());
         if (!m_rootWindow)
             return;
@@ -407,7 +409,8 @@ void OSWindow::PaintInvalid()
     m_presented.clear();
     m_renderer->BeginDraw(m_renderInfo);
     const RectD clip{static_cast<double>(bounds.left), static_cast<double>(bounds.top),
-                     static_cast<double>(bounds.right - bounds.left), static_cast<double>(bounds.bottom - bounds.top)};
+                     static_cast<double>(bounds.right - bounds.left),
+                     static_cast<double>(bounds.bottom - bounds.top)};
     m_rootWindow->Paint(*m_renderer, update, clip);
     m_renderer->EndDraw();
     if (!m_presented.empty())

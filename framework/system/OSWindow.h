@@ -42,7 +42,8 @@ public:
     // 2D one.
     OSWindow(std::unique_ptr<Platform::NativeWindow> window, std::int32_t rendererKind);
     // Null, with the reason in *error, when the window system refuses the window.
-    static std::unique_ptr<OSWindow> Create(Platform::EventLoop& loop, const Platform::WindowDescription& description,
+    static std::unique_ptr<OSWindow> Create(Platform::EventLoop& loop,
+                                            const Platform::WindowDescription& description,
                                             std::int32_t rendererKind, std::string* error);
     ~OSWindow() override;
     OSWindow(const OSWindow&) = delete;
