@@ -78,7 +78,10 @@ public:
     {
         window->OnMouseButton(kind, Button::Left, 0, {x, y});
     }
-    void Release(double x, double y) { window->OnMouseButton(LRootWindow::ButtonUp, Button::Left, 0, {x, y}); }
+    void Release(double x, double y)
+    {
+        window->OnMouseButton(LRootWindow::ButtonUp, Button::Left, 0, {x, y});
+    }
     void Key(std::int32_t virtualKey, std::uint32_t modifiers = 0)
     {
         const RCPtr<LKeyParam> key =
@@ -103,9 +106,12 @@ TEST_F(LRootWindowTest, HitTestFindsTheDeepestShownControl)
         const char* expected;
     };
     const Case cases[] = {
-        {20, 20, "left"},       {160, 20, "right"} /* disabled, still found */,
-        {120, 20, "top"},       {35, 125, "inner"},
-        {15, 105, "panel"},     {205, 105, "clipped"},
+        {20, 20, "left"},
+        {160, 20, "right"} /* disabled, still found */,
+        {120, 20, "top"},
+        {35, 125, "inner"},
+        {15, 105, "panel"},
+        {205, 105, "clipped"},
         {215, 105, "top"} /* clipped part beyond the panel */,
         {200, 170, "unclipped"} /* over the panel */,
         {230, 190, "unclipped"} /* beyond the panel */,
@@ -131,10 +137,19 @@ TEST_F(LRootWindowTest, ButtonsGoToTheControlUnderThePointerAndThenToTheCapture)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"click", {20, 25}, {20, 25}, {"left MOUSE_DOWN 10,15", "left MOUSE_UP 10,15", "left LEFT_CLICK 10,15"}},
-        {"nested", {35, 125}, {36, 126}, {"inner MOUSE_DOWN 5,5", "inner MOUSE_UP 6,6", "inner LEFT_CLICK 6,6"}},
+        {"click",
+         {20, 25},
+         {20, 25},
+         {"left MOUSE_DOWN 10,15", "left MOUSE_UP 10,15", "left LEFT_CLICK 10,15"}},
+        {"nested",
+         {35, 125},
+         {36, 126},
+         {"inner MOUSE_DOWN 5,5", "inner MOUSE_UP 6,6", "inner LEFT_CLICK 6,6"}},
         {"dragged off", {20, 25}, {200, 30}, {"left MOUSE_DOWN 10,15", "left MOUSE_UP 190,20"}},
-        {"released outside the window", {20, 25}, {-5, 250}, {"left MOUSE_DOWN 10,15", "left MOUSE_UP -15,240"}},
+        {"released outside the window",
+         {20, 25},
+         {-5, 250},
+         {"left MOUSE_DOWN 10,15", "left MOUSE_UP -15,240"}},
     };
     for (const Case& test : cases)
     {
@@ -182,13 +197,14 @@ TEST_F(LRootWindowTest, DoubleClickFlagsTheSecondRelease)
     Press(20, 20, LRootWindow::DoubleClick);
     Release(20, 20);
     EXPECT_EQ(recorder->TakeEvents(),
-              (std::vector<std::string>{"left MOUSE_DOWN 10,10", "left MOUSE_UP 10,10", "left LEFT_CLICK 10,10",
-                                        "left MOUSE_DOWN 10,10 double", "left MOUSE_UP 10,10 double",
-                                        "left LEFT_CLICK 10,10 double"}));
+              (std::vector<std::string>{"left MOUSE_DOWN 10,10", "left MOUSE_UP 10,10",
+                                        "left LEFT_CLICK 10,10", "left MOUSE_DOWN 10,10 double",
+                                        "left MOUSE_UP 10,10 double", "left LEFT_CLICK 10,10 double"}));
     Press(20, 20);
     Release(20, 20);
-    EXPECT_EQ(recorder->TakeEvents(), (std::vector<std::string>{"left MOUSE_DOWN 10,10", "left MOUSE_UP 10,10",
-                                                               "left LEFT_CLICK 10,10"}));
+    EXPECT_EQ(
+        recorder->TakeEvents(),
+        (std::vector<std::string>{"left MOUSE_DOWN 10,10", "left MOUSE_UP 10,10", "left LEFT_CLICK 10,10"}));
 }
 
 TEST_F(LRootWindowTest, WheelGoesToTheControlUnderThePointerThenToTheFocus)
@@ -204,7 +220,8 @@ TEST_F(LRootWindowTest, WheelGoesToTheControlUnderThePointerThenToTheFocus)
     EXPECT_TRUE(left->wheelTurns.empty()) << "no focus: nobody uses the turn";
     left->SetFocus();
     window->OnWheel({160, 20}, 0, 0);
-    EXPECT_EQ(left->wheelTurns, (std::vector<std::uint32_t>{0})) << "the focused control gets the unused turn";
+    EXPECT_EQ(left->wheelTurns, (std::vector<std::uint32_t>{0}))
+        << "the focused control gets the unused turn";
 }
 
 TEST_F(LRootWindowTest, KeysGoToTheFocusedControlAndTabWrapsAtTheTop)
