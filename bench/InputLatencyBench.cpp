@@ -78,7 +78,8 @@ public:
         m_factory->RegisterControlClass(L"Bench.Button", &LControl::Create<PressedLookControl>);
         const std::string document = Skin;
         m_factory->LoadSkinsFromMemory(
-            std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(document.data()), document.size()),
+            std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(document.data()),
+                                           document.size()),
             L"bench.xml");
         m_factory->SetCurrentSkinIndex(0);
     }

@@ -7,6 +7,7 @@
 #include "framework/renderer/LRenderer.h"
 #include "tests/framework/system/SystemTestSkin.h"
 #include "tests/support/Watchdog.h"
+#include "tests/support/X11Client.h"
 #include "tests/support/XTestInput.h"
 #include "tests/support/XvfbTest.h"
 
@@ -54,6 +55,21 @@ public:
     }
 
     std::vector<std::string> events;
+};
+
+// Remembers the command lines of later starts handed to it.
+class ForwardingWindow : public OSWindow
+{
+public:
+    using OSWindow::OSWindow;
+
+    std::vector<std::string> forwarded;
+
+protected:
+    void OnForwardedCommandLine(const StringW& commandLine) override
+    {
+        forwarded.push_back(Narrow(commandLine));
+    }
 };
 
 // A window of the test skin on a display of its own, driven by real input through XTEST.
@@ -149,7 +165,8 @@ TEST_F(OSWindowTest, AClickOnANamedControlIsALeftClick)
     ASSERT_TRUE(m_user.Click(1));
     EXPECT_TRUE(RunUntil([&] { return m_recorder->Count("left LEFT_CLICK") == 1; }))
         << ::testing::PrintToString(m_recorder->events);
-    EXPECT_EQ(m_recorder->events, (std::vector<std::string>{"left MOUSE_DOWN", "left MOUSE_UP", "left LEFT_CLICK"}));
+    EXPECT_EQ(m_recorder->events,
+              (std::vector<std::string>{"left MOUSE_DOWN", "left MOUSE_UP", "left LEFT_CLICK"}));
 }
 
 TEST_F(OSWindowTest, APressDraggedOffTheControlIsNoClick)
@@ -176,8 +193,9 @@ TEST_F(OSWindowTest, ADoubleClickFlagsTheSecondPressAndRelease)
     EXPECT_TRUE(RunUntil([&] { return m_recorder->Count("left LEFT_CLICK double") == 1; }))
         << ::testing::PrintToString(m_recorder->events);
     EXPECT_EQ(m_recorder->events,
-              (std::vector<std::string>{"left MOUSE_DOWN", "left MOUSE_UP", "left LEFT_CLICK", "left MOUSE_DOWN double",
-                                        "left MOUSE_UP double", "left LEFT_CLICK double"}));
+              (std::vector<std::string>{"left MOUSE_DOWN", "left MOUSE_UP", "left LEFT_CLICK",
+                                        "left MOUSE_DOWN double", "left MOUSE_UP double",
+                                        "left LEFT_CLICK double"}));
 }
 
 TEST_F(OSWindowTest, TabMovesTheFocus)
@@ -228,6 +246,31 @@ TEST_F(OSWindowTest, TheTickRunsOnlyWhileIdlePassesHaveWork)
     left->StartIdleTicks();
     EXPECT_GE(idlePeriods(), 6);
     EXPECT_GE(left->idleTicks, 6);
+}
+
+TEST_F(OSWindowTest, TheCloseButtonOfAWindowClosesItAtTheNextIdlePass)
+{
+    // The root control gave the window its (empty) label as title.
+    ASSERT_EQ(m_window->SetTitle(L"closing"), S_OK);
+    Orvo::Test::X11Client client;
+    const auto id = client.FindWindow("closing", 5s);
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(client.RequestClose(*id));
+    EXPECT_TRUE(RunUntil([&] { return !m_window->IsOpen(); }));
+}
+
+TEST_F(OSWindowTest, AForwardedCommandLineIsTakenOnlyWhileTheWindowIsEnabled)
+{
+    auto native = Platform::NativeWindow::Create(*m_loop, {"forwarding", {0, 0, 50, 50}});
+    ASSERT_NE(native, nullptr);
+    ForwardingWindow window(std::move(native), 1);
+    window.ReceiveCopyData(OSWindow::ForwardedCommandLineTag, "-first");
+    window.ReceiveCopyData(7, "-other tag");
+    window.SetEnabled(false);
+    window.ReceiveCopyData(OSWindow::ForwardedCommandLineTag, "-while disabled");
+    window.SetEnabled(true);
+    window.ReceiveCopyData(OSWindow::ForwardedCommandLineTag, "-last");
+    EXPECT_EQ(window.forwarded, (std::vector<std::string>{"-first", "-last"}));
 }
 
 } // namespace
