@@ -250,7 +250,7 @@ HRESULT LApplicationBase::HostMainControl()
 void LApplicationBase::ShowMainWindow()
 {
     if (m_mainWindow)
-        m_mainWindow->Show();
+        m_mainWindow->Show(IWindowOSServices::ShowCommand::Show);
 }
 
 void LApplicationBase::ActivateMainWindow(const std::string& commandLine)

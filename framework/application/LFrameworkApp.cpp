@@ -2,7 +2,6 @@
 
 #include "framework/application/FrameworkControlClasses.h"
 #include "framework/application/LIniFileManager.h"
-#include "framework/application/LMainWindow.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/notification/LNotification.h"
@@ -10,6 +9,7 @@
 #include "framework/notification/NotificationIds.h"
 #include "framework/objectbase/DebugTracer.h"
 #include "framework/platform/CursorSet.h"
+#include "framework/system/OSWindow.h"
 #include "framework/utilities/Exception.h"
 
 #include <algorithm>
@@ -130,7 +130,7 @@ HRESULT LFrameworkApp::SetSkin(std::int32_t skinIndex)
     m_factory->SetCurrentSkinIndex(skinIndex);
     m_factory->GetSkinFont(fontName, fontSize, fontStyle);
     m_defaultFont = LFont::GetFont(fontName, fontSize, fontStyle);
-    for (LMainWindow* window : m_rootWindows)
+    for (OSWindow* window : m_rootWindows)
     {
         const WaitCursor wait(*this);
         window->ReapplyControl();
@@ -155,12 +155,12 @@ RCPtr<LIniFileManager> LFrameworkApp::GetIniFileManager() const
     return nullptr;
 }
 
-void LFrameworkApp::AddRootWindow(LMainWindow* window)
+void LFrameworkApp::AddRootWindow(OSWindow* window)
 {
     m_rootWindows.push_back(window);
 }
 
-void LFrameworkApp::RemoveRootWindow(LMainWindow* window)
+void LFrameworkApp::RemoveRootWindow(OSWindow* window)
 {
     std::erase(m_rootWindows, window);
 }
@@ -200,8 +200,15 @@ std::int32_t LFrameworkApp::RunMainLoop()
 
 bool LFrameworkApp::ProcessIdle(bool first)
 {
-    // Root windows join the idle pass here once the window bridge hosts them.
-    return LNotificationCenterManager::GetInstance()->ProcessAllCenters(first);
+    bool more = LNotificationCenterManager::GetInstance()->ProcessAllCenters(first);
+    // A window may close itself in its idle pass, which takes it off the list.
+    const std::vector<OSWindow*> windows = m_rootWindows;
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+    {
+        if (std::find(m_rootWindows.begin(), m_rootWindows.end(), *window) != m_rootWindows.end())
+            more = (*window)->ProcessIdle(first) || more;
+    }
+    return more;
 }
 
 HRESULT LFrameworkApp::Shutdown()

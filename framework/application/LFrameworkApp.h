@@ -18,7 +18,7 @@ namespace Orvo
 {
 
 class LIniFileManager;
-class LMainWindow;
+class OSWindow;
 
 // The framework's application object: keeps the command line, the control factory and the string
 // table, registers the framework's control classes, chooses and applies the skin with its default
@@ -61,8 +61,9 @@ public:
     virtual std::int32_t RunMainLoop();
     // Runs the native loop until the quit message; returns its exit code.
     virtual std::int32_t RunMessageLoop() = 0;
-    // Drains every notification centre, delivering "NID_IDLE" when first is set. True when
-    // notifications are still queued.
+    // Drains every notification centre, then every root window's queue (the last opened first),
+    // delivering "NID_IDLE" when first is set, and paints what the windows have to repaint. True
+    // when notifications are still queued.
     virtual bool ProcessIdle(bool first);
     // Leaves every distributor and stops notification recycling. Safe to repeat.
     virtual HRESULT Shutdown();
@@ -80,9 +81,9 @@ public:
 
     // Root windows join the list when they open and leave it when they close; the first is the
     // main window.
-    void AddRootWindow(LMainWindow* window);
-    void RemoveRootWindow(LMainWindow* window);
-    const std::vector<LMainWindow*>& GetRootWindows() const { return m_rootWindows; }
+    void AddRootWindow(OSWindow* window);
+    void RemoveRootWindow(OSWindow* window);
+    const std::vector<OSWindow*>& GetRootWindows() const { return m_rootWindows; }
 
     HRESULT Receive(LNotificationDistributor* sender, LNotification* notification) override;
 
@@ -104,7 +105,7 @@ private:
     ConstRCPtr<LFont> m_defaultFont;
     RCPtr<LHotKeyManager> m_globalHotKeys = MakeRC<LHotKeyManager>();
     // Back-references: each window removes itself before it goes.
-    std::vector<LMainWindow*> m_rootWindows;
+    std::vector<OSWindow*> m_rootWindows;
     bool m_exiting = false;
     bool m_shutDown = false;
 };

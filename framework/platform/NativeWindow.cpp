@@ -148,6 +148,11 @@ void NativeWindow::SetSizeLimits(int minWidth, int minHeight, int maxWidth, int 
     SDL_SetWindowMaximumSize(m_window, maxWidth, maxHeight);
 }
 
+void NativeWindow::SetAlwaysOnTop(bool onTop)
+{
+    SDL_SetWindowAlwaysOnTop(m_window, onTop ? SDL_TRUE : SDL_FALSE);
+}
+
 WindowPlacement NativeWindow::GetPlacement() const
 {
     WindowPlacement placement;

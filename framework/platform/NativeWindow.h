@@ -63,6 +63,8 @@ public:
     Rect GetClientRect() const;
     void SetClientRect(const Rect& client);
     void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    // Keeps the window above the others (as far as the window manager lets it).
+    void SetAlwaysOnTop(bool onTop);
 
     // Where the window is when restored, and whether it is minimised or maximised now.
     WindowPlacement GetPlacement() const;

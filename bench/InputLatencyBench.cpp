@@ -1,0 +1,159 @@
+// From a pointer press handed to the window bridge to the changed rectangle on screen: the root
+// window routes the press to the button under the pointer, the button shows its pressed look,
+// and the end of the idle pass paints and presents what that invalidated. Reports the median and
+// the 99th percentile of that time, and how many pixels one press puts on screen (only the
+// button's rectangle, never the whole window). Runs on SDL's offscreen driver when there is no
+// display.
+#include "framework/controlbase/IControlHost.h"
+#include "framework/controlbase/LControl.h"
+#include "framework/controlbase/LControlFactory.h"
+#include "framework/platform/EventLoop.h"
+#include "framework/platform/WindowEvent.h"
+#include "framework/renderer/LFont.h"
+#include "framework/renderer/LRenderer.h"
+#include "framework/system/OSWindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace Orvo;
+
+// Shows its second look while the left button is pressed on it.
+class PressedLookControl : public LControl
+{
+public:
+    using LControl::LControl;
+
+protected:
+    void ConditionsChanged(std::uint32_t) override
+    {
+        SelectLook((GetConditions() & LeftPressedCondition) != 0 ? 1 : 0);
+    }
+};
+
+// A panel-sized window: a background and six buttons of 90 x 24.
+const char* Skin = R"(<Orvo_Skin_Definitions>
+<Colorizer Name="Grey" ColorType="SolidFill" Color="0xFF808080"/>
+<Colorizer Name="Blue" ColorType="SolidFill" Color="0xFF2040C0"/>
+<Colorizer Name="Ramp" ColorType="LinearGradient" Color="0xFF000000" GradientEndColor="0xFFFFFFFF" GradientStartX="0" GradientStartY="0" GradientEndX="1" GradientEndY="1"/>
+<Part Name="Grey" Width="8" Height="8" ResizeType="Tile" ColorizerName="Grey" ColorizerAlphaMod="1"/>
+<Part Name="Blue" Width="8" Height="8" ResizeType="Tile" ColorizerName="Blue" ColorizerAlphaMod="1"/>
+<Part Name="Ramp" Width="64" Height="64" ResizeType="Stretch" ColorizerName="Ramp" ColorizerAlphaMod="1"/>
+<Looks>
+<Look Name="Ramp"><ClientPart Name="Ramp" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
+<Look Name="Grey"><ClientPart Name="Grey" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
+<Look Name="Blue"><ClientPart Name="Blue" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
+</Looks>
+<LookLists>
+<LookList Name="Background" NumLooks="1"><Look Name="Ramp" Index="0"/></LookList>
+<LookList Name="Button" NumLooks="2"><Look Name="Grey" Index="0"/><Look Name="Blue" Index="1"/></LookList>
+</LookLists>
+<Skins><Skin Name="Bench">
+<SubControl Class="Bench.Control" Name="top" XSizeAbs="324" YSizeAbs="200"><Skin Name="top" LookList="Background"/>
+<SubControl Class="Bench.Button" Name="b0" LayoutOrder="0" TabStop="1" XPositionAbs="10" YPositionAbs="20" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
+<SubControl Class="Bench.Button" Name="b1" LayoutOrder="1" TabStop="2" XPositionAbs="115" YPositionAbs="20" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
+<SubControl Class="Bench.Button" Name="b2" LayoutOrder="2" TabStop="3" XPositionAbs="220" YPositionAbs="20" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
+<SubControl Class="Bench.Button" Name="b3" LayoutOrder="3" TabStop="4" XPositionAbs="10" YPositionAbs="150" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
+<SubControl Class="Bench.Button" Name="b4" LayoutOrder="4" TabStop="5" XPositionAbs="115" YPositionAbs="150" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
+<SubControl Class="Bench.Button" Name="b5" LayoutOrder="5" TabStop="6" XPositionAbs="220" YPositionAbs="150" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
+</SubControl>
+</Skin></Skins></Orvo_Skin_Definitions>)";
+
+class BenchHost : public IControlHost
+{
+public:
+    BenchHost()
+    {
+        IControlHost::SetCurrent(this);
+        m_factory->RegisterControlClass(L"Bench.Control", &LControl::Create<LControl>);
+        m_factory->RegisterControlClass(L"Bench.Button", &LControl::Create<PressedLookControl>);
+        const std::string document = Skin;
+        m_factory->LoadSkinsFromMemory(
+            std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(document.data()),
+                                           document.size()),
+            L"bench.xml");
+        m_factory->SetCurrentSkinIndex(0);
+    }
+    ~BenchHost() override { IControlHost::SetCurrent(nullptr); }
+    BenchHost(const BenchHost&) = delete;
+    BenchHost& operator=(const BenchHost&) = delete;
+
+    LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
+    ConstRCPtr<LFont> GetDefaultFont() const override { return LFont::GetFont(L"Liberation Sans", 9.0f, 0); }
+    double GetElapsedSeconds() const override { return 0.0; }
+
+private:
+    RCPtr<LControlFactory> m_factory = MakeRC<LControlFactory>(L"Bench");
+};
+
+Platform::WindowEvent Button(bool down, int x, int y)
+{
+    Platform::WindowEvent event;
+    event.kind = Platform::WindowEvent::MouseButton;
+    event.button = 1;
+    event.down = down;
+    event.clicks = 1;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+void PressToPresent(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    BenchHost host;
+    Platform::EventLoop loop;
+    std::string error;
+    auto window = OSWindow::Create(loop, {"input latency", {0, 0, 324, 200}}, 1, &error);
+    if (!window || window->HostControl(L"top") != S_OK)
+    {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    LFont::SetMeasurementRenderer(window->GetRenderer().Get());
+    window->SetSyntheticInput(true);
+    window->UpdateNow();
+    const int x = 115 + 45;
+    const int y = 20 + 12;
+    std::vector<double> micros;
+    long long presentedPixels = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        window->OnWindowEvent(*window->GetNativeWindow(), Button(true, x, y));
+        window->ProcessIdle(false);
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        presentedPixels = 0;
+        for (const Platform::Rect& rect : window->GetPresented())
+            presentedPixels += static_cast<long long>(rect.width) * rect.height;
+        state.PauseTiming();
+        window->OnWindowEvent(*window->GetNativeWindow(), Button(false, x, y));
+        window->ProcessIdle(false);
+        state.ResumeTiming();
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty())
+    {
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    }
+    state.counters["presented_px"] = static_cast<double>(presentedPixels);
+    state.counters["window_px"] = 324.0 * 200.0;
+    LFont::SetMeasurementRenderer(nullptr);
+}
+BENCHMARK(PressToPresent)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
