@@ -158,10 +158,12 @@ RCPtr<LIniFileManager> LFrameworkApp::GetIniFileManager() const
 void LFrameworkApp::AddRootWindow(OSWindow* window)
 {
     m_rootWindows.push_back(window);
+    window->GetRootWindow()->SetGlobalHotKeys(m_globalHotKeys.Get());
 }
 
 void LFrameworkApp::RemoveRootWindow(OSWindow* window)
 {
+    window->GetRootWindow()->SetGlobalHotKeys(nullptr);
     std::erase(m_rootWindows, window);
 }
 

@@ -264,6 +264,10 @@ public:
     bool HasCapture() const { return (m_conditions & CapturedCondition) != 0; }
     // Focusable in tree, visible in tree and enabled in tree.
     bool CanTakeFocus() const;
+    // The control, or (for containers) a descendant, can take the focus.
+    bool CanFocusWithin() const;
+    // The first (or last) child in tab order that can take the focus, or hand it on.
+    LControl* GetFirstFocusableChild(bool forward) const;
     // Gives this control the keyboard focus, or hands the request to a child (containers) or the
     // parent. E_FAIL when the control holding the focus does not let it go.
     virtual HRESULT SetFocus(bool forward = true);
@@ -386,9 +390,7 @@ private:
     void SetInputFlags(std::uint32_t set, std::uint32_t clear);
     bool AcceptsPointerInput() const;
     void DetectDrag(const LPointWithModifiersParam& point);
-    bool CanFocusWithin() const;
     LControl* GetFocusedChild() const;
-    LControl* GetFirstFocusableChild(bool forward) const;
     static void MoveFocus(LControl* from, LControl* to);
     void GiveUpFocus();
     void TakeFocusFromParent();

@@ -60,21 +60,6 @@ LControl* FindIn(LControl& control, const PointD& point, std::span<LControl* con
 
 // The control to give the focus to when Tab wraps past the top: the first (or last) child in tab
 // order that takes it, or a container that hands it on to one of its children.
-LControl* FindFocusable(const LControl& parent, bool forward)
-{
-    const std::int32_t count = parent.GetChildCount();
-    for (std::int32_t i = 0; i < count; ++i)
-    {
-        LControl* child = parent.GetChildAt(forward ? i : count - 1 - i, LControl::ChildControlList::Tab);
-        if (child->CanTakeFocus())
-            return child;
-        if (child->PassesFocusToChildren() && child->IsVisible(true) && child->IsEnabled(true) &&
-            FindFocusable(*child, forward) != nullptr)
-            return child;
-    }
-    return nullptr;
-}
-
 bool IsVertical(std::uint32_t direction)
 {
     return direction <= 1;
@@ -537,11 +522,13 @@ HRESULT LRootWindow::HandleUnusedKey(LKeyParam* key)
     if (code.IsKey(Platform::VirtualKey::Tab) && code.IsDown() && m_rootControl)
     {
         const bool forward = !code.HasShift();
-        if (LControl* next = FindFocusable(*m_rootControl, forward))
+        if (LControl* next = m_rootControl->GetFirstFocusableChild(forward))
             return next->SetFocus(forward) < 0 ? S_FALSE : S_OK;
         return S_FALSE;
     }
-    return m_hotKeyHandler ? m_hotKeyHandler(key) : S_FALSE;
+    if (m_hotKeys->Handle(code) == S_OK)
+        return S_OK;
+    return m_globalHotKeys != nullptr ? m_globalHotKeys->Handle(code) : S_FALSE;
 }
 
 HRESULT LRootWindow::ReleaseInternalReferences()

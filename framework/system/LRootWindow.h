@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/controlbase/IRootWindow.h"
+#include "framework/controlbase/LHotKeyManager.h"
 #include "framework/notification/LNotificationDistributor.h"
 #include "framework/notification/LNotificationQueue.h"
 #include "framework/objectbase/RCPtr.h"
@@ -106,11 +107,10 @@ public:
     const RectL& GetPlacement() const { return m_placement; }
     // The size of the desktop's work area, for the top-level control's screen frame.
     void SetWorkAreaSize(double width, double height);
-    // Hot-key tables are offered the keys no control used; without a handler they go unused.
-    void SetHotKeyHandler(std::function<HRESULT(LKeyParam*)> handler)
-    {
-        m_hotKeyHandler = std::move(handler);
-    }
+    // Keys no control used go to this window's hot-key table, then to the application's.
+    const RCPtr<LHotKeyManager>& GetHotKeys() const { return m_hotKeys; }
+    // Not owned: the application's table outlives its windows.
+    void SetGlobalHotKeys(LHotKeyManager* hotKeys) { m_globalHotKeys = hotKeys; }
 
     // The deepest shown control under a client point, enabled or not, topmost first, leaving out
     // the excluded controls with their subtrees.
@@ -165,7 +165,8 @@ private:
     PointD m_lastPointer;
     bool m_pointerKnown = false;
     Platform::CursorHandle m_cursor;
-    std::function<HRESULT(LKeyParam*)> m_hotKeyHandler;
+    RCPtr<LHotKeyManager> m_hotKeys = MakeRC<LHotKeyManager>();
+    LHotKeyManager* m_globalHotKeys = nullptr;
 };
 
 } // namespace Orvo

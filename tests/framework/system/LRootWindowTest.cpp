@@ -1,5 +1,7 @@
 #include "framework/system/LRootWindow.h"
 
+#include "framework/controlbase/LHotKeyManager.h"
+
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/LNotification.h"
 #include "framework/notification/NotificationIds.h"
@@ -246,15 +248,17 @@ TEST_F(LRootWindowTest, KeysGoToTheFocusedControlAndTabWrapsAtTheTop)
     const RCPtr<LKeyParam> other =
         MakeRC<LKeyParam>(KeyCode::FromVirtualKey(VirtualKey::F1, true, 0, 0).GetWords(), true);
     EXPECT_EQ(window->HandleUnusedKey(other.Get()), S_FALSE);
-    int offered = 0;
-    window->SetHotKeyHandler(
-        [&offered](LKeyParam*)
-        {
-            ++offered;
-            return S_OK;
-        });
+    // The window's own table first, then the application's.
+    const RCPtr<LHotKeyManager> global = MakeRC<LHotKeyManager>();
+    window->SetGlobalHotKeys(global.Get());
+    global->Register(KeyCode(other->keyCode), L"NID_HELP");
     EXPECT_EQ(window->HandleUnusedKey(other.Get()), S_OK);
-    EXPECT_EQ(offered, 1);
+    const RCPtr<LKeyParam> f2 =
+        MakeRC<LKeyParam>(KeyCode::FromVirtualKey(VirtualKey::F2, true, 0, 0).GetWords(), true);
+    EXPECT_EQ(window->HandleUnusedKey(f2.Get()), S_FALSE);
+    window->GetHotKeys()->Register(KeyCode(f2->keyCode), L"NID_RENAME");
+    EXPECT_EQ(window->HandleUnusedKey(f2.Get()), S_OK);
+    window->SetGlobalHotKeys(nullptr);
 }
 
 TEST_F(LRootWindowTest, PopupsCloseOnInput)
