@@ -27,7 +27,8 @@ constexpr double SameSize = 2.220446049250313e-15;
 
 LScrollView::LScrollView(LControl* parent, const StringW& name) : LControl(parent, name) {}
 
-RCPtr<LControl> LScrollView::Create(const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor)
+RCPtr<LControl> LScrollView::Create(const RCPtr<LControl>& parent,
+                                    const RCPtr<LControlDescriptor>& descriptor)
 {
     return LControl::Create<LScrollView>(parent, descriptor);
 }
@@ -160,7 +161,8 @@ void LScrollView::UpdateContentSize()
         bottom = std::max(bottom, child->GetRect().GetBottom());
     }
     const double width = (m_contentMode & WidthFromChildren) != 0 ? right + m_extraWidth : m_contentWidth;
-    const double height = (m_contentMode & HeightFromChildren) != 0 ? bottom + m_extraHeight : m_contentHeight;
+    const double height =
+        (m_contentMode & HeightFromChildren) != 0 ? bottom + m_extraHeight : m_contentHeight;
     SetContentSize(width, height);
 }
 
@@ -243,7 +245,8 @@ void LScrollView::SetBarRange(LScrollbar& bar, bool xAxis)
         bar.SetLineStep(line);
         bar.SetPageStep(std::min(1.0, visible * line));
         bar.SetThumbSize(visible < steps ? visible / steps : 1.0);
-        bar.SetValueRange(0.0, std::max(0.0, steps - visible), static_cast<std::int32_t>(ValueMapping::Linear));
+        bar.SetValueRange(0.0, std::max(0.0, steps - visible),
+                          static_cast<std::int32_t>(ValueMapping::Linear));
         return;
     }
     const double page = content <= shown ? 1.0 : std::clamp(shown / (content - shown), 0.0, 1.0);
@@ -287,7 +290,8 @@ void LScrollView::ShowOffsetOnBars()
         LScrollbar* bar = xAxis ? m_horizontalBar : m_verticalBar;
         if (bar == nullptr)
             continue;
-        const double range = (xAxis ? m_contentWidth : m_contentHeight) - ControlAxis::ExtentOf(client, xAxis);
+        const double range =
+            (xAxis ? m_contentWidth : m_contentHeight) - ControlAxis::ExtentOf(client, xAxis);
         const double offset = ControlAxis::PositionOf(GetScrollOffset(), xAxis);
         const CAutoNotificationDisabler<LScrollView> quiet(m_handler.Get(), bar, Nid::ValueChange);
         bar->SetValue(range > 0.0 ? offset / range : 0.0);

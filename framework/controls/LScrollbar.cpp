@@ -185,7 +185,8 @@ void LScrollbar::LayOutTrack()
 
 void LScrollbar::SizeThumb()
 {
-    m_thumbLength = std::trunc(std::max(m_minimumThumbLength, (m_trackEnd - m_trackStart) * m_thumbSize) + 0.5);
+    m_thumbLength =
+        std::trunc(std::max(m_minimumThumbLength, (m_trackEnd - m_trackStart) * m_thumbSize) + 0.5);
     if (m_thumb != nullptr)
         ControlAxis::SetExtent(*m_thumb, !m_vertical, m_thumbLength);
 }

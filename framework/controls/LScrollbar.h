@@ -102,7 +102,7 @@ private:
     void Page();
     void StopPaging();
     void Listen(HRESULT (LScrollbar::*method)(LNotificationDistributor*, LNotification*), LControl* source,
-                  const wchar_t* identifier, std::int32_t line);
+                const wchar_t* identifier, std::int32_t line);
 
     RCPtr<LNotificationHandler<LScrollbar>> m_handler;
     // Children found at initialise; the bar owns them through its children.
