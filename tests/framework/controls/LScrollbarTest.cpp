@@ -32,10 +32,11 @@ class LScrollbarTest : public ControlsTestHost
 protected:
     void CreateBar(bool vertical)
     {
-        LoadSkin(ControlLookDefinitions(),
-                 "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">" +
-                     ScrollbarXml("bar", vertical, BarLength, Thickness, "XPositionAbs=\"0\" YPositionAbs=\"0\"") +
-                     "</SubControl>");
+        LoadSkin(
+            ControlLookDefinitions(),
+            "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">" +
+                ScrollbarXml("bar", vertical, BarLength, Thickness, "XPositionAbs=\"0\" YPositionAbs=\"0\"") +
+                "</SubControl>");
         m_top = CreateTopLevel(L"top");
         ASSERT_TRUE(m_top);
         m_bar = m_top->FindChild<LScrollbar>(L"bar");
@@ -199,8 +200,8 @@ TEST_F(LScrollbarTest, ArrowsStepByTheLineStep)
     Release(dec);
     Press(dec);
     Release(dec);
-    EXPECT_EQ(m_log->Take(),
-              (Strings{"bar:NID_VALUE_CHANGE=0.52", "bar:NID_VALUE_CHANGE=0.5", "bar:NID_VALUE_CHANGE=0.48"}));
+    EXPECT_EQ(m_log->Take(), (Strings{"bar:NID_VALUE_CHANGE=0.52", "bar:NID_VALUE_CHANGE=0.5",
+                                      "bar:NID_VALUE_CHANGE=0.48"}));
 }
 
 // Holding the channel below the thumb, with the pointer 150 pixels down the track: a page at the
@@ -279,24 +280,18 @@ TEST_P(LScrollbarKeyTest, KeysOfTheMaskAndOrientationStepTheValue)
     EXPECT_EQ(window.unusedKeys.size(), handled ? 1u : 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, LScrollbarKeyTest,
-                         ::testing::Values(KeyCase{true, VirtualKey::Up, 255, 0.48},
-                                           KeyCase{true, VirtualKey::Down, 255, 0.52},
-                                           KeyCase{true, VirtualKey::Left, 255, 0.5},
-                                           KeyCase{true, VirtualKey::PageUp, 255, 0.3},
-                                           KeyCase{true, VirtualKey::PageDown, 255, 0.7},
-                                           KeyCase{true, VirtualKey::Home, 255, 0.0},
-                                           KeyCase{true, VirtualKey::End, 255, 1.0},
-                                           KeyCase{true, VirtualKey::Down, 255 & ~2u, 0.5},
-                                           KeyCase{true, VirtualKey::Home, 255 & ~64u, 0.5},
-                                           KeyCase{false, VirtualKey::Left, 255, 0.48},
-                                           KeyCase{false, VirtualKey::Right, 255, 0.52},
-                                           KeyCase{false, VirtualKey::Up, 255, 0.5},
-                                           KeyCase{false, VirtualKey::PageDown, 255, 0.5},
-                                           KeyCase{false, VirtualKey::Right, 255 & ~8u, 0.5},
-                                           KeyCase{false, VirtualKey::Home, 255, 0.0},
-                                           KeyCase{false, VirtualKey::End, 255, 1.0},
-                                           KeyCase{false, VirtualKey::End, 0, 0.5}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LScrollbarKeyTest,
+    ::testing::Values(
+        KeyCase{true, VirtualKey::Up, 255, 0.48}, KeyCase{true, VirtualKey::Down, 255, 0.52},
+        KeyCase{true, VirtualKey::Left, 255, 0.5}, KeyCase{true, VirtualKey::PageUp, 255, 0.3},
+        KeyCase{true, VirtualKey::PageDown, 255, 0.7}, KeyCase{true, VirtualKey::Home, 255, 0.0},
+        KeyCase{true, VirtualKey::End, 255, 1.0}, KeyCase{true, VirtualKey::Down, 255 & ~2u, 0.5},
+        KeyCase{true, VirtualKey::Home, 255 & ~64u, 0.5}, KeyCase{false, VirtualKey::Left, 255, 0.48},
+        KeyCase{false, VirtualKey::Right, 255, 0.52}, KeyCase{false, VirtualKey::Up, 255, 0.5},
+        KeyCase{false, VirtualKey::PageDown, 255, 0.5}, KeyCase{false, VirtualKey::Right, 255 & ~8u, 0.5},
+        KeyCase{false, VirtualKey::Home, 255, 0.0}, KeyCase{false, VirtualKey::End, 255, 1.0},
+        KeyCase{false, VirtualKey::End, 0, 0.5}));
 
 TEST_F(LScrollbarTest, AMaskAboveEightBitsIsRefusedButItsLowBitsAreTaken)
 {

@@ -18,18 +18,20 @@ inline std::string ScrollbarXml(const std::string& name, bool vertical, int leng
     {
         return "<SubControl Class=\"Framework.Button\" Name=\"" + buttonName + "\" " + where + " " + across +
                "SizeToControl=\"Client\" " + across + "SizeRel=\"1\" " + across + "SizeAbs=\"0\" " + along +
-               "SizeAbs=\"" + side + "\"><Skin Name=\"" + buttonName + "\" LookList=\"Button\"/></SubControl>";
+               "SizeAbs=\"" + side + "\"><Skin Name=\"" + buttonName +
+               "\" LookList=\"Button\"/></SubControl>";
     };
     return "<SubControl Class=\"Framework.ScrollBar\" Name=\"" + name + "\" " + placement + " " + along +
            "SizeAbs=\"" + std::to_string(length) + "\" " + across + "SizeAbs=\"" + side + "\"><Skin Name=\"" +
            name + "\" LookList=\"Label.NoText\"/>" + button("dec", along + "PositionAbs=\"0\"") +
            button("inc", along + "PlacementAnchor=\"1\" " + along + "PositionRel=\"1\" " + along +
                              "PositionAbs=\"0\"") +
-           "<SubControl Class=\"Framework.ScrollChannel\" Name=\"channel\" " + along + "PositionAbs=\"" + side +
-           "\" " + across + "PositionAbs=\"0\" " + across + "SizeToControl=\"Client\" " + across +
+           "<SubControl Class=\"Framework.ScrollChannel\" Name=\"channel\" " + along + "PositionAbs=\"" +
+           side + "\" " + across + "PositionAbs=\"0\" " + across + "SizeToControl=\"Client\" " + across +
            "SizeRel=\"1\" " + across + "SizeAbs=\"0\" " + along + "SizeToControl=\"Client\" " + along +
-           "SizeRel=\"1\" " + along + "SizeAbs=\"" + std::to_string(-thickness) + "\"><Skin Name=\"channel\" LookList=\"" +
-           channelLook + "\"/>" + button("thumb", along + "PositionAbs=\"0\"") + "</SubControl></SubControl>";
+           "SizeRel=\"1\" " + along + "SizeAbs=\"" + std::to_string(-thickness) +
+           "\"><Skin Name=\"channel\" LookList=\"" + channelLook + "\"/>" +
+           button("thumb", along + "PositionAbs=\"0\"") + "</SubControl></SubControl>";
 }
 
 } // namespace Orvo::Test
