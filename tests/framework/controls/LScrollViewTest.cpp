@@ -36,9 +36,9 @@ public:
 std::string View(const std::string& className, int width, int height, const std::string& children = "")
 {
     const std::string docked = "XIsDocked=\"True\" YIsDocked=\"True\" ";
-    return "<SubControl Class=\"" + className + "\" Name=\"view\" XPositionAbs=\"0\" YPositionAbs=\"0\" XSizeAbs=\"" +
-           std::to_string(width) + "\" YSizeAbs=\"" + std::to_string(height) +
-           "\"><Skin Name=\"view\" LookList=\"Label.NoText\"/>" +
+    return "<SubControl Class=\"" + className +
+           "\" Name=\"view\" XPositionAbs=\"0\" YPositionAbs=\"0\" XSizeAbs=\"" + std::to_string(width) +
+           "\" YSizeAbs=\"" + std::to_string(height) + "\"><Skin Name=\"view\" LookList=\"Label.NoText\"/>" +
            ScrollbarXml("vBar", true, height, 12,
                         docked + "XPlacementAnchor=\"1\" XPositionToControl=\"Parent\" XPositionRel=\"1\" "
                                  "XPositionAbs=\"0\" YPositionAbs=\"0\"") +
@@ -131,15 +131,14 @@ TEST_P(LScrollViewBarsTest, ShowsTheBarsTheContentNeeds)
                                                std::max(0.0, row.height - client.height)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, LScrollViewBarsTest,
-                         ::testing::Values(BarsCase{0, 0, 100, 300, true, true}, BarsCase{0, 0, 80, 300, false, true},
-                                           BarsCase{0, 0, 88, 300, false, true}, BarsCase{0, 0, 89, 300, true, true},
-                                           BarsCase{0, 0, 300, 80, true, false}, BarsCase{0, 0, 300, 95, true, true},
-                                           BarsCase{0, 0, 100, 100, false, false}, BarsCase{0, 0, 95, 95, false, false},
-                                           BarsCase{300, 300, 95, 95, false, false},
-                                           BarsCase{300, 300, 80, 300, false, true},
-                                           BarsCase{80, 300, 300, 80, true, false},
-                                           BarsCase{300, 300, 100, 100, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Contents, LScrollViewBarsTest,
+    ::testing::Values(BarsCase{0, 0, 100, 300, true, true}, BarsCase{0, 0, 80, 300, false, true},
+                      BarsCase{0, 0, 88, 300, false, true}, BarsCase{0, 0, 89, 300, true, true},
+                      BarsCase{0, 0, 300, 80, true, false}, BarsCase{0, 0, 300, 95, true, true},
+                      BarsCase{0, 0, 100, 100, false, false}, BarsCase{0, 0, 95, 95, false, false},
+                      BarsCase{300, 300, 95, 95, false, false}, BarsCase{300, 300, 80, 300, false, true},
+                      BarsCase{80, 300, 300, 80, true, false}, BarsCase{300, 300, 100, 100, false, false}));
 
 TEST_F(LScrollViewTest, PixelAxisRangeStepsAndThumb)
 {
@@ -170,12 +169,8 @@ TEST_F(LScrollViewTest, RowAxisScrollsInWholeRows)
     {
         int key;
         double offset;
-    } keys[] = {{VirtualKey::Down, 16.0},
-                {VirtualKey::PageDown, 80.0},
-                {VirtualKey::Down, 96.0},
-                {VirtualKey::Up, 80.0},
-                {VirtualKey::Home, 0.0},
-                {VirtualKey::End, 96.0}};
+    } keys[] = {{VirtualKey::Down, 16.0}, {VirtualKey::PageDown, 80.0}, {VirtualKey::Down, 96.0},
+                {VirtualKey::Up, 80.0},   {VirtualKey::Home, 0.0},      {VirtualKey::End, 96.0}};
     for (const auto& key : keys)
     {
         Key(view, key.key, true);
@@ -208,12 +203,14 @@ TEST_P(LScrollViewWheelTest, WheelStepsTheBarOfItsAxis)
     EXPECT_EQ(m_view->GetScrollOffset(), row.offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notches, LScrollViewWheelTest,
-    ::testing::Values(WheelCase{0, 0, {106, 115}}, WheelCase{1, 0, {106, 97}}, WheelCase{0, Modifier::Shift, {106, 194}},
-                      WheelCase{1, Modifier::Shift, {106, 18}}, WheelCase{0, Modifier::Alt, {115, 106}},
-                      WheelCase{1, Modifier::Alt | Modifier::Shift, {18, 106}}, WheelCase{2, 0, {115, 106}},
-                      WheelCase{3, 0, {97, 106}}, WheelCase{3, Modifier::Shift, {18, 106}}));
+INSTANTIATE_TEST_SUITE_P(Notches, LScrollViewWheelTest,
+                         ::testing::Values(WheelCase{0, 0, {106, 115}}, WheelCase{1, 0, {106, 97}},
+                                           WheelCase{0, Modifier::Shift, {106, 194}},
+                                           WheelCase{1, Modifier::Shift, {106, 18}},
+                                           WheelCase{0, Modifier::Alt, {115, 106}},
+                                           WheelCase{1, Modifier::Alt | Modifier::Shift, {18, 106}},
+                                           WheelCase{2, 0, {115, 106}}, WheelCase{3, 0, {97, 106}},
+                                           WheelCase{3, Modifier::Shift, {18, 106}}));
 
 TEST_F(LScrollViewTest, WheelUsesTheOnlyBarShownAndIsNotHandledWithoutBars)
 {
@@ -238,8 +235,10 @@ TEST_F(LScrollViewTest, ScrollOffsetIsAnnouncedOncePerChangeOfWholePixels)
         PointD offset;
         HRESULT result;
         PointD stored;
-    } rows[] = {{{10.0, 0.0}, S_OK, {10.0, 0.0}},   {{10.0, 0.0}, S_FALSE, {10.0, 0.0}},
-                {{10.4, 0.0}, S_FALSE, {10.0, 0.0}}, {{10.5, 0.0}, S_OK, {11.0, 0.0}},
+    } rows[] = {{{10.0, 0.0}, S_OK, {10.0, 0.0}},
+                {{10.0, 0.0}, S_FALSE, {10.0, 0.0}},
+                {{10.4, 0.0}, S_FALSE, {10.0, 0.0}},
+                {{10.5, 0.0}, S_OK, {11.0, 0.0}},
                 {{11.0, 53.0}, S_OK, {11.0, 53.0}}};
     for (const auto& row : rows)
     {
@@ -274,7 +273,8 @@ TEST_F(LScrollViewTest, ShrinkingContentBringsTheOffsetBackIntoRange)
 
 TEST_F(LScrollViewTest, DockedChildrenStayInViewWhileTheContentScrolls)
 {
-    CreateView(View("Test.ScrollView", 100, 100, Child("badge", 5, 5, 10, 10, true) + Child("item", 0, 0, 10, 10)));
+    CreateView(
+        View("Test.ScrollView", 100, 100, Child("badge", 5, 5, 10, 10, true) + Child("item", 0, 0, 10, 10)));
     m_view->SetContentSize(300, 300);
     m_view->SetScrollOffset({20.0, 30.0});
     EXPECT_EQ(m_view->FindChild(L"badge")->GetRect(), (RectD{25.0, 35.0, 10.0, 10.0}));
@@ -286,7 +286,8 @@ TEST_F(LScrollViewTest, DockedChildrenStayInViewWhileTheContentScrolls)
 TEST_F(LScrollViewTest, ContentSizeFromTheChildren)
 {
     CreateView(View("Test.ScrollView", 100, 100,
-                    Child("badge", 5, 5, 400, 400, true) + Child("item", 0, 0, 10, 10) + Child("wide", 0, 40, 150, 20)));
+                    Child("badge", 5, 5, 400, 400, true) + Child("item", 0, 0, 10, 10) +
+                        Child("wide", 0, 40, 150, 20)));
     m_log->Take();
     EXPECT_EQ(m_view->SetContentSizing(LScrollView::SizeFromChildren, 10, 5), S_OK);
     EXPECT_EQ(m_view->GetContentWidth(), 160.0);
