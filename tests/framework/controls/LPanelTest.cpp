@@ -24,9 +24,9 @@ namespace VirtualKey = Platform::VirtualKey;
 
 std::string Button(const std::string& name, int x, int tabStop)
 {
-    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" YPositionAbs=\"0\" XSizeAbs=\"20\" YSizeAbs=\"20\" TabStop=\"" + std::to_string(tabStop) +
-           "\"><Skin Name=\"" + name + "\" LookList=\"Button\"/></SubControl>";
+    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" XPositionAbs=\"" +
+           std::to_string(x) + "\" YPositionAbs=\"0\" XSizeAbs=\"20\" YSizeAbs=\"20\" TabStop=\"" +
+           std::to_string(tabStop) + "\"><Skin Name=\"" + name + "\" LookList=\"Button\"/></SubControl>";
 }
 
 // "top" holds the panel "outer" (buttons "a" and "b", then the panel "inner" with a scroll bar)
