@@ -144,7 +144,6 @@ HRESULT LScrollbar::SetValueRange(double minimum, double maximum, std::int32_t m
     if (Failed(result))
         return result;
     SetValue(ValueForScaled(scaled, minimum, maximum, GetMapping()));
-    PlaceThumb();
     return result;
 }
 

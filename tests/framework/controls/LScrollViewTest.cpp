@@ -310,5 +310,22 @@ TEST_F(LScrollViewTest, ContentSizeFromTheChildren)
     EXPECT_EQ(m_view->SetContentSizing(static_cast<LScrollView::ContentMode>(4), 0, 0), E_INVALIDARG);
 }
 
+// A skin switch applies the descriptor again: the bars are measured anew and follow the content.
+TEST_F(LScrollViewTest, ReappliedSkinKeepsTheContentAndTheBars)
+{
+    CreateView(View("Test.ScrollView", 100, 100, Child("wide", 0, 0, 150, 20)));
+    m_view->SetContentSizing(LScrollView::WidthFromChildren, 0, 0);
+    m_view->SetContentSize(150, 300);
+    m_view->SetScrollOffset({30.0, 40.0});
+    m_view->ApplyDescriptor(m_view->GetDescriptor());
+    EXPECT_EQ(m_view->GetContentWidth(), 150.0);
+    EXPECT_EQ(m_view->GetContentHeight(), 300.0);
+    EXPECT_EQ(m_view->GetBarThicknessX(), 12.0);
+    EXPECT_TRUE(m_view->IsHorizontalBarShown());
+    EXPECT_TRUE(m_view->IsVerticalBarShown());
+    EXPECT_EQ(m_view->GetScrollOffset(), (PointD{30.0, 40.0}));
+    EXPECT_EQ(m_view->GetVerticalBar()->GetScaledValue(), 40.0);
+}
+
 } // namespace
 } // namespace Orvo

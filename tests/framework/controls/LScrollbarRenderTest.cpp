@@ -35,8 +35,9 @@ TEST_F(LScrollbarRenderTest, BarsAtBothEndsDrawnByThe2DRenderer)
     const auto at = [](int x, int y)
     { return "XPositionAbs=\"" + std::to_string(x) + "\" YPositionAbs=\"" + std::to_string(y) + "\""; };
     LoadSkin(ControlLookDefinitions() + channelLook,
-             "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"" + std::to_string(Size) + "\" YSizeAbs=\"" +
-                 std::to_string(Size) + "\">" + ScrollbarXml("start", true, 76, 12, at(2, 2), "Channel") +
+             "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"" + std::to_string(Size) +
+                 "\" YSizeAbs=\"" + std::to_string(Size) + "\">" +
+                 ScrollbarXml("start", true, 76, 12, at(2, 2), "Channel") +
                  ScrollbarXml("end", true, 76, 12, at(16, 2), "Channel") +
                  ScrollbarXml("left", false, 48, 12, at(30, 2), "Channel") +
                  ScrollbarXml("right", false, 48, 12, at(30, 16), "Channel") + "</SubControl>");
