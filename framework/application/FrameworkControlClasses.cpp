@@ -3,6 +3,8 @@
 #include "framework/controlbase/LStandInControl.h"
 #include "framework/controls/LButton.h"
 #include "framework/controls/LLabel.h"
+#include "framework/controls/LPanel.h"
+#include "framework/controls/LScrollbar.h"
 
 #include <array>
 
@@ -24,21 +26,21 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.CheckedListBoxItem", &LStandInControl::Create, 100},
     {L"Framework.ListBoxWithIcons", &LStandInControl::Create, 101},
     {L"Framework.listbox2ColumnSortable", &LStandInControl::Create, 102},
-    {L"Framework.ScrollBar", &LStandInControl::Create, 103},
-    {L"Framework.ScrollChannel", &LStandInControl::Create, 104},
+    {L"Framework.ScrollBar", &LScrollbar::Create, 103},
+    {L"Framework.ScrollChannel", &LPanel::Create, 104},
     {L"Framework.ComboBox", &LStandInControl::Create, 105},
     {L"Framework.ComboTextBox", &LStandInControl::Create, 106},
     {L"Framework.CheckedComboBox", &LStandInControl::Create, 107},
     {L"Framework.ComboBoxWithIcons", &LStandInControl::Create, 108},
     {L"Framework.ComboSlider", &LStandInControl::Create, 109},
-    {L"Framework.ComboSlider.DropDownPanel", &LStandInControl::Create, 110},
+    {L"Framework.ComboSlider.DropDownPanel", &LPanel::Create, 110},
     {L"Framework.Slider", &LStandInControl::Create, 111},
     {L"Framework.Knob", &LStandInControl::Create, 112},
     {L"Framework.TabControl", &LStandInControl::Create, 113},
     {L"Framework.Label", &LLabel::Create, 114},
     {L"Framework.TextBox", &LStandInControl::Create, 115},
     {L"Framework.NumericUpDown", &LStandInControl::Create, 116},
-    {L"Framework.Panel", &LStandInControl::Create, 117},
+    {L"Framework.Panel", &LPanel::Create, 117},
     {L"Framework.ToolTip", &LStandInControl::Create, 118},
     {L"Framework.PopupMenu", &LStandInControl::Create, 119},
     {L"Framework.MenuItem", &LStandInControl::Create, 120},

@@ -3,6 +3,8 @@
 #include "framework/controlbase/LControl.h"
 #include "framework/controls/LButton.h"
 #include "framework/controls/LLabel.h"
+#include "framework/controls/LPanel.h"
+#include "framework/controls/LScrollbar.h"
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/LNotification.h"
 #include "framework/notification/LNotificationClient.h"
@@ -104,8 +106,8 @@ inline std::string ControlLookDefinitions()
     return colorizers + "</Colorizers>" + parts + "</Parts>" + looks + list + "</LookLists>";
 }
 
-// The control-base test host with the framework's buttons and labels registered, and the input
-// calls a root window makes, in the control's own coordinates.
+// The control-base test host with the framework's buttons, labels, scroll bars and panels registered, and the
+// input calls a root window makes, in the control's own coordinates.
 class ControlsTestHost : public ControlTestHost
 {
 public:
@@ -113,6 +115,9 @@ public:
     {
         m_factory->RegisterControlClass(LButton::ClassName, &LButton::Create);
         m_factory->RegisterControlClass(LLabel::ClassName, &LLabel::Create);
+        m_factory->RegisterControlClass(LScrollbar::ClassName, &LScrollbar::Create);
+        m_factory->RegisterControlClass(LPanel::ClassName, &LPanel::Create);
+        m_factory->RegisterControlClass(L"Framework.ScrollChannel", &LPanel::Create);
     }
 
     // The document's definitions, then one skin named "Test" holding the given SubControl elements.
