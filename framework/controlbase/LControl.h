@@ -178,8 +178,9 @@ public:
     // was laid out again).
     bool SetLayout(const AxisPosition& positionX, const AxisSize& sizeX, const AxisPosition& positionY,
                    const AxisSize& sizeY);
-    // The client part of the shown look, in the control's own coordinates.
-    RectD GetClientRect() const;
+    // The client part of the shown look, in the control's own coordinates: where children are
+    // placed and clipped. Scroll views leave out the room their bars take.
+    virtual RectD GetClientRect() const;
     const PointD& GetScrollOffset() const { return m_scrollOffset; }
     virtual HRESULT SetScrollOffset(const PointD& offset);
     // Where this control's (0, 0) lies in its top-level control's coordinates.
