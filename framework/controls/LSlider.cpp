@@ -219,7 +219,8 @@ void LSlider::PlaceThumb()
     const double along = m_squared ? std::sqrt(GetValue()) : GetValue();
     const PointL start = RoundedPositionOf(*m_startMarker);
     const PointL end = RoundedPositionOf(*m_endMarker);
-    MoveThumb({start.x + RoundToInt((end.x - start.x) * along), start.y + RoundToInt((end.y - start.y) * along)});
+    MoveThumb(
+        {start.x + RoundToInt((end.x - start.x) * along), start.y + RoundToInt((end.y - start.y) * along)});
 }
 
 void LSlider::MoveThumb(const PointL& position)
@@ -258,8 +259,9 @@ PointL LSlider::ConstrainToTrack(const PointL& position) const
     {
         const float slope = static_cast<float>(end.y - start.y) / static_cast<float>(end.x - start.x);
         const float intercept = static_cast<float>(start.y) - static_cast<float>(start.x) * slope;
-        const float footX = (static_cast<float>(position.y) + static_cast<float>(position.x) / slope - intercept) /
-                            (slope + 1.0f / slope);
+        const float footX =
+            (static_cast<float>(position.y) + static_cast<float>(position.x) / slope - intercept) /
+            (slope + 1.0f / slope);
         constrained.x = RoundToInt(footX);
         constrained.y = RoundToInt(static_cast<float>(constrained.x) * slope + intercept);
     }
@@ -349,8 +351,8 @@ HRESULT LSlider::OnThumbMove(LNotificationDistributor* /*sender*/, LNotification
         return S_FALSE;
     const RCPtr<LSlider> protector(this);
     const PointL thumb = RoundedPositionOf(*m_thumb);
-    const PointL target = ConstrainToTrack(
-        {point->x + thumb.x - m_grabOffset.x, point->y + thumb.y - m_grabOffset.y});
+    const PointL target =
+        ConstrainToTrack({point->x + thumb.x - m_grabOffset.x, point->y + thumb.y - m_grabOffset.y});
     if (target == thumb)
         return S_FALSE;
     MoveThumb(target);
