@@ -158,11 +158,17 @@ void LKnob::ConditionsChanged(std::uint32_t previous)
     }
     else if ((previous & HasFocusCondition) != 0 && (current & HasFocusCondition) == 0)
         ValueInput::ForgetHeldKey(*this, m_keyHeld);
-    // Focus and disabled looks share the one overlay: the later change wins.
+    // Focus and disabled looks share the one overlay: the later change wins, and a knob enabled
+    // again while it holds the focus shows the focus image again.
     if (Changed(previous, current, HasFocusCondition) && m_focusLook >= 0)
         SetFrameOverlay(HasFocus() ? m_focusLook : -1);
     if (Changed(previous, current, EnabledCondition) && m_disabledLook >= 0)
-        SetFrameOverlay(IsEnabled(true) ? -1 : m_disabledLook);
+    {
+        if (!IsEnabled(true))
+            SetFrameOverlay(m_disabledLook);
+        else
+            SetFrameOverlay(HasFocus() ? m_focusLook : -1);
+    }
 }
 
 void LKnob::BeginDrag()

@@ -41,8 +41,8 @@ protected:
         window.capture = nullptr;
         window.buttonsHeld = 0;
         LoadSkin(ControlLookDefinitions() + TrackLookList(),
-                 "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">" + sliderXml +
-                     "</SubControl>");
+                 "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">" +
+                     sliderXml + "</SubControl>");
         m_top = CreateTopLevel(L"top");
         ASSERT_TRUE(m_top);
         m_slider = m_top->FindChild<LSlider>(L"s");
@@ -81,7 +81,8 @@ protected:
     HRESULT Wheel(std::uint32_t direction)
     {
         const RCPtr<LMouseWheelParam> wheel = MakeRC<LMouseWheelParam>(5, 5, 0u, direction);
-        return direction <= 1 ? m_slider->OnVerticalWheel(wheel.Get()) : m_slider->OnHorizontalWheel(wheel.Get());
+        return direction <= 1 ? m_slider->OnVerticalWheel(wheel.Get())
+                              : m_slider->OnHorizontalWheel(wheel.Get());
     }
 
     RCPtr<LControl> m_top;
@@ -119,7 +120,7 @@ TEST_F(LSliderTest, ValuePlacesTheThumbBetweenTheMarkers)
         double value;
         bool squared;
         double x;
-    } rows[] = {{0.5, false, 44.0}, {0.25, true, 44.0}, {0.0, false, 0.0},  {1.0, false, 87.0},
+    } rows[] = {{0.5, false, 44.0}, {0.25, true, 44.0},  {0.0, false, 0.0}, {1.0, false, 87.0},
                 {1.0, true, 87.0},  {0.25, false, 22.0}, {0.5, true, 62.0}, {2.0, false, 87.0}};
     for (const auto& row : rows)
     {
@@ -155,9 +156,10 @@ TEST_F(LSliderTest, NormalizedValueOfTheScaledValueUnderEachMapping)
         std::int32_t mapping;
         double scaled;
         double normalized;
-    } rows[] = {{100.0, 10000.0, 1, 1000.0, 0.5}, {100.0, 10000.0, 1, 100.0, 0.0}, {100.0, 10000.0, 1, 5.0, 0.0},
-                {100.0, 10000.0, 1, 1e6, 1.0},    {0.0, 127.0, 0, 1.0, 1.0 / 127.0}, {10.0, 0.0, 0, 2.5, 0.75},
-                {0.0, 127.0, 0, -4.0, 0.0},       {5.0, 5.0, 0, 5.0, 0.0}};
+    } rows[] = {{100.0, 10000.0, 1, 1000.0, 0.5},  {100.0, 10000.0, 1, 100.0, 0.0},
+                {100.0, 10000.0, 1, 5.0, 0.0},     {100.0, 10000.0, 1, 1e6, 1.0},
+                {0.0, 127.0, 0, 1.0, 1.0 / 127.0}, {10.0, 0.0, 0, 2.5, 0.75},
+                {0.0, 127.0, 0, -4.0, 0.0},        {5.0, 5.0, 0, 5.0, 0.0}};
     for (const auto& row : rows)
     {
         ASSERT_EQ(m_slider->SetValueRange(row.minimum, row.maximum, row.mapping), S_OK);
@@ -216,7 +218,7 @@ TEST_F(LSliderTest, DiagonalTrackTakesTheFootOfThePerpendicular)
         int pointerY;
         PointD at;
         double value;
-    } rows[] = {{100, 0, {50.0, 50.0}, 0.5},   {0, 100, {50.0, 50.0}, 0.5},   {80, 100, {90.0, 90.0}, 0.9},
+    } rows[] = {{100, 0, {50.0, 50.0}, 0.5},     {0, 100, {50.0, 50.0}, 0.5}, {80, 100, {90.0, 90.0}, 0.9},
                 {300, 250, {100.0, 100.0}, 1.0}, {-40, -10, {0.0, 0.0}, 0.0}, {30, 10, {20.0, 20.0}, 0.2}};
     for (const auto& row : rows)
     {

@@ -6,7 +6,9 @@
 #include "tests/framework/controls/ControlsTestHost.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace Orvo::Test
 {
@@ -22,9 +24,9 @@ inline std::string TrackLookList()
 // A marker of 13 × 12 pixels at a place of its own.
 inline std::string MarkerXml(const std::string& name, const std::string& placement, int tabStop)
 {
-    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" TabStop=\"" + std::to_string(tabStop) +
-           "\" " + placement + " XSizeAbs=\"13\" YSizeAbs=\"12\"><Skin Name=\"" + name +
-           "\" LookList=\"Button\"/></SubControl>";
+    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" TabStop=\"" +
+           std::to_string(tabStop) + "\" " + placement + " XSizeAbs=\"13\" YSizeAbs=\"12\"><Skin Name=\"" +
+           name + "\" LookList=\"Button\"/></SubControl>";
 }
 
 inline std::string At(int x, int y)
@@ -52,9 +54,54 @@ inline std::string ApplicationSliderXml(const std::string& name, const std::stri
     return "<SubControl Class=\"Framework.Slider\" Name=\"" + name + "\" TabStop=\"1\" " + placement +
            " XSizeAbs=\"100\" YSizeAbs=\"12\"><Skin Name=\"" + name + "\" LookList=\"Track\"/>" +
            MarkerXml("thumbStart", At(0, 0), 1) +
-           MarkerXml("thumbEnd", "XPlacementAnchor=\"1\" XPositionRel=\"1\" XPositionAbs=\"0\" YPositionAbs=\"0\"",
-                     -1) +
+           MarkerXml("thumbEnd",
+                     "XPlacementAnchor=\"1\" XPositionRel=\"1\" XPositionAbs=\"0\" YPositionAbs=\"0\"", -1) +
            "</SubControl>";
+}
+
+// Knob look lists on the looks of ControlLookDefinitions: "Film64" holds 64 frames (the colours
+// of the button slots over and over), "Film32" 32 frames, an empty slot, then a focus and a
+// disabled look whose client parts are two different cuts of the embedded picture (register
+// the program's resources first).
+inline std::string KnobLookDefinitions()
+{
+    const auto frames = [](const std::string& name, int count, int slots)
+    {
+        std::string list = "<LookList Name=\"" + name + "\" NumLooks=\"" + std::to_string(slots) + "\">";
+        for (int frame = 0; frame < count; ++frame)
+            list += "<Look Name=\"Slot" + std::to_string(frame % 14) + "\" Index=\"" + std::to_string(frame) +
+                    "\"/>";
+        return list;
+    };
+    const auto imageLook = [](const std::string& name)
+    {
+        return "<Look Name=\"" + name + "\"><ClientPart Name=\"" + name +
+               "\" OffsetLeft=\"0\" OffsetTop=\"0\" OffsetRight=\"0\" OffsetBottom=\"0\"/></Look>";
+    };
+    const auto imagePart = [](const std::string& name, int x)
+    {
+        return "<Part Name=\"" + name +
+               "\" Width=\"12\" Height=\"12\" ResizeType=\"Stretch\" ImageFile=\"::Tavik.png\" ImageLocX=\"" +
+               std::to_string(x) + "\" ImageLocY=\"1\"/>";
+    };
+    return "<Parts>" + imagePart("Overlay.Focus", 101) + imagePart("Overlay.Disabled", 1) +
+           "</Parts><Looks>" + imageLook("Overlay.Focus") + imageLook("Overlay.Disabled") +
+           "</Looks><LookLists>" + frames("Film64", 64, 64) + "</LookList>" + frames("Film32", 32, 35) +
+           "<Look Name=\"Overlay.Focus\" Index=\"33\"/><Look Name=\"Overlay.Disabled\" "
+           "Index=\"34\"/></LookList>"
+           "</LookLists>";
+}
+
+// A knob of 41 × 41 pixels (centre 20, 20) with the given create parameters.
+inline std::string KnobXml(const std::string& name, const std::string& placement, const std::string& lookList,
+                           std::initializer_list<std::pair<std::string, std::string>> parameters = {})
+{
+    std::string xml = "<SubControl Class=\"Framework.Knob\" Name=\"" + name + "\" TabStop=\"0\" " +
+                      placement + " XSizeAbs=\"41\" YSizeAbs=\"41\"><Skin Name=\"" + name + "\" LookList=\"" +
+                      lookList + "\"/><CreateParamList>";
+    for (const auto& [id, value] : parameters)
+        xml += "<CreateParam ID=\"" + id + "\">" + value + "</CreateParam>";
+    return xml + "</CreateParamList></SubControl>";
 }
 
 // The notification log with the capture flag written out ("s:NID_VALUE_CHANGE_CAPTURE=true").
