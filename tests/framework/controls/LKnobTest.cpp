@@ -49,7 +49,10 @@ protected:
         m_log->Listen(*m_knob, {Nid::ValueChange, Nid::ValueChangeCapture, Nid::ValueChangeKeyDown,
                                 Nid::ValueChangeKeyUp});
     }
-    void CreateRadial() { Create("Film64", {{"RADIAL_GESTURE_START_ANGLE", "225"}, {"RADIAL_GESTURE_END_ANGLE", "135"}}); }
+    void CreateRadial()
+    {
+        Create("Film64", {{"RADIAL_GESTURE_START_ANGLE", "225"}, {"RADIAL_GESTURE_END_ANGLE", "135"}});
+    }
 
     // Press at one point and move to another far enough to start the drag.
     void StartDrag(int x, int y, int toX, int toY, std::uint32_t modifiers = 0)
@@ -87,8 +90,18 @@ TEST_F(LKnobTest, CreateParametersChooseTheGesture)
         {{}, false, 128, 0.0, 0.0, 0.25},
         {{{"FINE_ADJUST_MULTIPLIER", "0.5"}}, false, 128, 0.0, 0.0, 0.5},
         {{{"LINEAR_GESTURE_FULL_RANGE", " 200 "}}, false, 200, 0.0, 0.0, 0.25},
-        {{{"RADIAL_GESTURE_START_ANGLE", "225"}, {"RADIAL_GESTURE_END_ANGLE", "135"}}, true, 0, 225.0, 135.0, 0.25},
-        {{{"RADIAL_GESTURE_START_ANGLE", "-90"}, {"RADIAL_GESTURE_END_ANGLE", "720"}}, true, 0, 270.0, 0.0, 0.25},
+        {{{"RADIAL_GESTURE_START_ANGLE", "225"}, {"RADIAL_GESTURE_END_ANGLE", "135"}},
+         true,
+         0,
+         225.0,
+         135.0,
+         0.25},
+        {{{"RADIAL_GESTURE_START_ANGLE", "-90"}, {"RADIAL_GESTURE_END_ANGLE", "720"}},
+         true,
+         0,
+         270.0,
+         0.0,
+         0.25},
         {{{"RADIAL_GESTURE_END_ANGLE", "360"}}, true, 0, 0.0, 0.0, 0.25},
     };
     for (const auto& row : rows)
@@ -167,8 +180,12 @@ TEST_F(LKnobTest, LinearDragCoversTheRangeInTheFullRangeOfPixels)
         std::uint32_t modifiers;
         double value;
     } rows[] = {
-        {137, 20, 0, 1.0},          {10, -107, 0, 1.0},        {137, 20, ControlHeld, 128.0 / 511.0},
-        {-117, 20, 0, 0.0},         {74, 20, 0, 64.0 / 127.0}, {10, 84, 0, 0.0},
+        {137, 20, 0, 1.0},
+        {10, -107, 0, 1.0},
+        {137, 20, ControlHeld, 128.0 / 511.0},
+        {-117, 20, 0, 0.0},
+        {74, 20, 0, 64.0 / 127.0},
+        {10, 84, 0, 0.0},
         {42, 20, ControlHeld, 32.0 / 511.0},
     };
     for (const auto& row : rows)
@@ -191,7 +208,7 @@ TEST_F(LKnobTest, DiagonalMovesFollowTheAxisThatLed)
         double afterFirst;
         double afterSecond;
     } rows[] = {
-        {{30, 20}, {35, 26}, 84.0, 89.0}, {{10, 40}, {16, 45}, 44.0, 39.0},
+        {{30, 20}, {35, 26}, 84.0, 89.0},   {{10, 40}, {16, 45}, 44.0, 39.0},
         {{-10, 20}, {-15, 14}, 44.0, 39.0}, {{10, 0}, {4, -5}, 84.0, 89.0},
         {{30, 20}, {40, 20}, 84.0, 94.0},
     };
@@ -216,8 +233,9 @@ TEST_F(LKnobTest, RadialDragTakesThePointersAngleOnAnArcOpenAtTheBottom)
         int x;
         int y;
         double value;
-    } rows[] = {{20, 40, 1.0}, {22, 40, 1.0}, {18, 40, 0.0},          {40, 20, 225.0 / 270.0},
-                {0, 20, 45.0 / 270.0}, {20, 20, 45.0 / 270.0}, {0, 40, 0.0}, {40, 40, 1.0}, {20, 5, 0.5}};
+    } rows[] = {{20, 40, 1.0},         {22, 40, 1.0},          {18, 40, 0.0}, {40, 20, 225.0 / 270.0},
+                {0, 20, 45.0 / 270.0}, {20, 20, 45.0 / 270.0}, {0, 40, 0.0},  {40, 40, 1.0},
+                {20, 5, 0.5}};
     for (const auto& row : rows)
     {
         MoveTo(row.x, row.y);

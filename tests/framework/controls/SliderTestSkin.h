@@ -14,11 +14,11 @@ namespace Orvo::Test
 {
 
 // The look list of slider tracks on the looks of ControlLookDefinitions: enabled, focused and
-// disabled in plainly different colours.
+// disabled in colours of their own, none of them a colour of the thumb's looks.
 inline std::string TrackLookList()
 {
-    return "<LookLists><LookList Name=\"Track\" NumLooks=\"3\"><Look Name=\"Slot0\" Index=\"0\"/>"
-           "<Look Name=\"Slot3\" Index=\"1\"/><Look Name=\"Slot6\" Index=\"2\"/></LookList></LookLists>";
+    return "<LookLists><LookList Name=\"Track\" NumLooks=\"3\"><Look Name=\"Slot13\" Index=\"0\"/>"
+           "<Look Name=\"Slot12\" Index=\"1\"/><Look Name=\"Slot10\" Index=\"2\"/></LookList></LookLists>";
 }
 
 // A marker of 13 × 12 pixels at a place of its own.
