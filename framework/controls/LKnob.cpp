@@ -3,9 +3,7 @@
 #include "framework/controlbase/LVisualPart.h"
 #include "framework/controlbase/SkinValues.h"
 #include "framework/controls/ValueInput.h"
-#include "framework/notification/NotificationIds.h"
 #include "framework/notification/NotificationParams.h"
-#include "framework/objectbase/LHolder.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/renderer/LBitmap.h"
 #include "framework/utilities/StringConversion.h"
@@ -179,7 +177,7 @@ void LKnob::BeginDrag()
     if (m_radial)
         TakeValueFromAngle(m_lastPoint);
     m_pendingValue = -1.0;
-    SendNotification(Nid::ValueChangeCapture, MakeRC<LHolder<bool>>(true).Get());
+    ValueInput::AnnounceCapture(*this, true);
 }
 
 void LKnob::EndDrag()
@@ -188,7 +186,7 @@ void LKnob::EndDrag()
     m_pendingValue = -1.0;
     if (pending >= 0.0 && pending <= 1.0)
         LControl::SetValue(pending);
-    SendNotification(Nid::ValueChangeCapture, MakeRC<LHolder<bool>>(false).Get());
+    ValueInput::AnnounceCapture(*this, false);
 }
 
 // The pointer's modifiers tell whether Control is held: the state of the key when the pointer moved.

@@ -8,7 +8,6 @@
 #include "framework/notification/LNotification.h"
 #include "framework/notification/NotificationIds.h"
 #include "framework/notification/NotificationParams.h"
-#include "framework/objectbase/LHolder.h"
 #include "framework/utilities/Exception.h"
 
 #include <algorithm>
@@ -53,11 +52,6 @@ double Distance(const PointD& a, const PointD& b)
 PointD ToDouble(const PointL& point)
 {
     return {static_cast<double>(point.x), static_cast<double>(point.y)};
-}
-
-void SendCapture(LControl& control, bool captured)
-{
-    control.SendNotification(Nid::ValueChangeCapture, MakeRC<LHolder<bool>>(captured).Get());
 }
 
 } // namespace
@@ -320,7 +314,7 @@ HRESULT LSlider::OnThumbDrag(LNotificationDistributor* /*sender*/, LNotification
         const PointD thumb = PositionOf(*m_thumb);
         m_grabOffset = RoundPoint({conditions->pressX - thumb.x, conditions->pressY - thumb.y});
         m_pendingValue = -1.0;
-        SendCapture(*this, true);
+        ValueInput::AnnounceCapture(*this, true);
     }
     else if (m_dragging && BecameClear(previous, current, LeftDraggingCondition))
         EndDrag();
@@ -339,7 +333,7 @@ void LSlider::EndDrag()
         PlaceThumb();
     }
     m_pendingValue = -1.0;
-    SendCapture(*this, false);
+    ValueInput::AnnounceCapture(*this, false);
 }
 
 // The pointer comes in the thumb's coordinates; the grab offset keeps the thumb where it was

@@ -2,6 +2,7 @@
 
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/NotificationIds.h"
+#include "framework/objectbase/LHolder.h"
 #include "framework/platform/InputCodes.h"
 
 #include <algorithm>
@@ -69,6 +70,11 @@ HRESULT StepByArrowKey(LControl& control, bool& keyHeld, LKeyParam* key)
     const bool increase = code.IsKey(VirtualKey::Up) || code.IsKey(VirtualKey::Right);
     StepScaledValue(control, increase ? 1.0 : -1.0);
     return S_OK;
+}
+
+void AnnounceCapture(LControl& control, bool captured)
+{
+    control.SendNotification(Nid::ValueChangeCapture, MakeRC<LHolder<bool>>(captured).Get());
 }
 
 void ForgetHeldKey(LControl& control, bool& keyHeld)

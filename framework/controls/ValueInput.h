@@ -22,6 +22,9 @@ double NormalizedValue(const LControl& control, double scaled);
 // "NID_VALUE_CHANGE_KEY_UP". S_OK for those, S_FALSE for any other key.
 HRESULT StepByArrowKey(LControl& control, bool& keyHeld, LKeyParam* key);
 
+// "NID_VALUE_CHANGE_CAPTURE": true as a drag of the value starts, false as it ends.
+void AnnounceCapture(LControl& control, bool captured);
+
 // The focus left while an arrow key was held: its release will not reach the control.
 void ForgetHeldKey(LControl& control, bool& keyHeld);
 
