@@ -86,7 +86,8 @@ protected:
     }
 
     // The first descriptor of that name at any depth under the given one.
-    static RCPtr<LControlDescriptor> FindDescriptor(const RCPtr<LControlDescriptor>& under, const StringW& name)
+    static RCPtr<LControlDescriptor> FindDescriptor(const RCPtr<LControlDescriptor>& under,
+                                                    const StringW& name)
     {
         for (LControlDescriptor* child : under->children)
         {
@@ -121,20 +122,21 @@ TEST_F(ApplicationSliderRenderTest, BufferSizeSliderAtItsEndsAndMiddle)
     const int height = static_cast<int>(Values.size()) * (12 + Gap) - Gap;
 
     const RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
-    const RCPtr<LBitmap> picture = Testing::RenderFrame(
-        *renderer, 100, height,
-        [&sliders](LRenderer& target, std::span<const RectL> update)
-        {
-            for (std::size_t i = 0; i < sliders.size(); ++i)
-            {
-                const RectD area{0, static_cast<double>(i * (12 + Gap)), 100, 12};
-                target.PushState(area, area, nullptr, true);
-                sliders[i]->Draw(target, update);
-                target.PopState();
-            }
-        });
+    const RCPtr<LBitmap> picture =
+        Testing::RenderFrame(*renderer, 100, height,
+                             [&sliders](LRenderer& target, std::span<const RectL> update)
+                             {
+                                 for (std::size_t i = 0; i < sliders.size(); ++i)
+                                 {
+                                     const RectD area{0, static_cast<double>(i * (12 + Gap)), 100, 12};
+                                     target.PushState(area, area, nullptr, true);
+                                     sliders[i]->Draw(target, update);
+                                     target.PopState();
+                                 }
+                             });
 
-    EXPECT_TRUE(Testing::MatchesReference("framework/controls/reference", "application-buffer-size-slider", picture));
+    EXPECT_TRUE(
+        Testing::MatchesReference("framework/controls/reference", "application-buffer-size-slider", picture));
 }
 
 } // namespace

@@ -61,7 +61,8 @@ protected:
     {
         const PointD origin = control.GetOriginInTopLevel();
         const RectD& top = m_top->GetRect();
-        return m_window->ClientToScreen(RoundPoint({top.x + origin.x + offset.x, top.y + origin.y + offset.y}));
+        return m_window->ClientToScreen(
+            RoundPoint({top.x + origin.x + offset.x, top.y + origin.y + offset.y}));
     }
     PointL ScreenPointOf(const LControl& control) const
     {

@@ -58,7 +58,8 @@ protected:
         constexpr int Steps = 10;
         for (int step = 1; step <= Steps; ++step)
         {
-            const PointL point{from.x + (to.x - from.x) * step / Steps, from.y + (to.y - from.y) * step / Steps};
+            const PointL point{from.x + (to.x - from.x) * step / Steps,
+                               from.y + (to.y - from.y) * step / Steps};
             ASSERT_TRUE(m_user.MoveTo(point.x, point.y));
             RunUntil([] { return false; }, std::chrono::milliseconds(5));
         }

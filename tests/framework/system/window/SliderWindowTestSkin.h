@@ -23,8 +23,9 @@ inline std::string SliderWindowTestSkinDocument()
     std::string looks;
     const auto solid = [&](const std::string& name, const std::string& argb)
     {
-        colours += "<Colorizer Name=\"" + name + "\" ColorType=\"SolidFill\" Color=\"0x" + argb + "\"/><Part Name=\"" +
-                   name + "\" Width=\"8\" Height=\"8\" ResizeType=\"Tile\" ColorizerName=\"" + name +
+        colours += "<Colorizer Name=\"" + name + "\" ColorType=\"SolidFill\" Color=\"0x" + argb +
+                   "\"/><Part Name=\"" + name +
+                   "\" Width=\"8\" Height=\"8\" ResizeType=\"Tile\" ColorizerName=\"" + name +
                    "\" ColorizerAlphaMod=\"1\"/>";
         looks += "<Look Name=\"" + name + "\"><ClientPart Name=\"" + name +
                  "\" OffsetLeft=\"0\" OffsetTop=\"0\" OffsetRight=\"0\" OffsetBottom=\"0\"/></Look>";
@@ -33,7 +34,8 @@ inline std::string SliderWindowTestSkinDocument()
     {
         std::string text = "<LookList Name=\"" + name + "\" NumLooks=\"" + std::to_string(count) + "\">";
         for (int slot = 0; slot < count; ++slot)
-            text += "<Look Name=\"" + look + std::to_string(slot % 2) + "\" Index=\"" + std::to_string(slot) + "\"/>";
+            text += "<Look Name=\"" + look + std::to_string(slot % 2) + "\" Index=\"" + std::to_string(slot) +
+                    "\"/>";
         return text + "</LookList>";
     };
     solid("Back0", "FF404040");
@@ -52,10 +54,11 @@ inline std::string SliderWindowTestSkinDocument()
                "\" LookList=\"Thumb\"/></SubControl>";
     };
     return "<Orvo_Skin_Definitions><Colorizers>" + colours + "</Colorizers><Looks>" + looks +
-           "</Looks><LookLists>" + list("Back", 1, "Back") + list("Track", 3, "Track") + list("Thumb", 14, "Thumb") +
-           list("Film", 8, "Frame") +
+           "</Looks><LookLists>" + list("Back", 1, "Back") + list("Track", 3, "Track") +
+           list("Thumb", 14, "Thumb") + list("Film", 8, "Frame") +
            "</LookLists><Skins><Skin Name=\"Values\">"
-           "<SubControl Class=\"Test.Control\" Name=\"values\" TabStop=\"-1\" XSizeAbs=\"300\" YSizeAbs=\"200\">"
+           "<SubControl Class=\"Test.Control\" Name=\"values\" TabStop=\"-1\" XSizeAbs=\"300\" "
+           "YSizeAbs=\"200\">"
            "<Skin Name=\"values\" LookList=\"Back\"/>"
            "<SubControl Class=\"Framework.Slider\" Name=\"slider\" LayoutOrder=\"0\" TabStop=\"1\" "
            "XPositionAbs=\"20\" YPositionAbs=\"30\" XSizeAbs=\"163\" YSizeAbs=\"12\">"
