@@ -96,6 +96,20 @@ Platform::WindowEvent Pointer(Platform::WindowEvent::Kind kind, bool down, int x
     return event;
 }
 
+long long Area(const Platform::Rect& rect)
+{
+    return static_cast<long long>(rect.width) * rect.height;
+}
+
+Platform::Rect Overlap(const Platform::Rect& a, const Platform::Rect& b)
+{
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 void ThumbMoveToPresent(benchmark::State& state)
 {
     using Event = Platform::WindowEvent;
@@ -149,13 +163,8 @@ void ThumbMoveToPresent(benchmark::State& state)
         long long pixels = 0;
         for (const Platform::Rect& rect : window->GetPresented())
         {
-            const long long area = static_cast<long long>(rect.width) * rect.height;
-            const int insideWidth = std::max(0, std::min(rect.x + rect.width, sliderRect.x + sliderRect.width) -
-                                                    std::max(rect.x, sliderRect.x));
-            const int insideHeight = std::max(0, std::min(rect.y + rect.height, sliderRect.y + sliderRect.height) -
-                                                     std::max(rect.y, sliderRect.y));
-            pixels += area;
-            outsideSlider = std::max(outsideSlider, area - static_cast<long long>(insideWidth) * insideHeight);
+            pixels += Area(rect);
+            outsideSlider = std::max(outsideSlider, Area(rect) - Area(Overlap(rect, sliderRect)));
         }
         presentedPixels = std::max(presentedPixels, pixels);
     }
