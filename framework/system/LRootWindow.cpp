@@ -7,7 +7,7 @@
 #include "framework/notification/NotificationParams.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/renderer/LRenderer.h"
-#include "framework/system/IPopupControl.h"
+#include "framework/controlbase/IPopupControl.h"
 #include "framework/system/IWindowOSServices.h"
 
 #include <algorithm>
@@ -249,7 +249,9 @@ void LRootWindow::OnKey(LKeyParam* key)
     if (key == nullptr || !AcceptsInput())
         return;
     const RCPtr<LRootWindow> protector(this);
-    ClosePopup();
+    auto* closable = dynamic_cast<IPopupControl*>(m_popupControl.Get());
+    if (closable == nullptr || closable->ClosesOnKey())
+        ClosePopup();
     const RCPtr<LControl> target = m_focusControl ? m_focusControl : m_rootControl;
     target->OnKey(key);
 }

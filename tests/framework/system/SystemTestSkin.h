@@ -5,7 +5,7 @@
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LRecordingRenderer.h"
-#include "framework/system/IPopupControl.h"
+#include "framework/controlbase/IPopupControl.h"
 
 #include <gtest/gtest.h>
 
