@@ -2,7 +2,10 @@
 
 #include "framework/controlbase/LStandInControl.h"
 #include "framework/controls/LButton.h"
+#include "framework/controls/LComboBox.h"
 #include "framework/controls/LLabel.h"
+#include "framework/controls/LListBox.h"
+#include "framework/controls/LListBoxItem.h"
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LScrollbar.h"
 
@@ -18,18 +21,18 @@ namespace
 // class's create function as the class lands.
 constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.Button", &LButton::Create, 91},
-    {L"Framework.OverlayButton", &LStandInControl::Create, 94},
-    {L"Framework.ListBox", &LStandInControl::Create, 96},
-    {L"Framework.listboxNoScroll", &LStandInControl::Create, 97},
-    {L"Framework.ListBoxItem", &LStandInControl::Create, 98},
+    {L"Framework.OverlayButton", &LListBoxItem::Create, 94},
+    {L"Framework.ListBox", &LListBox::Create, 96},
+    {L"Framework.listboxNoScroll", &LListBox::Create, 97},
+    {L"Framework.ListBoxItem", &LListBoxItem::Create, 98},
     {L"Framework.CheckedListBox", &LStandInControl::Create, 99},
     {L"Framework.CheckedListBoxItem", &LStandInControl::Create, 100},
     {L"Framework.ListBoxWithIcons", &LStandInControl::Create, 101},
     {L"Framework.listbox2ColumnSortable", &LStandInControl::Create, 102},
     {L"Framework.ScrollBar", &LScrollbar::Create, 103},
     {L"Framework.ScrollChannel", &LPanel::Create, 104},
-    {L"Framework.ComboBox", &LStandInControl::Create, 105},
-    {L"Framework.ComboTextBox", &LStandInControl::Create, 106},
+    {L"Framework.ComboBox", &LComboBox::Create, 105},
+    {L"Framework.ComboTextBox", &LComboBox::Create, 106},
     {L"Framework.CheckedComboBox", &LStandInControl::Create, 107},
     {L"Framework.ComboBoxWithIcons", &LStandInControl::Create, 108},
     {L"Framework.ComboSlider", &LStandInControl::Create, 109},

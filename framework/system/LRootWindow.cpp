@@ -1,13 +1,13 @@
 #include "framework/system/LRootWindow.h"
 
 #include "framework/controlbase/IControlHost.h"
+#include "framework/controlbase/IPopupControl.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/NotificationParams.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/renderer/LRenderer.h"
-#include "framework/controlbase/IPopupControl.h"
 #include "framework/system/IWindowOSServices.h"
 
 #include <algorithm>

@@ -2,7 +2,10 @@
 
 #include "framework/controlbase/LControl.h"
 #include "framework/controls/LButton.h"
+#include "framework/controls/LComboBox.h"
 #include "framework/controls/LLabel.h"
+#include "framework/controls/LListBox.h"
+#include "framework/controls/LListBoxItem.h"
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/notification/KeyCode.h"
@@ -118,6 +121,9 @@ public:
         m_factory->RegisterControlClass(LScrollbar::ClassName, &LScrollbar::Create);
         m_factory->RegisterControlClass(LPanel::ClassName, &LPanel::Create);
         m_factory->RegisterControlClass(L"Framework.ScrollChannel", &LPanel::Create);
+        m_factory->RegisterControlClass(LListBox::ClassName, &LListBox::Create);
+        m_factory->RegisterControlClass(LListBoxItem::ClassName, &LListBoxItem::Create);
+        m_factory->RegisterControlClass(LComboBox::ClassName, &LComboBox::Create);
     }
 
     // The document's definitions, then one skin named "Test" holding the given SubControl elements.
