@@ -48,7 +48,8 @@ void LComboBox::Initialize()
     m_handler = MakeRC<LNotificationHandler<LComboBox>>(this);
     CheckResult(m_handler->Register(&LComboBox::OnListVisibility, m_listBox, Nid::VisibilityConditionChange),
                 InitializeSite(2));
-    CheckResult(m_handler->Register(&LComboBox::OnItemActivated, m_listBox, Nid::ItemActivated), InitializeSite(3));
+    CheckResult(m_handler->Register(&LComboBox::OnItemActivated, m_listBox, Nid::ItemActivated),
+                InitializeSite(3));
     m_listBox->SetDropDownMode(true);
     m_listBox->SetVisible(false);
     if (GetStringTable())
@@ -145,7 +146,8 @@ void LComboBox::Open()
     const double space = downwards ? below : above;
     layout.maxY.absolute = maxD > 0.0 ? std::min(maxD, space) : (content <= space ? 0.0 : space);
 
-    AxisPosition positionY{downwards ? 0.0f : 1.0f, PositionReference::ParentFrame, {}, downwards ? 1.0f : 0.0f, 0.0};
+    AxisPosition positionY{
+        downwards ? 0.0f : 1.0f, PositionReference::ParentFrame, {}, downwards ? 1.0f : 0.0f, 0.0};
     AxisSize sizeY{SizeReference::Self, {}, 0.0f, content > space ? space : content};
     layout.dockedY = false;
     list.SetLayout(layout.positionX, layout.sizeX, positionY, sizeY);
@@ -173,7 +175,8 @@ void LComboBox::RoundToRows()
     for (AxisLimit* limit : {&layout.minY, &layout.maxY})
     {
         if (limit->absolute > nonClient)
-            limit->absolute = std::max(nonClient + row, nonClient + row * std::trunc((limit->absolute - nonClient) / row));
+            limit->absolute =
+                std::max(nonClient + row, nonClient + row * std::trunc((limit->absolute - nonClient) / row));
     }
     if (layout.sizeY.absolute > 0.0)
     {

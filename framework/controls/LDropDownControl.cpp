@@ -8,10 +8,12 @@ LDropDownControl::LDropDownControl(LControl* parent, const StringW& name) : LCon
 HRESULT LDropDownControl::SetFocus(bool forward)
 {
     const RCPtr<LDropDownControl> protector(this);
+    const bool open = IsOpen();
     const HRESULT result = LControl::SetFocus(forward);
-    m_wasOpenAtPress = IsOpen();
-    if (m_wasOpenAtPress)
+    // Closing hands the list's focus back here, which comes through this call again.
+    if (open)
         OpenOrClose(false);
+    m_wasOpenAtPress = open;
     return result;
 }
 

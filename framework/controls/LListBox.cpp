@@ -145,7 +145,8 @@ void LListBox::GrowPool()
 {
     if (!m_measured || !m_template || IsReapplying())
         return;
-    LControlFactory* factory = IControlHost::GetCurrent() != nullptr ? IControlHost::GetCurrent()->GetHostFactory() : nullptr;
+    LControlFactory* factory =
+        IControlHost::GetCurrent() != nullptr ? IControlHost::GetCurrent()->GetHostFactory() : nullptr;
     if (factory == nullptr)
         return;
     const double visible = GetViewClientRect().height;
@@ -155,12 +156,12 @@ void LListBox::GrowPool()
         const std::int32_t number = GetPoolSize() + 1;
         RCPtr<LLayoutDescriptor> layout = MakeRC<LLayoutDescriptor>(*m_template->layout);
         layout->dockedY = true;
-        layout->positionY = {0.0f, PositionReference::ClientArea, {}, 0.0f,
-                             static_cast<double>((number - 1) * m_rowHeight)};
+        layout->positionY = {
+            0.0f, PositionReference::ClientArea, {}, 0.0f, static_cast<double>((number - 1) * m_rowHeight)};
         layout->textOverflowX = LLayoutDescriptor::TextOverflow::Clip;
         layout->visible = true;
-        const RCPtr<LControlDescriptor> descriptor =
-            factory->CloneControlDescriptor(*m_template, layout, StringW((L"ItemControl" + std::to_wstring(number)).c_str()));
+        const RCPtr<LControlDescriptor> descriptor = factory->CloneControlDescriptor(
+            *m_template, layout, StringW((L"ItemControl" + std::to_wstring(number)).c_str()));
         const RCPtr<LControl> created = factory->CreateControl(RCPtr<LControl>(this), descriptor);
         auto* item = dynamic_cast<LListBoxItem*>(created.Get());
         if (item == nullptr)
@@ -455,7 +456,8 @@ HRESULT LListBox::DeselectItem(std::int32_t index)
     if (!IsRow(index) || !IsSelectedValue(GetItemValue(index)))
         return S_FALSE;
     SetItemValue(index, 0.0);
-    const auto selected = [this](std::int32_t row) { return IsRow(row) && IsSelectedValue(GetItemValue(row)); };
+    const auto selected = [this](std::int32_t row)
+    { return IsRow(row) && IsSelectedValue(GetItemValue(row)); };
     if (m_selectedCount > 0)
     {
         const std::int32_t neighbour = selected(index + 1) ? index + 1 : selected(index - 1) ? index - 1 : -1;
@@ -728,7 +730,8 @@ void LListBox::OnLeftButtonUp(LMouseButtonParam* release)
     }
     const LControl* parent = GetParent();
     const PointD inParent{point.x + GetRect().x, point.y + GetRect().y};
-    if (parent == nullptr || !IsInside(inParent, {0.0, 0.0, parent->GetRect().width, parent->GetRect().height}))
+    if (parent == nullptr ||
+        !IsInside(inParent, {0.0, 0.0, parent->GetRect().width, parent->GetRect().height}))
         SetVisible(false);
 }
 
@@ -769,7 +772,8 @@ HRESULT LListBox::OnKeyHook(LKeyParam* key)
     {
         if (!code.IsDown())
             return S_OK;
-        const std::int32_t row = FindSelectableRow(m_caretRow, virtualKey == Platform::VirtualKey::Up ? -1 : 1);
+        const std::int32_t row =
+            FindSelectableRow(m_caretRow, virtualKey == Platform::VirtualKey::Up ? -1 : 1);
         if (row < 0)
             return S_OK;
         if (shift && m_multipleSelection && IsRow(m_anchorRow))

@@ -124,7 +124,8 @@ private:
     HRESULT OnItemMouseDown(LNotificationDistributor* sender, LNotification* notification);
     HRESULT OnItemHover(LNotificationDistributor* sender, LNotification* notification);
     HRESULT OnItemLeftDrag(LNotificationDistributor* sender, LNotification* notification);
-    void SendItemConditions(LNotificationDistributor* sender, LNotification* notification, const wchar_t* identifier);
+    void SendItemConditions(LNotificationDistributor* sender, LNotification* notification,
+                            const wchar_t* identifier);
     void MeasureTemplate();
     void GrowPool();
     void ShowTopRow();

@@ -5,7 +5,8 @@ namespace Orvo
 
 LListBoxItem::LListBoxItem(LControl* parent, const StringW& name) : LControl(parent, name) {}
 
-RCPtr<LControl> LListBoxItem::Create(const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor)
+RCPtr<LControl> LListBoxItem::Create(const RCPtr<LControl>& parent,
+                                     const RCPtr<LControlDescriptor>& descriptor)
 {
     return LControl::Create<LListBoxItem>(parent, descriptor);
 }
@@ -53,7 +54,8 @@ std::int32_t LListBoxItem::GetLookSlot() const
     const bool pressed = (conditions & CapturedCondition) != 0 && (conditions & LeftDraggingCondition) != 0 &&
                          (conditions & HoveredCondition) != 0;
     // A captured, dragging item the pointer has left still shows itself hovered.
-    const bool draggedAway = (conditions & CapturedCondition) != 0 && (conditions & LeftDraggingCondition) != 0;
+    const bool draggedAway =
+        (conditions & CapturedCondition) != 0 && (conditions & LeftDraggingCondition) != 0;
     std::int32_t slot = NormalLook;
     if (pressed)
         slot = PressedLook;
@@ -92,7 +94,8 @@ HRESULT LListBoxItem::StartCapture(std::int32_t button, double x, double y)
         return LControl::StartCapture(button, x, y);
     const RectD client = list->GetClientRect();
     const PointD& scroll = list->GetScrollOffset();
-    return list->StartCapture(button, x + GetRect().x + client.x - scroll.x, y + GetRect().y + client.y - scroll.y);
+    return list->StartCapture(button, x + GetRect().x + client.x - scroll.x,
+                              y + GetRect().y + client.y - scroll.y);
 }
 
 } // namespace Orvo

@@ -143,7 +143,9 @@ TEST_F(LListBoxTest, SingleSelectionKeepsOneRow)
     Click(2);
     Click(5, Modifier::Shift);
     EXPECT_EQ(m_list->GetSelectedRows(), Rows{5});
-    EXPECT_EQ(m_list->GetPoolItem(5)->GetLooks().GetLookWeight(LListBoxItem::NormalLook + LListBoxItem::SelectedOffset), 1.0f);
+    EXPECT_EQ(m_list->GetPoolItem(5)->GetLooks().GetLookWeight(LListBoxItem::NormalLook +
+                                                               LListBoxItem::SelectedOffset),
+              1.0f);
 }
 
 TEST_F(LListBoxTest, RemovingTheCaretRowMovesTheCaretToASelectedNeighbour)

@@ -19,15 +19,16 @@ inline std::string ListLookDefinitions()
 
 // A list box of the given class and size with rows 16 pixels high cloned from its template item, and
 // a vertical bar 12 wide placed at the right edge of its client area.
-inline std::string ListBoxXml(const std::string& name, int width, int height, const std::string& attributes = "",
-                              const std::string& look = "Label.NoText")
+inline std::string ListBoxXml(const std::string& name, int width, int height,
+                              const std::string& attributes = "", const std::string& look = "Label.NoText")
 {
-    return "<SubControl Class=\"Framework.ListBox\" Name=\"" + name + "\" XSizeAbs=\"" + std::to_string(width) +
-           "\" YSizeAbs=\"" + std::to_string(height) + "\" " + attributes + "><Skin Name=\"" + name +
-           "\" LookList=\"" + look + "\"/>" +
-           ScrollbarXml("vBar", true, height, 12,
-                        "XIsDocked=\"True\" YIsDocked=\"True\" XPositionToControl=\"Client\" XPositionRel=\"1\" "
-                        "XPositionAbs=\"0\" YPositionAbs=\"0\"") +
+    return "<SubControl Class=\"Framework.ListBox\" Name=\"" + name + "\" XSizeAbs=\"" +
+           std::to_string(width) + "\" YSizeAbs=\"" + std::to_string(height) + "\" " + attributes +
+           "><Skin Name=\"" + name + "\" LookList=\"" + look + "\"/>" +
+           ScrollbarXml(
+               "vBar", true, height, 12,
+               "XIsDocked=\"True\" YIsDocked=\"True\" XPositionToControl=\"Client\" XPositionRel=\"1\" "
+               "XPositionAbs=\"0\" YPositionAbs=\"0\"") +
            "<SubControl Class=\"Framework.ListBoxItem\" Name=\"templateItem\" XSizeToControl=\"Client\" "
            "XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"16\"><Skin Name=\"templateItem\" LookList=\"Button\"/>"
            "</SubControl></SubControl>";
