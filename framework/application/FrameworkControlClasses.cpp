@@ -2,6 +2,9 @@
 
 #include "framework/controlbase/LStandInControl.h"
 #include "framework/controls/LButton.h"
+#include "framework/controls/LCheckedComboBox.h"
+#include "framework/controls/LCheckedListBox.h"
+#include "framework/controls/LCheckedListBoxItem.h"
 #include "framework/controls/LComboBox.h"
 #include "framework/controls/LLabel.h"
 #include "framework/controls/LListBox.h"
@@ -25,16 +28,16 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.ListBox", &LListBox::Create, 96},
     {L"Framework.listboxNoScroll", &LListBox::Create, 97},
     {L"Framework.ListBoxItem", &LListBoxItem::Create, 98},
-    {L"Framework.CheckedListBox", &LStandInControl::Create, 99},
-    {L"Framework.CheckedListBoxItem", &LStandInControl::Create, 100},
-    {L"Framework.ListBoxWithIcons", &LStandInControl::Create, 101},
+    {L"Framework.CheckedListBox", &LCheckedListBox::Create, 99},
+    {L"Framework.CheckedListBoxItem", &LCheckedListBoxItem::Create, 100},
+    {L"Framework.ListBoxWithIcons", &LCheckedListBox::Create, 101},
     {L"Framework.listbox2ColumnSortable", &LStandInControl::Create, 102},
     {L"Framework.ScrollBar", &LScrollbar::Create, 103},
     {L"Framework.ScrollChannel", &LPanel::Create, 104},
     {L"Framework.ComboBox", &LComboBox::Create, 105},
     {L"Framework.ComboTextBox", &LComboBox::Create, 106},
-    {L"Framework.CheckedComboBox", &LStandInControl::Create, 107},
-    {L"Framework.ComboBoxWithIcons", &LStandInControl::Create, 108},
+    {L"Framework.CheckedComboBox", &LCheckedComboBox::Create, 107},
+    {L"Framework.ComboBoxWithIcons", &LCheckedComboBox::Create, 108},
     {L"Framework.ComboSlider", &LStandInControl::Create, 109},
     {L"Framework.ComboSlider.DropDownPanel", &LPanel::Create, 110},
     {L"Framework.Slider", &LStandInControl::Create, 111},

@@ -2,6 +2,9 @@
 
 #include "framework/controlbase/LControl.h"
 #include "framework/controls/LButton.h"
+#include "framework/controls/LCheckedComboBox.h"
+#include "framework/controls/LCheckedListBox.h"
+#include "framework/controls/LCheckedListBoxItem.h"
 #include "framework/controls/LComboBox.h"
 #include "framework/controls/LLabel.h"
 #include "framework/controls/LListBox.h"
@@ -124,6 +127,9 @@ public:
         m_factory->RegisterControlClass(LListBox::ClassName, &LListBox::Create);
         m_factory->RegisterControlClass(LListBoxItem::ClassName, &LListBoxItem::Create);
         m_factory->RegisterControlClass(LComboBox::ClassName, &LComboBox::Create);
+        m_factory->RegisterControlClass(LCheckedListBox::ClassName, &LCheckedListBox::Create);
+        m_factory->RegisterControlClass(LCheckedListBoxItem::ClassName, &LCheckedListBoxItem::Create);
+        m_factory->RegisterControlClass(LCheckedComboBox::ClassName, &LCheckedComboBox::Create);
     }
 
     // The document's definitions, then one skin named "Test" holding the given SubControl elements.

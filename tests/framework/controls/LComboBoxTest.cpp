@@ -108,12 +108,9 @@ TEST_F(LComboBoxTest, SelectionSetByTheProgramReportsOnlyAnotherRow)
         Strings sent;
     };
     const Step steps[] = {
-        {1, 1, {"combo:NID_SELECTION_CHANGE"}},
-        {1, 1, {}},
-        {2, 2, {"combo:NID_SELECTION_CHANGE"}},
-        {-1, -1, {}},
-        {2, 2, {"combo:NID_SELECTION_CHANGE"}},
-        {5, -1, {}},
+        {1, 1, {"combo:NID_SELECTION_CHANGE"}}, {1, 1, {}},
+        {2, 2, {"combo:NID_SELECTION_CHANGE"}}, {-1, -1, {}},
+        {2, 2, {"combo:NID_SELECTION_CHANGE"}}, {5, -1, {}},
     };
     for (const Step& step : steps)
     {

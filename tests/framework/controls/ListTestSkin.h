@@ -17,21 +17,33 @@ inline std::string ListLookDefinitions()
            "</LookLists>";
 }
 
-// A list box of the given class and size with rows 16 pixels high cloned from its template item, and
-// a vertical bar 12 wide placed at the right edge of its client area.
-inline std::string ListBoxXml(const std::string& name, int width, int height,
-                              const std::string& attributes = "", const std::string& look = "Label.NoText")
+// The check box of a checked list row or combo box: a 10-pixel button at the left.
+inline std::string CheckBoxXml()
 {
-    return "<SubControl Class=\"Framework.ListBox\" Name=\"" + name + "\" XSizeAbs=\"" +
+    return "<SubControl Class=\"Framework.Button\" Name=\"checkBox\" XSizeAbs=\"10\" YSizeAbs=\"10\">"
+           "<Skin Name=\"checkBox\" LookList=\"Button\"/></SubControl>";
+}
+
+// A list box of the given size with rows 16 pixels high cloned from its template item, and a
+// vertical bar 12 wide placed at the right edge of its client area. A checked list's rows hold a
+// check box.
+inline std::string ListBoxXml(const std::string& name, int width, int height,
+                              const std::string& attributes = "", const std::string& look = "Label.NoText",
+                              bool checked = false)
+{
+    const std::string listClass = checked ? "Framework.CheckedListBox" : "Framework.ListBox";
+    const std::string itemClass = checked ? "Framework.CheckedListBoxItem" : "Framework.ListBoxItem";
+    return "<SubControl Class=\"" + listClass + "\" Name=\"" + name + "\" XSizeAbs=\"" +
            std::to_string(width) + "\" YSizeAbs=\"" + std::to_string(height) + "\" " + attributes +
            "><Skin Name=\"" + name + "\" LookList=\"" + look + "\"/>" +
            ScrollbarXml(
                "vBar", true, height, 12,
                "XIsDocked=\"True\" YIsDocked=\"True\" XPositionToControl=\"Client\" XPositionRel=\"1\" "
                "XPositionAbs=\"0\" YPositionAbs=\"0\"") +
-           "<SubControl Class=\"Framework.ListBoxItem\" Name=\"templateItem\" XSizeToControl=\"Client\" "
-           "XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"16\"><Skin Name=\"templateItem\" LookList=\"Button\"/>"
-           "</SubControl></SubControl>";
+           "<SubControl Class=\"" + itemClass +
+           "\" Name=\"templateItem\" XSizeToControl=\"Client\" XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"16\">"
+           "<Skin Name=\"templateItem\" LookList=\"Button\"/>" +
+           (checked ? CheckBoxXml() : std::string()) + "</SubControl></SubControl>";
 }
 
 } // namespace Orvo::Test
