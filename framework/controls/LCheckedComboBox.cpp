@@ -10,7 +10,8 @@ namespace Orvo
 
 LCheckedComboBox::LCheckedComboBox(LControl* parent, const StringW& name) : LComboBox(parent, name) {}
 
-RCPtr<LControl> LCheckedComboBox::Create(const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor)
+RCPtr<LControl> LCheckedComboBox::Create(const RCPtr<LControl>& parent,
+                                         const RCPtr<LControlDescriptor>& descriptor)
 {
     return LControl::Create<LCheckedComboBox>(parent, descriptor);
 }
@@ -26,8 +27,8 @@ void LCheckedComboBox::Initialize()
     if (m_checkBox != nullptr)
         m_checkBox->SetDisplayOnly(true);
     m_handler = MakeRC<LNotificationHandler<LCheckedComboBox>>(this);
-    CheckResult(m_handler->Register(&LCheckedComboBox::OnItemCheckChange, m_checkedList, Nid::ItemCheckChange),
-                site);
+    CheckResult(
+        m_handler->Register(&LCheckedComboBox::OnItemCheckChange, m_checkedList, Nid::ItemCheckChange), site);
     ShowCheck();
 }
 
@@ -53,7 +54,8 @@ void LCheckedComboBox::ShowCheck()
         m_checkBox->SetValue(m_checkedList->IsItemChecked(GetSelection()) ? 1.0 : 0.0);
 }
 
-HRESULT LCheckedComboBox::OnItemCheckChange(LNotificationDistributor* /*sender*/, LNotification* /*notification*/)
+HRESULT LCheckedComboBox::OnItemCheckChange(LNotificationDistributor* /*sender*/,
+                                            LNotification* /*notification*/)
 {
     ShowCheck();
     return S_FALSE;

@@ -14,7 +14,8 @@ namespace Orvo
 
 LCheckedListBox::LCheckedListBox(LControl* parent, const StringW& name) : LListBox(parent, name) {}
 
-RCPtr<LControl> LCheckedListBox::Create(const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor)
+RCPtr<LControl> LCheckedListBox::Create(const RCPtr<LControl>& parent,
+                                        const RCPtr<LControlDescriptor>& descriptor)
 {
     return LControl::Create<LCheckedListBox>(parent, descriptor);
 }
@@ -106,7 +107,8 @@ void LCheckedListBox::RefreshItemControl(LListBoxItem& control, std::int32_t ind
     box->SetValue(IsItemChecked(index) ? 1.0 : 0.0);
 }
 
-HRESULT LCheckedListBox::OnCheckBoxValueChange(LNotificationDistributor* sender, LNotification* /*notification*/)
+HRESULT LCheckedListBox::OnCheckBoxValueChange(LNotificationDistributor* sender,
+                                               LNotification* /*notification*/)
 {
     const auto* box = dynamic_cast<LControl*>(sender);
     const std::int32_t row = box != nullptr ? GetTopRow() + GetPoolIndexOf(box->GetParent()) : -1;

@@ -5,7 +5,9 @@
 namespace Orvo
 {
 
-LCheckedListBoxItem::LCheckedListBoxItem(LControl* parent, const StringW& name) : LListBoxItem(parent, name) {}
+LCheckedListBoxItem::LCheckedListBoxItem(LControl* parent, const StringW& name) : LListBoxItem(parent, name)
+{
+}
 
 RCPtr<LControl> LCheckedListBoxItem::Create(const RCPtr<LControl>& parent,
                                             const RCPtr<LControlDescriptor>& descriptor)

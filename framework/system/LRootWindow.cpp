@@ -377,6 +377,17 @@ void LRootWindow::Paint(LRenderer& renderer, std::span<const RectL> update, cons
     renderer.PushState(root->GetRect(), clip, nullptr, false);
     root->Draw(renderer, update);
     renderer.PopState();
+    // The open popup lies above every other control, wherever its parents would clip it.
+    const RCPtr<LControl> popup = m_popupControl;
+    if (popup && popup->IsVisible(true) && BelongsHere(popup.Get()))
+    {
+        const PointD origin = popup->GetOriginInTopLevel();
+        const RectD area{root->GetRect().x + origin.x, root->GetRect().y + origin.y, popup->GetRect().width,
+                         popup->GetRect().height};
+        renderer.PushState(area, clip, nullptr, false);
+        popup->Draw(renderer, update);
+        renderer.PopState();
+    }
 }
 
 bool LRootWindow::Idle(bool first)
@@ -417,6 +428,12 @@ LControl* LRootWindow::HitTest(const PointD& point, std::span<LControl* const> e
 {
     if (!m_rootControl)
         return nullptr;
+    // The open popup is on top, even where its parents would clip it.
+    if (m_popupControl && m_popupControl->IsVisible(true) && BelongsHere(m_popupControl.Get()))
+    {
+        if (LControl* found = FindIn(*m_popupControl, ToControl(*m_popupControl, point), excluded))
+            return found;
+    }
     const RectD& rect = m_rootControl->GetRect();
     return FindIn(*m_rootControl, {point.x - rect.x, point.y - rect.y}, excluded);
 }

@@ -29,8 +29,8 @@ protected:
     void Create(const std::string& controls)
     {
         LoadSkin(ControlLookDefinitions(),
-                 "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">" + controls +
-                     "</SubControl>");
+                 "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">" +
+                     controls + "</SubControl>");
         m_top = CreateTopLevel(L"top");
         ASSERT_TRUE(m_top);
     }
@@ -69,7 +69,8 @@ TEST_F(LCheckedListBoxTest, ACheckBoxChecksAndSelectsItsRowAndTheFlagFollowsTheR
     EXPECT_TRUE(list->IsItemChecked(1));
     EXPECT_EQ(list->GetCheckedCount(), 1);
     EXPECT_EQ(list->GetSelectedRows(), Rows{1});
-    EXPECT_EQ(m_log->Take(), (std::vector<std::string>{"list:NID_SELECTION_CHANGE", "list:NID_ITEM_CHECK_CHANGE"}));
+    EXPECT_EQ(m_log->Take(),
+              (std::vector<std::string>{"list:NID_SELECTION_CHANGE", "list:NID_ITEM_CHECK_CHANGE"}));
     // Scrolled by a row, the first item control shows row 1 and its check.
     list->EnsureVisible(4);
     auto* first = dynamic_cast<LCheckedListBoxItem*>(list->GetPoolItem(0));
@@ -86,8 +87,9 @@ TEST_F(LCheckedListBoxTest, TheCheckedComboBoxShowsWhetherTheSelectedRowIsChecke
     Create("<SubControl Class=\"Framework.CheckedComboBox\" Name=\"combo\" XSizeAbs=\"100\" YSizeAbs=\"20\">"
            "<Skin Name=\"combo\" LookList=\"Button\"/>" +
            CheckBoxXml() +
-           ListBoxXml("listBox", 100, 40, "IsVisible=\"False\" YPositionToControl=\"Parent\" YPositionRel=\"1\"",
-                      "Label.NoText", true) +
+           ListBoxXml("listBox", 100, 40,
+                      "IsVisible=\"False\" YPositionToControl=\"Parent\" YPositionRel=\"1\"", "Label.NoText",
+                      true) +
            "</SubControl>");
     auto* combo = m_top->FindChild<LCheckedComboBox>(L"combo");
     ASSERT_NE(combo, nullptr);
