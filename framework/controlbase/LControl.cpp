@@ -942,16 +942,20 @@ void LControl::DrawChildren(LRenderer& renderer, std::span<const RectL> update)
         const RectD area = Offset(child.m_rect, client.x - m_scrollOffset.x, client.y - m_scrollOffset.y);
         if (!Meets(Offset(area, origin.x, origin.y), update))
             continue;
-        if (child.m_layout->clipToParent)
+        const bool clipped = child.m_layout->clipToParent;
+        if (clipped)
             renderer.PushState(area, client, nullptr, true);
         else
         {
-            // Unclipped children may draw beyond this control, over its siblings.
-            const RectD absolute = Offset(area, origin.x, origin.y);
-            renderer.PushState(absolute, absolute, nullptr, false);
+            // Unclipped children may draw beyond this control, over its siblings: their own area
+            // replaces the clip where the origin stands, and then moves with the origin to them.
+            renderer.PushState({origin.x, origin.y, 0.0, 0.0}, area, nullptr, false);
+            renderer.PushState(area, area, nullptr, true);
         }
         child.Draw(renderer, update);
         renderer.PopState();
+        if (!clipped)
+            renderer.PopState();
     }
 }
 

@@ -384,8 +384,10 @@ void LRootWindow::Paint(LRenderer& renderer, std::span<const RectL> update, cons
         const PointD origin = popup->GetOriginInTopLevel();
         const RectD area{root->GetRect().x + origin.x, root->GetRect().y + origin.y, popup->GetRect().width,
                          popup->GetRect().height};
-        renderer.PushState(area, clip, nullptr, false);
+        renderer.PushState({0.0, 0.0, 0.0, 0.0}, clip, nullptr, false);
+        renderer.PushState(area, area, nullptr, true);
         popup->Draw(renderer, update);
+        renderer.PopState();
         renderer.PopState();
     }
 }

@@ -7,11 +7,11 @@
 namespace Orvo::Test
 {
 
-// Looks for list tests on top of ControlLookDefinitions: "Frame" has a client area one pixel in
-// from the top and bottom (a non-client height of 2).
+// Looks for list tests on top of ControlLookDefinitions: "Frame", dark blue, has a client area one
+// pixel in from the top and bottom (a non-client height of 2).
 inline std::string ListLookDefinitions()
 {
-    return "<Looks><Look Name=\"Frame\"><ClientPart Name=\"Slot0\" OffsetLeft=\"0\" OffsetTop=\"1\" "
+    return "<Looks><Look Name=\"Frame\"><ClientPart Name=\"Slot5\" OffsetLeft=\"0\" OffsetTop=\"1\" "
            "OffsetRight=\"0\" OffsetBottom=\"-1\"/></Look></Looks>"
            "<LookLists><LookList Name=\"Frame\" NumLooks=\"1\"><Look Name=\"Frame\" Index=\"0\"/></LookList>"
            "</LookLists>";
