@@ -52,9 +52,9 @@ void LComboBox::Initialize()
                 InitializeSite(3));
     m_listBox->SetDropDownMode(true);
     m_listBox->SetVisible(false);
-    if (GetStringTable())
+    if (const RCPtr<LStringTable>& table = GetStringTable())
     {
-        m_listBox->LoadItemsFromStringTable();
+        m_listBox->LoadItems(*table);
         if (m_initialSelection >= 0 && m_initialSelection < m_listBox->GetItemCount())
         {
             m_listBox->SelectRange(m_initialSelection, m_initialSelection, true);

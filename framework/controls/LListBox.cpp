@@ -70,7 +70,8 @@ void LListBox::Initialize()
         MeasureTemplate();
         templateControl->SetVisible(false);
         SetSteppedY(true, m_rowHeight);
-        LoadItemsFromStringTable();
+        if (const RCPtr<LStringTable>& table = GetStringTable())
+            LoadItems(*table);
     }
     UpdateContent();
 }
@@ -101,15 +102,12 @@ void LListBox::MeasureTemplate()
     FitDropDownHeight();
 }
 
-void LListBox::LoadItemsFromStringTable()
+void LListBox::LoadItems(const LStringTable& table)
 {
     RemoveAllItems();
-    const RCPtr<LStringTable>& table = GetStringTable();
-    if (!table)
-        return;
     const StringW prefix(ItemPrefix);
     std::vector<Item> items;
-    for (const auto& [id, text] : table->GetEntries())
+    for (const auto& [id, text] : table.GetEntries())
     {
         if (id.GetLength() <= prefix.GetLength() || id.Left(prefix.GetLength()) != prefix)
             continue;

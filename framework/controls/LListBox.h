@@ -45,8 +45,8 @@ public:
     virtual HRESULT SetHighlight(std::int32_t index, bool highlight);
     virtual HRESULT SetSeparator(std::int32_t index, bool separator);
     virtual void SwapRows(std::int32_t first, std::int32_t second);
-    // Replaces the rows by the string table's "ITEM.n" entries.
-    void LoadItemsFromStringTable();
+    // Replaces the rows by the table's "ITEM.n" entries (n decimal, missing ones empty).
+    void LoadItems(const LStringTable& table);
 
     // --- Selection -----------------------------------------------------------------------------
     // last -1 means first. E_INVALIDARG when first is not a row.

@@ -192,5 +192,41 @@ TEST_F(LComboBoxTest, DraggingFromTheFaceOntoARowAndReleasingPicksIt)
     EXPECT_EQ(m_combo->GetLabel(), L"row2");
 }
 
+// Rows from the string tables: a combo box's "ITEM." entries with "INITIAL_SELECTED_INDEX", and
+// a list box's entries with a gap.
+TEST_F(LComboBoxTest, RowsComeFromTheStringTableAndTheInitialIndexSelectsOne)
+{
+    const auto row = [](const std::string& id, const std::string& text)
+    { return "<String ID=\"" + id + "\"><Locale LCID=\"9\">" + text + "</Locale></String>"; };
+    const std::string tables =
+        "<Root><StringTable ID=\"Test.Control|combo\">" + row("ITEM.0", "44100") + row("ITEM.1", "48000") +
+        row("ITEM.2", "96000") + "</StringTable><StringTable ID=\"Test.Control|list\">" +
+        row("ITEM.0", "first") + row("ITEM.2", "third") + row("ITEMS", "not a row") + "</StringTable></Root>";
+    std::int32_t matches = 0;
+    ASSERT_EQ(m_factory->LoadStringTablesFromMemory(Orvo::Test::Bytes(tables), L"t.xml", 9, matches), S_OK);
+    LoadSkin(ControlLookDefinitions() + ListLookDefinitions(),
+             "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">"
+             "<SubControl Class=\"Framework.ComboBox\" Name=\"combo\" XSizeAbs=\"100\" YSizeAbs=\"20\">"
+             "<Skin Name=\"combo\" LookList=\"Button\"/><CreateParamList><CreateParam "
+             "ID=\"INITIAL_SELECTED_INDEX\">"
+             "2</CreateParam></CreateParamList>" +
+                 ListBoxXml("listBox", 100, 40,
+                            "IsVisible=\"False\" YPositionToControl=\"Parent\" YPositionRel=\"1\"") +
+                 "</SubControl>" + ListBoxXml("list", 100, 64, "YPositionAbs=\"100\"") + "</SubControl>");
+    m_top = CreateTopLevel(L"top");
+    ASSERT_TRUE(m_top);
+    auto* combo = m_top->FindChild<LComboBox>(L"combo");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetListBox()->GetItemCount(), 3);
+    EXPECT_EQ(combo->GetSelection(), 2);
+    EXPECT_EQ(combo->GetLabel(), L"96000");
+    const auto* list = m_top->FindChild<LListBox>(L"list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0), L"first");
+    EXPECT_TRUE(list->GetItemText(1).IsEmpty());
+    EXPECT_EQ(list->GetItemText(2), L"third");
+}
+
 } // namespace
 } // namespace Orvo

@@ -53,7 +53,8 @@ protected:
         renderer->InitRenderContextInfo({0, 0, Width, Height}, nullptr, info);
         info->SetUpdateRegion({{0, 0, Width, Height}});
         EXPECT_EQ(renderer->BeginDraw(info), 0);
-        renderer->PushState({0, 0, 1.0 * Width, 1.0 * Height}, {0, 0, 1.0 * Width, 1.0 * Height}, nullptr, false);
+        renderer->PushState({0, 0, 1.0 * Width, 1.0 * Height}, {0, 0, 1.0 * Width, 1.0 * Height}, nullptr,
+                            false);
         const RectL all{0, 0, Width, Height};
         m_top->Draw(*renderer, std::span<const RectL>(&all, 1));
         renderer->PopState();
@@ -63,11 +64,13 @@ protected:
 
     static std::string Combo(const std::string& name, int x)
     {
-        return "<SubControl Class=\"Framework.ComboBox\" Name=\"" + name + "\" TabStop=\"1\" XPositionAbs=\"" +
-               std::to_string(x) + "\" YPositionAbs=\"10\" XSizeAbs=\"100\" YSizeAbs=\"20\">" + "<Skin Name=\"" +
-               name + "\" LookList=\"Button\"/>" +
+        return "<SubControl Class=\"Framework.ComboBox\" Name=\"" + name +
+               "\" TabStop=\"1\" XPositionAbs=\"" + std::to_string(x) +
+               "\" YPositionAbs=\"10\" XSizeAbs=\"100\" YSizeAbs=\"20\">" + "<Skin Name=\"" + name +
+               "\" LookList=\"Button\"/>" +
                ListBoxXml("listBox", 100, 40,
-                          "IsVisible=\"False\" ClipToParent=\"False\" YPositionToControl=\"Parent\" YPositionRel=\"1\"",
+                          "IsVisible=\"False\" ClipToParent=\"False\" YPositionToControl=\"Parent\" "
+                          "YPositionRel=\"1\"",
                           "Frame") +
                "</SubControl>";
     }
