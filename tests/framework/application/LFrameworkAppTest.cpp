@@ -8,12 +8,12 @@
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LStandInControl.h"
 #include "framework/renderer/LFont.h"
-#include "framework/renderer/LGDIRenderContextInfo.h"
 #include "framework/renderer/LGDIRenderer.h"
 #include "framework/renderer/LRecordingRenderer.h"
 #include "framework/utilities/StringConversion.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/RenderedFrame.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ThrownMessage.h"
 
@@ -121,6 +121,18 @@ RCPtr<LControlFactory> ApplicationFactory()
     auto factory = MakeRC<LControlFactory>(L"Skin Test");
     EXPECT_GE(factory->LoadResources(LControlFactory::ResourceBase, 0x0409), 0);
     return factory;
+}
+
+// The application started on the program's own documents, with the panel's five classes standing in.
+RCPtr<SkinApplication> StartWithPanelStandIns(const RCPtr<LControlFactory>& factory)
+{
+    auto application = MakeRC<SkinApplication>(factory, std::string());
+    EXPECT_EQ(application->RunApplicationStartup(), S_OK);
+    for (const wchar_t* name :
+         {L"ControlPanel.MainControl", L"ControlPanel.Panel.DriverStandardProperties",
+          L"ControlPanel.View.Device", L"ControlPanel.Panel.SampleRate", L"ControlPanel.Panel.BufferSize"})
+        factory->RegisterControlClass(name, &LStandInControl::Create);
+    return application;
 }
 
 class LFrameworkAppTest : public ::testing::Test
@@ -306,12 +318,7 @@ void ExpectEveryNodeCreated(const LControl& control)
 TEST_F(LFrameworkAppTest, TheApplicationsMainControlTreeIsCreatedWithStandInsForClassesNotBuilt)
 {
     const RCPtr<LControlFactory> factory = ApplicationFactory();
-    const auto application = MakeRC<SkinApplication>(factory, std::string());
-    ASSERT_EQ(application->RunApplicationStartup(), S_OK);
-    for (const wchar_t* name :
-         {L"ControlPanel.MainControl", L"ControlPanel.Panel.DriverStandardProperties",
-          L"ControlPanel.View.Device", L"ControlPanel.Panel.SampleRate", L"ControlPanel.Panel.BufferSize"})
-        factory->RegisterControlClass(name, &LStandInControl::Create);
+    const RCPtr<SkinApplication> application = StartWithPanelStandIns(factory);
     const auto measurer = MakeRC<LRecordingRenderer>();
     LFont::SetMeasurementRenderer(measurer.Get());
     const RCPtr<LControl> control = factory->CreateTopLevelControl(L"mainControl", nullptr);
@@ -344,32 +351,19 @@ TEST_F(LFrameworkAppTest, TheApplicationsMainControlTreeIsCreatedWithStandInsFor
 TEST_F(LFrameworkAppTest, TheMainWindowAsTheUserFirstSeesIt)
 {
     const RCPtr<LControlFactory> factory = ApplicationFactory();
-    const auto application = MakeRC<SkinApplication>(factory, std::string());
-    ASSERT_EQ(application->RunApplicationStartup(), S_OK);
-    for (const wchar_t* name :
-         {L"ControlPanel.MainControl", L"ControlPanel.Panel.DriverStandardProperties",
-          L"ControlPanel.View.Device", L"ControlPanel.Panel.SampleRate", L"ControlPanel.Panel.BufferSize"})
-        factory->RegisterControlClass(name, &LStandInControl::Create);
+    const RCPtr<SkinApplication> application = StartWithPanelStandIns(factory);
     const RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
     LFont::SetMeasurementRenderer(renderer.Get());
     const RCPtr<LControl> control = factory->CreateTopLevelControl(L"mainControl", nullptr);
     ASSERT_TRUE(control);
     control->SetRect({0, 0, 324, 200});
-
-    RCPtr<LRenderContextInfo> info;
-    renderer->InitRenderContextInfo({0, 0, 324, 200}, nullptr, info);
-    info->SetUpdateRegion({{0, 0, 324, 200}});
-    const RectL whole{0, 0, 324, 200};
-    ASSERT_EQ(renderer->BeginDraw(info), 0);
-    renderer->PushState({0, 0, 324, 200}, {0, 0, 324, 200}, nullptr, false);
-    control->Draw(*renderer, std::span<const RectL>(&whole, 1));
-    renderer->PopState();
-    ASSERT_EQ(renderer->EndDraw(), 0);
+    const RCPtr<LBitmap> picture = Testing::RenderFrame(
+        *renderer, 324, 200,
+        [&control](LRenderer& target, std::span<const RectL> update) { control->Draw(target, update); });
     control->ReleaseInternalReferences();
     LFont::SetMeasurementRenderer(nullptr);
 
-    EXPECT_TRUE(Testing::MatchesReference("framework/application/reference", "main-window",
-                                          dynamic_cast<LGDIRenderContextInfo&>(*info).CopyBackBuffer(),
+    EXPECT_TRUE(Testing::MatchesReference("framework/application/reference", "main-window", picture,
                                           Testing::ImageTolerance{48, 0.02}));
 }
 

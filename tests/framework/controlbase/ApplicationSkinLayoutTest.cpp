@@ -1,13 +1,13 @@
 #include "framework/controlbase/ControlTreeDump.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LStandInControl.h"
-#include "framework/renderer/LGDIRenderContextInfo.h"
 #include "framework/renderer/LGDIRenderer.h"
 #include "framework/utilities/ResourceCatalog.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/framework/controlbase/ControlTestHost.h"
 #include "tests/support/DumpComparison.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/RenderedFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -73,20 +73,14 @@ TEST_F(ApplicationSkinLayoutTest, MainControlDrawnByThe2DRenderer)
     const RCPtr<LControl> mainControl = CreateTopLevel(L"mainControl");
     mainControl->SetRect({0, 0, 324, 200});
 
-    RCPtr<LRenderContextInfo> info;
-    renderer->InitRenderContextInfo({0, 0, 324, 200}, nullptr, info);
-    const RectL whole{0, 0, 324, 200};
-    info->SetUpdateRegion({{0, 0, 324, 200}});
-    ASSERT_EQ(renderer->BeginDraw(info), 0);
-    renderer->PushState({0, 0, 324, 200}, {0, 0, 324, 200}, nullptr, false);
-    mainControl->Draw(*renderer, std::span<const RectL>(&whole, 1));
-    renderer->PopState();
-    ASSERT_EQ(renderer->EndDraw(), 0);
+    const RCPtr<LBitmap> picture =
+        Testing::RenderFrame(*renderer, 324, 200,
+                             [&mainControl](LRenderer& target, std::span<const RectL> update)
+                             { mainControl->Draw(target, update); });
     LFont::SetMeasurementRenderer(nullptr);
 
     EXPECT_TRUE(Testing::MatchesReference("framework/controlbase/reference", "application-main-control",
-                                          dynamic_cast<LGDIRenderContextInfo&>(*info).CopyBackBuffer(),
-                                          Testing::ImageTolerance{48, 0.02}));
+                                          picture, Testing::ImageTolerance{48, 0.02}));
 }
 
 } // namespace

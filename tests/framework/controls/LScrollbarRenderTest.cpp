@@ -1,10 +1,10 @@
 #include "framework/controls/LScrollbar.h"
 
-#include "framework/renderer/LGDIRenderContextInfo.h"
 #include "framework/renderer/LGDIRenderer.h"
 #include "tests/framework/controls/ControlsTestHost.h"
 #include "tests/framework/controls/ScrollTestSkin.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/RenderedFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -51,18 +51,11 @@ TEST_F(LScrollbarRenderTest, BarsAtBothEndsDrawnByThe2DRenderer)
     }
 
     const RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
-    RCPtr<LRenderContextInfo> info;
-    renderer->InitRenderContextInfo({0, 0, Size, Size}, nullptr, info);
-    info->SetUpdateRegion({{0, 0, Size, Size}});
-    ASSERT_EQ(renderer->BeginDraw(info), 0);
-    renderer->PushState({0, 0, 1.0 * Size, 1.0 * Size}, {0, 0, 1.0 * Size, 1.0 * Size}, nullptr, false);
-    const RectL all{0, 0, Size, Size};
-    top->Draw(*renderer, std::span<const RectL>(&all, 1));
-    renderer->PopState();
-    ASSERT_EQ(renderer->EndDraw(), 0);
+    const RCPtr<LBitmap> picture = Testing::RenderFrame(
+        *renderer, Size, Size,
+        [&top](LRenderer& target, std::span<const RectL> update) { top->Draw(target, update); });
 
-    EXPECT_TRUE(Testing::MatchesReference("framework/controls/reference", "scrollbar-ends",
-                                          dynamic_cast<LGDIRenderContextInfo&>(*info).CopyBackBuffer()));
+    EXPECT_TRUE(Testing::MatchesReference("framework/controls/reference", "scrollbar-ends", picture));
 }
 
 } // namespace
