@@ -77,11 +77,13 @@ public:
         m_factory->RegisterControlClass(LComboBox::ClassName, &LComboBox::Create);
         const std::string document = SkinDocument;
         m_factory->LoadSkinsFromMemory(
-            std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(document.data()), document.size()),
+            std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(document.data()),
+                                           document.size()),
             L"bench.xml");
         m_factory->SetCurrentSkinIndex(0);
         m_top = m_factory->CreateTopLevelControl(L"top", this);
-        m_renderer->InitRenderContextInfo({0, 0, static_cast<int>(Width), static_cast<int>(Height)}, nullptr, m_info);
+        m_renderer->InitRenderContextInfo({0, 0, static_cast<int>(Width), static_cast<int>(Height)}, nullptr,
+                                          m_info);
     }
     ~ListHost() override
     {
@@ -101,7 +103,8 @@ public:
     {
         const PointD origin = control.GetOriginInTopLevel();
         const PointL corner = RoundPoint(origin);
-        const RectL area{corner.x, corner.y, RoundToInt(control.GetRect().width), RoundToInt(control.GetRect().height)};
+        const RectL area{corner.x, corner.y, RoundToInt(control.GetRect().width),
+                         RoundToInt(control.GetRect().height)};
         m_info->SetUpdateRegion({{area.x, area.y, area.x + area.width, area.y + area.height}});
         m_renderer->BeginDraw(m_info);
         const RectD rect{origin.x, origin.y, control.GetRect().width, control.GetRect().height};

@@ -6,6 +6,7 @@
 #include "framework/controls/LCheckedListBox.h"
 #include "framework/controls/LCheckedListBoxItem.h"
 #include "framework/controls/LComboBox.h"
+#include "framework/controls/LComboSlider.h"
 #include "framework/controls/LKnob.h"
 #include "framework/controls/LLabel.h"
 #include "framework/controls/LListBox.h"
@@ -40,7 +41,7 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.ComboTextBox", &LComboBox::Create, 106},
     {L"Framework.CheckedComboBox", &LCheckedComboBox::Create, 107},
     {L"Framework.ComboBoxWithIcons", &LCheckedComboBox::Create, 108},
-    {L"Framework.ComboSlider", &LStandInControl::Create, 109},
+    {L"Framework.ComboSlider", &LComboSlider::Create, 109},
     {L"Framework.ComboSlider.DropDownPanel", &LPanel::Create, 110},
     {L"Framework.Slider", &LSlider::Create, 111},
     {L"Framework.Knob", &LKnob::Create, 112},

@@ -263,28 +263,6 @@ bool LComboBox::SetText(const StringW& text, bool layOut)
     return true;
 }
 
-void LComboBox::UpdateLook()
-{
-    std::int32_t slot = ClosedLook;
-    const bool hovered = (GetConditions() & SubtreeHoveredCondition) != 0;
-    if (!IsEnabled(true))
-        slot = DisabledLook;
-    else if (IsOpen())
-        slot = hovered ? OpenHoveredLook : OpenLook;
-    else
-    {
-        const bool focus = HasFocus() || ContainsFocus();
-        slot = hovered ? (focus ? HoveredFocusLook : HoveredLook) : (focus ? FocusLook : ClosedLook);
-    }
-    SelectLook(slot);
-}
-
-void LComboBox::ConditionsChanged(std::uint32_t previous)
-{
-    LDropDownControl::ConditionsChanged(previous);
-    UpdateLook();
-}
-
 HRESULT LComboBox::OnListVisibility(LNotificationDistributor* /*sender*/, LNotification* /*notification*/)
 {
     UpdateLook();

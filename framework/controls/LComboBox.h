@@ -22,17 +22,6 @@ public:
     static constexpr const wchar_t* ClassName = L"Framework.ComboBox";
     static constexpr const wchar_t* TextClassName = L"Framework.ComboTextBox";
 
-    enum LookSlot : std::int32_t
-    {
-        ClosedLook = 0,
-        FocusLook = 1,
-        HoveredLook = 2,
-        HoveredFocusLook = 3,
-        OpenLook = 4,
-        OpenHoveredLook = 5,
-        DisabledLook = 6,
-    };
-
     LComboBox(LControl* parent, const StringW& name);
 
     static RCPtr<LControl> Create(const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor);
@@ -45,7 +34,6 @@ public:
     // E_INVALIDARG for an empty text, E_FAIL without a list box.
     virtual HRESULT InsertItem(std::int32_t index, const StringW& text);
     bool SetText(const StringW& text, bool layOut = true) override;
-    void UpdateLook();
 
     bool IsOpen() const override;
     HRESULT OpenOrClose(bool open) override;
@@ -55,7 +43,6 @@ public:
 protected:
     void Initialize() override;
     void FinishCreation() override;
-    void ConditionsChanged(std::uint32_t previous) override;
     HRESULT OnKeyHook(LKeyParam* key) override;
 
 private:

@@ -48,6 +48,19 @@ void LDropDownControl::ConditionsChanged(std::uint32_t previous)
             OpenOrClose(true);
         m_closingPress = false;
     }
+    UpdateLook();
+}
+
+void LDropDownControl::UpdateLook()
+{
+    const bool hovered = (GetConditions() & SubtreeHoveredCondition) != 0;
+    const bool focus = HasFocus() || ContainsFocus();
+    std::int32_t slot = hovered ? (focus ? HoveredFocusLook : HoveredLook) : (focus ? FocusLook : ClosedLook);
+    if (!IsEnabled(true))
+        slot = DisabledLook;
+    else if (IsOpen())
+        slot = hovered ? OpenHoveredLook : OpenLook;
+    SelectLook(slot);
 }
 
 } // namespace Orvo

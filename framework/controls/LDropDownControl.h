@@ -14,10 +14,24 @@ namespace Orvo
 class LDropDownControl : public LControl
 {
 public:
+    enum LookSlot : std::int32_t
+    {
+        ClosedLook = 0,
+        FocusLook = 1,
+        HoveredLook = 2,
+        HoveredFocusLook = 3,
+        OpenLook = 4,
+        OpenHoveredLook = 5,
+        DisabledLook = 6,
+    };
+
     LDropDownControl(LControl* parent, const StringW& name);
 
     virtual bool IsOpen() const = 0;
     virtual HRESULT OpenOrClose(bool open) = 0;
+
+    // Selects the slot of the present state; again whenever the part is shown or hidden.
+    void UpdateLook();
 
     HRESULT SetFocus(bool forward = true) override;
     HRESULT ReleaseFocus() override;

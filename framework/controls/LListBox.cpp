@@ -158,8 +158,8 @@ void LListBox::GrowPool()
             0.0f, PositionReference::ClientArea, {}, 0.0f, static_cast<double>((number - 1) * m_rowHeight)};
         layout->textOverflowX = LLayoutDescriptor::TextOverflow::Clip;
         layout->visible = true;
-        const RCPtr<LControlDescriptor> descriptor = factory->CloneControlDescriptor(
-            *m_template, layout, StringW((L"ItemControl" + std::to_wstring(number)).c_str()));
+        const RCPtr<LControlDescriptor> descriptor =
+            factory->CloneControlDescriptor(*m_template, layout, StringW::Format(L"ItemControl%d", number));
         const RCPtr<LControl> created = factory->CreateControl(RCPtr<LControl>(this), descriptor);
         auto* item = dynamic_cast<LListBoxItem*>(created.Get());
         if (item == nullptr)

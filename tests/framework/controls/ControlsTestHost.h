@@ -6,6 +6,7 @@
 #include "framework/controls/LCheckedListBox.h"
 #include "framework/controls/LCheckedListBoxItem.h"
 #include "framework/controls/LComboBox.h"
+#include "framework/controls/LComboSlider.h"
 #include "framework/controls/LLabel.h"
 #include "framework/controls/LListBox.h"
 #include "framework/controls/LListBoxItem.h"
@@ -130,6 +131,7 @@ public:
         m_factory->RegisterControlClass(LCheckedListBox::ClassName, &LCheckedListBox::Create);
         m_factory->RegisterControlClass(LCheckedListBoxItem::ClassName, &LCheckedListBoxItem::Create);
         m_factory->RegisterControlClass(LCheckedComboBox::ClassName, &LCheckedComboBox::Create);
+        m_factory->RegisterControlClass(LComboSlider::ClassName, &LComboSlider::Create);
     }
 
     // The document's definitions, then one skin named "Test" holding the given SubControl elements.
