@@ -11,6 +11,7 @@
 #include "framework/controls/LLabel.h"
 #include "framework/controls/LListBox.h"
 #include "framework/controls/LListBoxItem.h"
+#include "framework/controls/LMultiColumnListBox.h"
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/controls/LSlider.h"
@@ -34,7 +35,7 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.CheckedListBox", &LCheckedListBox::Create, 99},
     {L"Framework.CheckedListBoxItem", &LCheckedListBoxItem::Create, 100},
     {L"Framework.ListBoxWithIcons", &LCheckedListBox::Create, 101},
-    {L"Framework.listbox2ColumnSortable", &LStandInControl::Create, 102},
+    {L"Framework.listbox2ColumnSortable", &LMultiColumnListBox::Create, 102},
     {L"Framework.ScrollBar", &LScrollbar::Create, 103},
     {L"Framework.ScrollChannel", &LPanel::Create, 104},
     {L"Framework.ComboBox", &LComboBox::Create, 105},

@@ -11,7 +11,8 @@ namespace Orvo
 
 LComboSlider::LComboSlider(LControl* parent, const StringW& name) : LDropDownControl(parent, name) {}
 
-RCPtr<LControl> LComboSlider::Create(const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor)
+RCPtr<LControl> LComboSlider::Create(const RCPtr<LControl>& parent,
+                                     const RCPtr<LControlDescriptor>& descriptor)
 {
     return LControl::Create<LComboSlider>(parent, descriptor);
 }
@@ -28,8 +29,8 @@ void LComboSlider::Initialize()
         ThrowNullPointer<std::runtime_error>("LComboSlider couldn't find slider", site);
     m_handler = MakeRC<LNotificationHandler<LComboSlider>>(this);
     CheckResult(m_handler->Register(&LComboSlider::OnSliderValueChange, m_slider, Nid::ValueChange), site);
-    CheckResult(m_handler->Register(&LComboSlider::OnPanelVisibility, m_panel, Nid::VisibilityConditionChange),
-                site);
+    CheckResult(
+        m_handler->Register(&LComboSlider::OnPanelVisibility, m_panel, Nid::VisibilityConditionChange), site);
     m_panel->SetVisible(false);
     m_slider->SetValue(GetValue());
     ValueChanged();
@@ -62,7 +63,8 @@ HRESULT LComboSlider::OpenOrClose(bool open)
             top = top->GetParent();
         const RCPtr<LControlDescriptor>& descriptor = m_panel->GetDescriptor();
         const LLayoutDescriptor& layout = *m_panel->GetLayout();
-        AxisPosition positionX = descriptor && descriptor->layout ? descriptor->layout->positionX : layout.positionX;
+        AxisPosition positionX =
+            descriptor && descriptor->layout ? descriptor->layout->positionX : layout.positionX;
         m_panel->SetLayout(positionX, layout.sizeX, layout.positionY, layout.sizeY);
         const double left = GetOriginInTopLevel().x + GetClientRect().x + m_panel->GetRect().x;
         const double overflow = left + m_panel->GetRect().width - top->GetRect().width;
@@ -82,7 +84,8 @@ void LComboSlider::ValueChanged()
     SetText(StringW::Format(L"%0.0f", GetScaledValue()));
 }
 
-HRESULT LComboSlider::OnSliderValueChange(LNotificationDistributor* /*sender*/, LNotification* /*notification*/)
+HRESULT LComboSlider::OnSliderValueChange(LNotificationDistributor* /*sender*/,
+                                          LNotification* /*notification*/)
 {
     SetValue(m_slider->GetValue());
     return S_FALSE;

@@ -10,6 +10,7 @@
 #include "framework/controls/LLabel.h"
 #include "framework/controls/LListBox.h"
 #include "framework/controls/LListBoxItem.h"
+#include "framework/controls/LMultiColumnListBox.h"
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/notification/KeyCode.h"
@@ -132,6 +133,8 @@ public:
         m_factory->RegisterControlClass(LCheckedListBoxItem::ClassName, &LCheckedListBoxItem::Create);
         m_factory->RegisterControlClass(LCheckedComboBox::ClassName, &LCheckedComboBox::Create);
         m_factory->RegisterControlClass(LComboSlider::ClassName, &LComboSlider::Create);
+        m_factory->RegisterControlClass(LMultiColumnListBox::ClassName, &LMultiColumnListBox::Create);
+        m_factory->RegisterControlClass(LListBox::NoScrollClassName, &LListBox::Create);
     }
 
     // The document's definitions, then one skin named "Test" holding the given SubControl elements.
