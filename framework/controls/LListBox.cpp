@@ -46,6 +46,12 @@ bool IsInside(const PointD& point, const RectD& rect)
            point.y < rect.y + rect.height;
 }
 
+LControlFactory* HostFactory()
+{
+    const IControlHost* host = IControlHost::GetCurrent();
+    return host != nullptr ? host->GetHostFactory() : nullptr;
+}
+
 ThrowSite RegisterSite()
 {
     return {"Orvo::LListBox::GrowPool", "Controls\\ListBox", 0};
@@ -138,13 +144,45 @@ std::int32_t LListBox::GetPoolIndexOf(const LControl* control) const
     return found != m_pool.end() ? static_cast<std::int32_t>(found - m_pool.begin()) : -1;
 }
 
+// The template stamped out as pool entry number (1-based): docked in Y, so that it stays in place
+// while the rows scroll under it, directly below the entry before it.
+RCPtr<LControlDescriptor> LListBox::MakeItemDescriptor(const LControlFactory& factory,
+                                                       std::int32_t number) const
+{
+    const RCPtr<LLayoutDescriptor> layout = MakeRC<LLayoutDescriptor>(*m_template->layout);
+    layout->dockedY = true;
+    layout->positionY = {
+        0.0f, PositionReference::ClientArea, {}, 0.0f, static_cast<double>((number - 1) * m_rowHeight)};
+    layout->textOverflowX = LLayoutDescriptor::TextOverflow::Clip;
+    layout->visible = true;
+    return factory.CloneControlDescriptor(*m_template, layout, StringW::Format(L"ItemControl%d", number));
+}
+
+// A new skin brings a new template: it is measured again and every pool entry takes it on.
+void LListBox::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
+{
+    LScrollView::ApplyDescriptor(descriptor);
+    if (!IsCreated())
+        return;
+    LControl* templateControl = FindChild(TemplateName);
+    LControlFactory* factory = HostFactory();
+    if (templateControl == nullptr || factory == nullptr)
+        return;
+    m_template = templateControl->GetDescriptor();
+    MeasureTemplate();
+    templateControl->SetVisible(false);
+    SetSteppedY(true, m_rowHeight);
+    for (std::int32_t i = 0; i < GetPoolSize(); ++i)
+        m_pool[static_cast<std::size_t>(i)]->ApplyDescriptor(MakeItemDescriptor(*factory, i + 1));
+    UpdateContent();
+}
+
 // One item control per row that the visible area can show, even in part.
 void LListBox::GrowPool()
 {
     if (!m_measured || !m_template || IsReapplying())
         return;
-    LControlFactory* factory =
-        IControlHost::GetCurrent() != nullptr ? IControlHost::GetCurrent()->GetHostFactory() : nullptr;
+    LControlFactory* factory = HostFactory();
     if (factory == nullptr)
         return;
     const double visible = GetViewClientRect().height;
@@ -152,15 +190,8 @@ void LListBox::GrowPool()
     while (GetPoolSize() < needed)
     {
         const std::int32_t number = GetPoolSize() + 1;
-        RCPtr<LLayoutDescriptor> layout = MakeRC<LLayoutDescriptor>(*m_template->layout);
-        layout->dockedY = true;
-        layout->positionY = {
-            0.0f, PositionReference::ClientArea, {}, 0.0f, static_cast<double>((number - 1) * m_rowHeight)};
-        layout->textOverflowX = LLayoutDescriptor::TextOverflow::Clip;
-        layout->visible = true;
-        const RCPtr<LControlDescriptor> descriptor =
-            factory->CloneControlDescriptor(*m_template, layout, StringW::Format(L"ItemControl%d", number));
-        const RCPtr<LControl> created = factory->CreateControl(RCPtr<LControl>(this), descriptor);
+        const RCPtr<LControl> created =
+            factory->CreateControl(RCPtr<LControl>(this), MakeItemDescriptor(*factory, number));
         auto* item = dynamic_cast<LListBoxItem*>(created.Get());
         if (item == nullptr)
         {

@@ -11,6 +11,7 @@
 namespace Orvo
 {
 
+class LControlFactory;
 class LListBoxItem;
 
 // A vertical list of text rows with single, multiple or extended selection, a caret for the
@@ -85,6 +86,7 @@ public:
 
     // --- Overrides -----------------------------------------------------------------------------
     bool SetVisible(bool visible) override;
+    void ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor) override;
     HRESULT SetScrollOffset(const PointD& offset) override;
     HRESULT OnKey(LKeyParam* key) override;
     HRESULT Receive(LNotificationDistributor* sender, LNotification* notification) override;
@@ -128,6 +130,7 @@ private:
                             const wchar_t* identifier);
     void MeasureTemplate();
     void GrowPool();
+    RCPtr<LControlDescriptor> MakeItemDescriptor(const LControlFactory& factory, std::int32_t number) const;
     void ShowTopRow();
     void UpdateContent();
     void FitDropDownHeight();

@@ -113,7 +113,8 @@ void LMultiColumnListBox::CopySelection(const LListBox& source)
     {
         if (column == &source)
             continue;
-        const CAutoNotificationDisabler<LMultiColumnListBox> quiet(m_handler.Get(), column, Nid::SelectionChange);
+        const CAutoNotificationDisabler<LMultiColumnListBox> quiet(m_handler.Get(), column,
+                                                                   Nid::SelectionChange);
         if (column->GetSelectedRows() == rows)
             continue;
         column->DeselectAll();
@@ -122,7 +123,8 @@ void LMultiColumnListBox::CopySelection(const LListBox& source)
     }
 }
 
-HRESULT LMultiColumnListBox::OnColumnSelection(LNotificationDistributor* sender, LNotification* /*notification*/)
+HRESULT LMultiColumnListBox::OnColumnSelection(LNotificationDistributor* sender,
+                                               LNotification* /*notification*/)
 {
     const auto* source = dynamic_cast<LListBox*>(sender);
     if (source == nullptr)
@@ -162,13 +164,15 @@ HRESULT LMultiColumnListBox::OnColumnHover(LNotificationDistributor* sender, LNo
     return S_FALSE;
 }
 
-HRESULT LMultiColumnListBox::OnColumnItemEvent(LNotificationDistributor* /*sender*/, LNotification* notification)
+HRESULT LMultiColumnListBox::OnColumnItemEvent(LNotificationDistributor* /*sender*/,
+                                               LNotification* notification)
 {
     SendNotification(notification->GetIdentifier());
     return S_FALSE;
 }
 
-HRESULT LMultiColumnListBox::OnFirstColumnScroll(LNotificationDistributor* sender, LNotification* /*notification*/)
+HRESULT LMultiColumnListBox::OnFirstColumnScroll(LNotificationDistributor* sender,
+                                                 LNotification* /*notification*/)
 {
     const auto* column = dynamic_cast<LListBox*>(sender);
     if (column != nullptr)
@@ -176,7 +180,8 @@ HRESULT LMultiColumnListBox::OnFirstColumnScroll(LNotificationDistributor* sende
     return S_FALSE;
 }
 
-HRESULT LMultiColumnListBox::OnFirstColumnExtent(LNotificationDistributor* sender, LNotification* /*notification*/)
+HRESULT LMultiColumnListBox::OnFirstColumnExtent(LNotificationDistributor* sender,
+                                                 LNotification* /*notification*/)
 {
     const auto* column = dynamic_cast<LListBox*>(sender);
     if (column == nullptr)
@@ -202,7 +207,8 @@ void LMultiColumnListBox::PerformSort(std::int32_t column)
     const RCPtr<LMultiColumnListBox> protector(this);
     for (LListBox* each : m_columns)
     {
-        const CAutoNotificationDisabler<LMultiColumnListBox> quiet(m_handler.Get(), each, Nid::SelectionChange);
+        const CAutoNotificationDisabler<LMultiColumnListBox> quiet(m_handler.Get(), each,
+                                                                   Nid::SelectionChange);
         each->DeselectAll();
     }
     const bool ascending = IsAscending(column);
@@ -218,7 +224,8 @@ void LMultiColumnListBox::PerformSort(std::int32_t column)
     // The rows move by swaps: where[r] is the place row r now has.
     for (LListBox* each : m_columns)
     {
-        const CAutoNotificationDisabler<LMultiColumnListBox> quiet(m_handler.Get(), each, Nid::SelectionChange);
+        const CAutoNotificationDisabler<LMultiColumnListBox> quiet(m_handler.Get(), each,
+                                                                   Nid::SelectionChange);
         std::vector<std::int32_t> at(order.size());
         std::iota(at.begin(), at.end(), 0);
         std::vector<std::int32_t> where = at;

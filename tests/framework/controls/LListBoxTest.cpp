@@ -224,5 +224,25 @@ TEST_F(LListBoxTest, PoolItemsPastTheLastRowAreDisabledAndEmpty)
     EXPECT_EQ(ControlsTestHost::ShownSlot(spare), LListBoxItem::DisabledLook);
 }
 
+TEST_F(LListBoxTest, AReappliedSkinKeepsTheRowsAndGivesThePoolTheNewTemplate)
+{
+    CreateList(10);
+    m_list->SelectRange(5, 5, true);
+    LListBoxItem* first = m_list->GetPoolItem(0);
+    std::string skin = ListBoxXml("list", 100, 64);
+    const std::string rowHeight = "YSizeAbs=\"16\"";
+    skin.replace(skin.find(rowHeight), rowHeight.size(), "YSizeAbs=\"32\"");
+    LoadControls("<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">" + skin +
+                 "</SubControl>");
+    ASSERT_EQ(m_factory->ReapplyDescriptor(m_top.Get()), S_OK);
+    EXPECT_EQ(m_list->GetRowHeight(), 32);
+    EXPECT_EQ(m_list->GetItemCount(), 10);
+    EXPECT_EQ(m_list->GetSelectedRows(), Rows{5});
+    EXPECT_EQ(m_list->GetPoolItem(0), first);
+    EXPECT_EQ(first->GetRect().height, 32.0);
+    EXPECT_EQ(m_list->GetPoolItem(1)->GetRect().y - first->GetRect().y, 32.0);
+    EXPECT_EQ(m_list->GetContentHeight(), 320.0);
+}
+
 } // namespace
 } // namespace Orvo

@@ -26,15 +26,17 @@ std::string Column(int number, int x)
     return "<SubControl Class=\"Framework.listboxNoScroll\" Name=\"" + name + "\" XPositionAbs=\"" +
            std::to_string(x) + "\" YPositionAbs=\"20\" XSizeAbs=\"60\" YSizeAbs=\"64\"><Skin Name=\"" + name +
            "\" LookList=\"Label.NoText\"/><SubControl Class=\"Framework.ListBoxItem\" Name=\"templateItem\" "
-           "XSizeToControl=\"Client\" XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"16\"><Skin Name=\"templateItem\" "
+           "XSizeToControl=\"Client\" XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"16\"><Skin "
+           "Name=\"templateItem\" "
            "LookList=\"Button\"/></SubControl></SubControl>";
 }
 
 std::string Header(int number, int x)
 {
     const std::string name = "buttonColumnHeader" + std::to_string(number);
-    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" XPositionAbs=\"" + std::to_string(x) +
-           "\" XSizeAbs=\"60\" YSizeAbs=\"20\"><Skin Name=\"" + name + "\" LookList=\"Button\"/></SubControl>";
+    return "<SubControl Class=\"Framework.Button\" Name=\"" + name + "\" XPositionAbs=\"" +
+           std::to_string(x) + "\" XSizeAbs=\"60\" YSizeAbs=\"20\"><Skin Name=\"" + name +
+           "\" LookList=\"Button\"/></SubControl>";
 }
 
 class LMultiColumnListBoxTest : public ControlsTestHost
@@ -46,7 +48,8 @@ protected:
                  "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"200\">"
                  "<SubControl Class=\"Framework.listbox2ColumnSortable\" Name=\"table\" XSizeAbs=\"120\" "
                  "YSizeAbs=\"84\"><Skin Name=\"table\" LookList=\"Label.NoText\"/>" +
-                     Header(1, 0) + Header(2, 60) + Column(1, 0) + Column(2, 60) + "</SubControl></SubControl>");
+                     Header(1, 0) + Header(2, 60) + Column(1, 0) + Column(2, 60) +
+                     "</SubControl></SubControl>");
         m_top = CreateTopLevel(L"top");
         ASSERT_TRUE(m_top);
         m_table = m_top->FindChild<LMultiColumnListBox>(L"table");
