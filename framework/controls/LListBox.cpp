@@ -73,13 +73,44 @@ void LListBox::Initialize()
     if (LControl* templateControl = FindChild(TemplateName))
     {
         m_template = templateControl->GetDescriptor();
-        MeasureTemplate();
+        Measure(*templateControl);
         templateControl->SetVisible(false);
         SetSteppedY(true, m_rowHeight);
         if (const RCPtr<LStringTable>& table = GetStringTable())
             LoadItems(*table);
     }
+    else
+        AdoptStaticItems();
     UpdateContent();
+}
+
+// Without a template the skin's own children "item1", "item2", ... are the rows, each its own
+// item control.
+void LListBox::AdoptStaticItems()
+{
+    for (std::int32_t number = 1;; ++number)
+    {
+        auto* item = FindChild<LListBoxItem>(StringW::Format(L"item%d", number));
+        if (item == nullptr)
+            return;
+        if (m_pool.empty())
+            Measure(*item);
+        m_items.push_back(Item{item->GetLabel()});
+        AdoptItemControl(*item);
+    }
+}
+
+void LListBox::AdoptItemControl(LListBoxItem& item)
+{
+    for (const auto& [method, identifier] :
+         {std::pair{&LListBox::OnItemMouseDown, Nid::MouseDown},
+          std::pair{&LListBox::OnItemLeftDrag, Nid::LeftDragConditionChange},
+          std::pair{&LListBox::OnItemHover, Nid::HoverConditionChange}})
+        CheckResult(m_handler->Register(method, &item, identifier), RegisterSite());
+    item.SetDropDown(m_dropDown);
+    item.SetItemDragThreshold(m_itemDragThreshold);
+    m_pool.push_back(&item);
+    ItemControlCreated(item);
 }
 
 HRESULT LListBox::Receive(LNotificationDistributor* sender, LNotification* notification)
@@ -91,19 +122,16 @@ HRESULT LListBox::Receive(LNotificationDistributor* sender, LNotification* notif
 }
 
 // Empty text gives the base width, a text with ascenders and descenders the row height.
-void LListBox::MeasureTemplate()
+void LListBox::Measure(LControl& control)
 {
-    LControl* templateControl = FindChild(TemplateName);
-    if (templateControl == nullptr)
-        return;
-    const StringW label = templateControl->GetLabel();
-    templateControl->SetText(StringW());
-    m_baseWidth = static_cast<std::int32_t>(RoundHalfAway(templateControl->GetRect().width));
-    templateControl->SetText(MeasureText);
-    m_rowHeight = static_cast<std::int32_t>(RoundHalfAway(templateControl->GetRect().height));
+    const StringW label = control.GetLabel();
+    control.SetText(StringW());
+    m_baseWidth = static_cast<std::int32_t>(RoundHalfAway(control.GetRect().width));
+    control.SetText(MeasureText);
+    m_rowHeight = static_cast<std::int32_t>(RoundHalfAway(control.GetRect().height));
     if (m_rowHeight < 1)
         m_rowHeight = DefaultRowHeight;
-    templateControl->SetText(label);
+    control.SetText(label);
     m_measured = true;
     FitDropDownHeight();
 }
@@ -169,7 +197,7 @@ void LListBox::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
     if (templateControl == nullptr || factory == nullptr)
         return;
     m_template = templateControl->GetDescriptor();
-    MeasureTemplate();
+    Measure(*templateControl);
     templateControl->SetVisible(false);
     SetSteppedY(true, m_rowHeight);
     for (std::int32_t i = 0; i < GetPoolSize(); ++i)
@@ -199,15 +227,7 @@ void LListBox::GrowPool()
                 RemoveChild(created.Get());
             return;
         }
-        for (const auto& [method, identifier] :
-             {std::pair{&LListBox::OnItemMouseDown, Nid::MouseDown},
-              std::pair{&LListBox::OnItemLeftDrag, Nid::LeftDragConditionChange},
-              std::pair{&LListBox::OnItemHover, Nid::HoverConditionChange}})
-            CheckResult(m_handler->Register(method, item, identifier), RegisterSite());
-        item->SetDropDown(m_dropDown);
-        item->SetItemDragThreshold(m_itemDragThreshold);
-        m_pool.push_back(item);
-        ItemControlCreated(*item);
+        AdoptItemControl(*item);
         RefreshRow(m_topRow + number - 1);
     }
 }
@@ -276,6 +296,9 @@ HRESULT LListBox::SetScrollOffset(const PointD& offset)
 // The pool stays in place; which rows it shows follows the offset.
 void LListBox::ShowTopRow()
 {
+    // Static rows scroll as the children they are.
+    if (!m_template)
+        return;
     const std::int32_t step = m_rowHeight > 0 ? m_rowHeight : 1;
     const auto top = static_cast<std::int32_t>(std::trunc(GetScrollOffset().y / step));
     if (top == m_topRow)

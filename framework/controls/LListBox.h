@@ -128,7 +128,10 @@ private:
     HRESULT OnItemLeftDrag(LNotificationDistributor* sender, LNotification* notification);
     void SendItemConditions(LNotificationDistributor* sender, LNotification* notification,
                             const wchar_t* identifier);
-    void MeasureTemplate();
+    // Base width and row height from an item control with an empty and with a tall text.
+    void Measure(LControl& control);
+    void AdoptStaticItems();
+    void AdoptItemControl(LListBoxItem& item);
     void GrowPool();
     RCPtr<LControlDescriptor> MakeItemDescriptor(const LControlFactory& factory, std::int32_t number) const;
     void ShowTopRow();

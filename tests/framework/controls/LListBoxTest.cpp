@@ -244,5 +244,38 @@ TEST_F(LListBoxTest, AReappliedSkinKeepsTheRowsAndGivesThePoolTheNewTemplate)
     EXPECT_EQ(m_list->GetContentHeight(), 320.0);
 }
 
+// Without a template, the skin's "item1", "item2", ... are the rows and their own item controls.
+TEST_F(LListBoxTest, StaticItemsAreTheRows)
+{
+    const auto item = [](int number, int y)
+    {
+        const std::string name = "item" + std::to_string(number);
+        return "<SubControl Class=\"Framework.ListBoxItem\" Name=\"" + name + "\" YPositionAbs=\"" +
+               std::to_string(y) + "\" XSizeAbs=\"100\" YSizeAbs=\"20\"><Skin Name=\"" + name +
+               "\" LookList=\"Button\"/></SubControl>";
+    };
+    const std::string labels = "<Root><StringTable ID=\"Framework.ListBox|item1\"><String ID=\"LABEL\">"
+                               "<Locale LCID=\"9\">one</Locale></String></StringTable><StringTable "
+                               "ID=\"Framework.ListBox|item2\"><String ID=\"LABEL\"><Locale LCID=\"9\">two"
+                               "</Locale></String></StringTable></Root>";
+    std::int32_t matches = 0;
+    ASSERT_EQ(m_factory->LoadStringTablesFromMemory(Orvo::Test::Bytes(labels), L"t.xml", 9, matches), S_OK);
+    LoadSkin(ControlLookDefinitions(),
+             "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">"
+             "<SubControl Class=\"Framework.ListBox\" Name=\"list\" XSizeAbs=\"100\" YSizeAbs=\"100\"><Skin "
+             "Name=\"list\" LookList=\"Label.NoText\"/>" +
+                 item(1, 0) + item(2, 20) + item(4, 40) + "</SubControl></SubControl>");
+    m_top = CreateTopLevel(L"top");
+    ASSERT_TRUE(m_top);
+    m_list = m_top->FindChild<LListBox>(L"list");
+    ASSERT_NE(m_list, nullptr);
+    ASSERT_EQ(m_list->GetItemCount(), 2) << "the numbering stops at the first missing item";
+    EXPECT_EQ(m_list->GetItemText(1), L"two");
+    EXPECT_EQ(m_list->GetRowHeight(), 20);
+    EXPECT_EQ(m_list->GetPoolItem(0), m_list->FindChild(L"item1"));
+    Click(1);
+    EXPECT_EQ(m_list->GetSelectedRows(), Rows{1});
+}
+
 } // namespace
 } // namespace Orvo
