@@ -3,6 +3,7 @@
 #include "framework/controlbase/IRootWindow.h"
 #include "framework/controls/LListBox.h"
 #include "framework/notification/KeyCode.h"
+#include "framework/notification/LNotification.h"
 #include "framework/notification/NotificationIds.h"
 #include "framework/notification/NotificationParams.h"
 #include "framework/platform/InputCodes.h"
@@ -50,6 +51,16 @@ void LComboBox::Initialize()
                 InitializeSite(2));
     CheckResult(m_handler->Register(&LComboBox::OnItemActivated, m_listBox, Nid::ItemActivated),
                 InitializeSite(3));
+    m_textBox = FindChild(L"textBox");
+    if (m_textBox != nullptr)
+    {
+        for (const auto& [method, identifier] :
+             {std::pair{&LComboBox::OnTextForwarded, Nid::TextboxValidating},
+              std::pair{&LComboBox::OnTextValidated, Nid::TextboxValidated},
+              std::pair{&LComboBox::OnTextForwarded, Nid::TextboxTextChange},
+              std::pair{&LComboBox::OnTextFocus, Nid::HasFocusConditionChange}})
+            CheckResult(m_handler->Register(method, m_textBox, identifier), InitializeSite(4));
+    }
     m_listBox->SetDropDownMode(true);
     m_listBox->SetVisible(false);
     if (const RCPtr<LStringTable>& table = GetStringTable())
@@ -216,6 +227,8 @@ std::int32_t LComboBox::SetSelection(std::int32_t index)
         return -1;
     }
     LControl::SetText(m_listBox->GetItemText(index));
+    if (m_textBox != nullptr)
+        m_textBox->SetText(m_listBox->GetItemText(index));
     const std::int32_t previous = std::exchange(m_selection, index);
     if (index != previous)
         SendNotification(Nid::SelectionChange);
@@ -272,6 +285,35 @@ HRESULT LComboBox::OnListVisibility(LNotificationDistributor* /*sender*/, LNotif
 HRESULT LComboBox::OnItemActivated(LNotificationDistributor* /*sender*/, LNotification* /*notification*/)
 {
     SetSelection(m_listBox->GetCaretRow());
+    return S_FALSE;
+}
+
+// A validated text selects the first row that reads the same, in any case.
+HRESULT LComboBox::OnTextValidated(LNotificationDistributor* /*sender*/, LNotification* notification)
+{
+    const RCPtr<LComboBox> protector(this);
+    const auto* validation = notification->GetParameterAs<LTextValidationParams>();
+    std::int32_t found = -1;
+    for (std::int32_t row = 0; validation != nullptr && row < m_listBox->GetItemCount() && found < 0; ++row)
+    {
+        if (m_listBox->GetItemText(row).CompareNoCase(validation->text) == 0)
+            found = row;
+    }
+    SetSelection(found);
+    SendNotification(Nid::TextboxValidated, notification->GetParameter());
+    return S_FALSE;
+}
+
+HRESULT LComboBox::OnTextForwarded(LNotificationDistributor* /*sender*/, LNotification* notification)
+{
+    SendNotification(notification->GetIdentifier(), notification->GetParameter());
+    return S_FALSE;
+}
+
+HRESULT LComboBox::OnTextFocus(LNotificationDistributor* /*sender*/, LNotification* /*notification*/)
+{
+    if (m_textBox->HasFocus() && IsOpen())
+        OpenOrClose(false);
     return S_FALSE;
 }
 

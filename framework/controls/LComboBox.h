@@ -27,6 +27,8 @@ public:
     static RCPtr<LControl> Create(const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor);
 
     LListBox* GetListBox() const { return m_listBox; }
+    // The editable text of "Framework.ComboTextBox" skins, or null.
+    LControl* GetTextBox() const { return m_textBox; }
     std::int32_t GetSelection() const { return m_selection; }
     // The current selection afterwards; -1 clears the list's selection without a notification.
     virtual std::int32_t SetSelection(std::int32_t index);
@@ -48,6 +50,9 @@ protected:
 private:
     HRESULT OnListVisibility(LNotificationDistributor* sender, LNotification* notification);
     HRESULT OnItemActivated(LNotificationDistributor* sender, LNotification* notification);
+    HRESULT OnTextValidated(LNotificationDistributor* sender, LNotification* notification);
+    HRESULT OnTextForwarded(LNotificationDistributor* sender, LNotification* notification);
+    HRESULT OnTextFocus(LNotificationDistributor* sender, LNotification* notification);
     void Open();
     // Rounds the list's height limits and a positive height to whole rows.
     void RoundToRows();
@@ -55,6 +60,7 @@ private:
 
     // Found at initialise; the combo box owns it as a child.
     LListBox* m_listBox = nullptr;
+    LControl* m_textBox = nullptr;
     std::int32_t m_selection = -1;
     std::int32_t m_initialSelection = 0;
     RCPtr<LNotificationHandler<LComboBox>> m_handler;

@@ -192,6 +192,40 @@ TEST_F(LComboBoxTest, DraggingFromTheFaceOntoARowAndReleasingPicksIt)
     EXPECT_EQ(m_combo->GetLabel(), L"row2");
 }
 
+// "Framework.ComboTextBox" skins add a text box: its validated text picks a row in any case, and
+// its notifications are sent on.
+TEST_F(LComboBoxTest, AComboTextBoxFollowsItsTextBox)
+{
+    LoadSkin(ControlLookDefinitions() + ListLookDefinitions(),
+             "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">"
+             "<SubControl Class=\"Framework.ComboBox\" Name=\"combo\" XSizeAbs=\"100\" YSizeAbs=\"20\">"
+             "<Skin Name=\"combo\" LookList=\"Button\"/><SubControl Class=\"Test.Control\" Name=\"textBox\" "
+             "XSizeAbs=\"80\" YSizeAbs=\"20\"/>" +
+                 ListBoxXml("listBox", 100, 40,
+                            "IsVisible=\"False\" YPositionToControl=\"Parent\" YPositionRel=\"1\"") +
+                 "</SubControl></SubControl>");
+    m_top = CreateTopLevel(L"top");
+    ASSERT_TRUE(m_top);
+    m_combo = m_top->FindChild<LComboBox>(L"combo");
+    ASSERT_NE(m_combo, nullptr);
+    ASSERT_NE(m_combo->GetTextBox(), nullptr);
+    m_combo->GetListBox()->SetItemCount(2);
+    m_combo->GetListBox()->SetItemText(0, L"Internal");
+    m_combo->GetListBox()->SetItemText(1, L"External");
+    m_log->Listen(*m_combo, {Nid::SelectionChange, Nid::TextboxValidated, Nid::TextboxTextChange});
+    m_combo->SetSelection(0);
+    EXPECT_EQ(m_combo->GetTextBox()->GetLabel(), L"Internal");
+    m_log->Take();
+    LControl& text = *m_combo->GetTextBox();
+    text.SendNotification(Nid::TextboxTextChange);
+    text.SendNotification(Nid::TextboxValidated, MakeRC<LTextValidationParams>(L"EXTERNAL").Get());
+    EXPECT_EQ(m_combo->GetSelection(), 1);
+    EXPECT_EQ(m_log->Take(), (Strings{"combo:NID_TEXTBOX_TEXT_CHANGE", "combo:NID_SELECTION_CHANGE",
+                                      "combo:NID_TEXTBOX_VALIDATED"}));
+    text.SendNotification(Nid::TextboxValidated, MakeRC<LTextValidationParams>(L"none").Get());
+    EXPECT_EQ(m_combo->GetSelection(), -1);
+}
+
 // Rows from the string tables: a combo box's "ITEM." entries with "INITIAL_SELECTED_INDEX", and
 // a list box's entries with a gap.
 TEST_F(LComboBoxTest, RowsComeFromTheStringTableAndTheInitialIndexSelectsOne)
