@@ -11,6 +11,8 @@
 #include "framework/notification/NotificationIds.h"
 #include "framework/notification/NotificationParams.h"
 #include "framework/platform/InputCodes.h"
+#include "framework/renderer/LFont.h"
+#include "framework/renderer/LMeasurementRenderer.h"
 #include "framework/utilities/Exception.h"
 
 #include <algorithm>
@@ -266,13 +268,64 @@ void LListBox::RefreshAll()
         RefreshItemControl(*m_pool[static_cast<std::size_t>(i)], m_topRow + i);
 }
 
+bool LListBox::SizesToRows() const
+{
+    return !m_template || (m_template->layout && m_template->layout->sizeX.reference == SizeReference::Self);
+}
+
+std::int32_t LListBox::GetRowWidth(std::int32_t index) const
+{
+    LMeasurementRenderer* measurer = LFont::GetMeasurementRenderer();
+    const LControl* sample =
+        !m_pool.empty() ? static_cast<const LControl*>(m_pool.front()) : FindChild(TemplateName);
+    if (!IsRow(index) || measurer == nullptr || sample == nullptr)
+        return m_baseWidth;
+    RectF extent;
+    measurer->MeasureText(extent, GetItemText(index), sample->GetFont());
+    return m_baseWidth + static_cast<std::int32_t>(RoundHalfAway(extent.width));
+}
+
+// Rows that size the list: the content is as wide as the widest row, and an expanding template
+// makes the list itself that wide.
+void LListBox::FitWidthToRows()
+{
+    std::int32_t widest = 0;
+    for (std::int32_t row = 0; row < GetItemCount(); ++row)
+        widest = std::max(widest, GetRowWidth(row));
+    const bool changed = widest != m_widestRow;
+    m_widestRow = widest;
+    if (changed && m_template && m_template->layout->textOverflowX == LLayoutDescriptor::TextOverflow::Expand)
+    {
+        const double nonClient = GetRect().width - LControl::GetClientRect().width;
+        const double bar = IsVerticalBarShown() ? GetBarThicknessX() : 0.0;
+        ControlAxis::SetExtent(*this, true, widest + nonClient + bar);
+    }
+}
+
+// The item controls are as wide as the widest row, centred in the client area.
+void LListBox::CentreItems()
+{
+    for (LListBoxItem* item : m_pool)
+    {
+        const LLayoutDescriptor& layout = *item->GetLayout();
+        item->SetLayout({0.5f, PositionReference::ClientArea, {}, 0.5f, 0.0},
+                        {SizeReference::Self, {}, 0.0f, static_cast<double>(m_widestRow)}, layout.positionY,
+                        layout.sizeY);
+    }
+}
+
 void LListBox::UpdateContent()
 {
     if (!m_handler)
         return;
     FitDropDownHeight();
-    SetContentSize(0.0, GetTotalRowsHeight());
+    const bool sized = SizesToRows();
+    if (sized)
+        FitWidthToRows();
+    SetContentSize(sized ? m_widestRow : 0.0, GetTotalRowsHeight());
     GrowPool();
+    if (sized && m_template)
+        CentreItems();
     RefreshAll();
 }
 
@@ -379,7 +432,10 @@ HRESULT LListBox::SetItemText(std::int32_t index, const StringW& text)
     if (!IsRow(index))
         return S_FALSE;
     m_items[static_cast<std::size_t>(index)].text = text;
-    RefreshRow(index);
+    if (SizesToRows())
+        UpdateContent();
+    else
+        RefreshRow(index);
     return S_OK;
 }
 
@@ -394,7 +450,7 @@ HRESULT LListBox::SetHighlight(std::int32_t index, bool highlight)
         return S_OK;
     m_items[static_cast<std::size_t>(index)].highlight = highlight;
     RefreshRow(index);
-    return S_FALSE;
+    return S_OK;
 }
 
 HRESULT LListBox::SetSeparator(std::int32_t index, bool separator)
@@ -403,7 +459,7 @@ HRESULT LListBox::SetSeparator(std::int32_t index, bool separator)
         return S_OK;
     m_items[static_cast<std::size_t>(index)].separator = separator;
     RefreshRow(index);
-    return S_FALSE;
+    return S_OK;
 }
 
 void LListBox::SwapRows(std::int32_t first, std::int32_t second)

@@ -43,6 +43,7 @@ public:
     // S_FALSE for an index past the end.
     virtual HRESULT SetItemText(std::int32_t index, const StringW& text);
     StringW GetItemText(std::int32_t index) const;
+    // S_OK, also for an index past the end, which changes nothing.
     virtual HRESULT SetHighlight(std::int32_t index, bool highlight);
     virtual HRESULT SetSeparator(std::int32_t index, bool separator);
     virtual void SwapRows(std::int32_t first, std::int32_t second);
@@ -71,6 +72,9 @@ public:
     std::int32_t GetTopRow() const { return m_topRow; }
     std::int32_t GetRowHeight() const { return m_rowHeight; }
     double GetTotalRowsHeight() const { return static_cast<double>(GetItemCount()) * m_rowHeight; }
+    // The base width plus the row's text measured in the item controls' font.
+    std::int32_t GetRowWidth(std::int32_t index) const;
+    std::int32_t GetWidestRow() const { return m_widestRow; }
     // In the list box's own coordinates; -1 outside the client area or below the rows.
     std::int32_t GetRowAtPoint(const PointD& point) const;
     // The row's item control rectangle in the list's client area, empty when it is not shown.
@@ -137,6 +141,10 @@ private:
     void ShowTopRow();
     void UpdateContent();
     void FitDropDownHeight();
+    // No template, or one whose width is its own: the rows' texts decide the content width.
+    bool SizesToRows() const;
+    void FitWidthToRows();
+    void CentreItems();
     // Sets a row's selection value; true when it crossed the selected threshold.
     bool SetItemValue(std::int32_t index, double value);
     void ReportSelection(bool changed);
@@ -153,6 +161,7 @@ private:
     RCPtr<LControlDescriptor> m_template;
     std::int32_t m_rowHeight = DefaultRowHeight;
     std::int32_t m_baseWidth = 0;
+    std::int32_t m_widestRow = 0;
     std::int32_t m_anchorRow = -1;
     std::int32_t m_caretRow = -1;
     bool m_multipleSelection = false;

@@ -244,6 +244,69 @@ TEST_F(LListBoxTest, AReappliedSkinKeepsTheRowsAndGivesThePoolTheNewTemplate)
     EXPECT_EQ(m_list->GetContentHeight(), 320.0);
 }
 
+// A template as wide as itself makes the rows decide: the content is as wide as the widest row,
+// the item controls are that wide and centred, and an expanding template widens the list.
+TEST_F(LListBoxTest, ATemplateOfItsOwnWidthSizesTheContentToTheWidestRow)
+{
+    std::string skin = ListBoxXml("list", 200, 64);
+    const std::string width = "XSizeToControl=\"Client\" XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"16\"";
+    skin.replace(skin.find(width), width.size(),
+                 "XSizeAbs=\"10\" YSizeAbs=\"16\" TextOverflowXType=\"Expand\"");
+    LoadSkin(ControlLookDefinitions(),
+             "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">" + skin +
+                 "</SubControl>");
+    m_top = CreateTopLevel(L"top");
+    m_list = m_top->FindChild<LListBox>(L"list");
+    ASSERT_NE(m_list, nullptr);
+    m_list->SetItemCount(2);
+    m_list->SetItemText(0, L"ab");
+    m_list->SetItemText(1, L"abcdefgh");
+    const std::int32_t widest = m_list->GetRowWidth(1);
+    EXPECT_GT(widest, m_list->GetRowWidth(0));
+    EXPECT_EQ(m_list->GetWidestRow(), widest);
+    EXPECT_EQ(m_list->GetContentWidth(), widest);
+    EXPECT_EQ(m_list->GetRect().width, widest) << "expanded to the widest row, no bar shown";
+    const LListBoxItem& item = *m_list->GetPoolItem(0);
+    EXPECT_EQ(item.GetRect().width, widest);
+    EXPECT_EQ(item.GetRect().x, (m_list->GetClientRect().width - widest) / 2);
+}
+
+TEST_F(LListBoxTest, TheRowHeightIsTheTemplatesMeasuredHeightOr14)
+{
+    struct Case
+    {
+        std::string size;
+        std::int32_t rowHeight;
+    };
+    for (const Case& c : {Case{"YSizeAbs=\"0\" YMinSizeAbs=\"16\"", 16}, Case{"YSizeAbs=\"0\"", 14},
+                          Case{"YSizeAbs=\"21\"", 21}})
+    {
+        std::string skin = ListBoxXml("list", 100, 64);
+        const std::string height = "YSizeAbs=\"16\"";
+        skin.replace(skin.find(height), height.size(), c.size);
+        LoadSkin(ControlLookDefinitions(),
+                 "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">" + skin +
+                     "</SubControl>");
+        m_top = CreateTopLevel(L"top");
+        m_list = m_top->FindChild<LListBox>(L"list");
+        ASSERT_NE(m_list, nullptr);
+        EXPECT_EQ(m_list->GetRowHeight(), c.rowHeight) << c.size;
+    }
+}
+
+TEST_F(LListBoxTest, HighlightAndSeparatorShowOnTheRowsItemControl)
+{
+    CreateList(10);
+    EXPECT_EQ(m_list->SetHighlight(1, true), S_OK);
+    EXPECT_EQ(m_list->SetSeparator(2, true), S_OK);
+    EXPECT_EQ(m_list->SetHighlight(10, true), S_OK);
+    m_list->SelectRange(1, 1, true);
+    EXPECT_EQ(ControlsTestHost::ShownSlot(*m_list->GetPoolItem(1)),
+              LListBoxItem::HighlightOffset + LListBoxItem::SelectedOffset);
+    EXPECT_EQ(ControlsTestHost::ShownSlot(*m_list->GetPoolItem(2)), LListBoxItem::SeparatorLook);
+    EXPECT_TRUE(m_list->GetPoolItem(2)->GetLabel().IsEmpty());
+}
+
 // Without a template, the skin's "item1", "item2", ... are the rows and their own item controls.
 TEST_F(LListBoxTest, StaticItemsAreTheRows)
 {
