@@ -230,6 +230,12 @@ void LScrollView::UpdateBars()
     }
     m_horizontalShown = horizontalNeeded && m_horizontalBar != nullptr;
     m_verticalShown = verticalNeeded && m_verticalBar != nullptr;
+    // Bars that are not clipped to the client area are hidden when not needed, where a corner
+    // sizes the room for them and their own size stays.
+    if (m_horizontalBar != nullptr)
+        m_horizontalBar->SetVisible(horizontalNeeded);
+    if (m_verticalBar != nullptr)
+        m_verticalBar->SetVisible(verticalNeeded);
     if (m_horizontalBar != nullptr)
         SetBarRange(*m_horizontalBar, true);
     if (m_verticalBar != nullptr)

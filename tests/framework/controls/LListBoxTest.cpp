@@ -71,6 +71,7 @@ TEST_F(LListBoxTest, RowsAreMeasuredFromTheTemplateAndShownByAPoolOfTheVisibleRo
     EXPECT_EQ(m_list->GetPoolSize(), 4);
     EXPECT_EQ(m_list->GetContentHeight(), 160.0);
     ASSERT_TRUE(m_list->IsVerticalBarShown());
+    EXPECT_TRUE(m_list->GetVerticalBar()->IsVisible());
     // The bar lies beside the narrowed client area, inside the list.
     EXPECT_EQ(m_list->GetClientRect().width, 88.0);
     EXPECT_EQ(m_list->GetVerticalBar()->GetRect().x, 88.0);
@@ -218,6 +219,7 @@ TEST_F(LListBoxTest, DropDownModeSelectsSilentlyOnHoverAndActivatesOnRelease)
 TEST_F(LListBoxTest, PoolItemsPastTheLastRowAreDisabledAndEmpty)
 {
     CreateList(2);
+    EXPECT_FALSE(m_list->GetVerticalBar()->IsVisible()) << "a bar not needed is hidden";
     const LListBoxItem& spare = *m_list->GetPoolItem(3);
     EXPECT_FALSE(spare.IsEnabled());
     EXPECT_TRUE(spare.GetLabel().IsEmpty());
