@@ -149,11 +149,9 @@ void LComboBox::Open()
     const RCPtr<LControlDescriptor>& descriptor = list.GetDescriptor();
     const double maxD = descriptor && descriptor->layout ? descriptor->layout->maxY.absolute : 0.0;
     const double maxC = layout.maxY.absolute;
-    bool downwards = true;
-    if (maxC != 0.0 && maxD > 0.0 && (maxD <= below || maxD <= above))
-        downwards = maxD <= below;
-    else
-        downwards = content <= below || above <= below;
+    const bool downwards = maxC != 0.0 && maxD > 0.0 && (maxD <= below || maxD <= above)
+                               ? maxD <= below
+                               : content <= below || above <= below;
     const double space = downwards ? below : above;
     layout.maxY.absolute = maxD > 0.0 ? std::min(maxD, space) : (content <= space ? 0.0 : space);
 
@@ -165,7 +163,7 @@ void LComboBox::Open()
     RoundToRows();
     list.Layout();
 
-    const std::int32_t match = FindRow(GetLabel());
+    const std::int32_t match = FindRow(GetLabel(), false);
     const std::int32_t shown = match >= 0 ? match : 0;
     if (shown < list.GetItemCount())
     {
@@ -197,11 +195,13 @@ void LComboBox::RoundToRows()
     }
 }
 
-std::int32_t LComboBox::FindRow(const StringW& text) const
+std::int32_t LComboBox::FindRow(const StringW& text, bool last) const
 {
-    for (std::int32_t row = 0; row < m_listBox->GetItemCount(); ++row)
+    const std::int32_t count = m_listBox->GetItemCount();
+    for (std::int32_t step = 0; step < count; ++step)
     {
-        if (m_listBox->GetItemText(row) == text)
+        const std::int32_t row = last ? count - 1 - step : step;
+        if (m_listBox->GetItemText(row).CompareNoCase(text) == 0)
             return row;
     }
     return -1;
@@ -255,7 +255,7 @@ HRESULT LComboBox::InsertItem(std::int32_t index, const StringW& text)
     const std::int32_t at = m_listBox->InsertItem(index, text);
     if (m_selection >= at)
         ++m_selection;
-    else if (m_selection < 0 && text == GetLabel())
+    else if (m_selection < 0 && text.CompareNoCase(GetLabel()) == 0)
         m_selection = at;
     return S_OK;
 }
@@ -266,13 +266,7 @@ bool LComboBox::SetText(const StringW& text, bool layOut)
         return false;
     if (m_listBox == nullptr)
         return true;
-    std::int32_t found = -1;
-    for (std::int32_t row = m_listBox->GetItemCount() - 1; row >= 0 && found < 0; --row)
-    {
-        if (m_listBox->GetItemText(row) == text)
-            found = row;
-    }
-    SetSelection(found);
+    SetSelection(FindRow(text, true));
     return true;
 }
 
@@ -293,13 +287,7 @@ HRESULT LComboBox::OnTextValidated(LNotificationDistributor* /*sender*/, LNotifi
 {
     const RCPtr<LComboBox> protector(this);
     const auto* validation = notification->GetParameterAs<LTextValidationParams>();
-    std::int32_t found = -1;
-    for (std::int32_t row = 0; validation != nullptr && row < m_listBox->GetItemCount() && found < 0; ++row)
-    {
-        if (m_listBox->GetItemText(row).CompareNoCase(validation->text) == 0)
-            found = row;
-    }
-    SetSelection(found);
+    SetSelection(validation != nullptr ? FindRow(validation->text, false) : -1);
     SendNotification(Nid::TextboxValidated, notification->GetParameter());
     return S_FALSE;
 }

@@ -56,7 +56,8 @@ private:
     void Open();
     // Rounds the list's height limits and a positive height to whole rows.
     void RoundToRows();
-    std::int32_t FindRow(const StringW& text) const;
+    // The first (or last) row reading the text in any case, or -1.
+    std::int32_t FindRow(const StringW& text, bool last) const;
 
     // Found at initialise; the combo box owns it as a child.
     LListBox* m_listBox = nullptr;
