@@ -25,7 +25,10 @@ void LCheckedComboBox::Initialize()
         ThrowNullPointer<std::runtime_error>("LCheckedComboBox couldn't find a checked listBox", site);
     m_checkBox = FindChild<LButton>(L"checkBox");
     if (m_checkBox != nullptr)
+    {
         m_checkBox->SetDisplayOnly(true);
+        m_checkBox->SetUsesParentTooltip(true);
+    }
     m_handler = MakeRC<LNotificationHandler<LCheckedComboBox>>(this);
     CheckResult(
         m_handler->Register(&LCheckedComboBox::OnItemCheckChange, m_checkedList, Nid::ItemCheckChange), site);

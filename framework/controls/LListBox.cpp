@@ -230,6 +230,9 @@ void LListBox::GrowPool()
             return;
         }
         AdoptItemControl(*item);
+        item->SetUsesParentTooltip(true);
+        if (SizesToRows())
+            CentreItems();
         RefreshRow(m_topRow + number - 1);
     }
 }
@@ -363,6 +366,13 @@ void LListBox::ShowTopRow()
 void LListBox::ClientRectChanged()
 {
     LScrollView::ClientRectChanged();
+    GrowPool();
+}
+
+// A taller list needs more item controls.
+void LListBox::EndChange()
+{
+    LScrollView::EndChange();
     GrowPool();
 }
 

@@ -110,6 +110,7 @@ protected:
     void Initialize() override;
     void ConditionsChanged(std::uint32_t previous) override;
     void ClientRectChanged() override;
+    void EndChange() override;
     void OnMouseMove(LPointWithModifiersParam* point) override;
     void OnLeftButtonUp(LMouseButtonParam* release) override;
     HRESULT OnKeyHook(LKeyParam* key) override;

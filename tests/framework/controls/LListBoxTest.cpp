@@ -79,12 +79,17 @@ TEST_F(LListBoxTest, RowsAreMeasuredFromTheTemplateAndShownByAPoolOfTheVisibleRo
     EXPECT_EQ(bar.GetMaximum(), 6.0);
     EXPECT_DOUBLE_EQ(bar.GetThumbSize(), 0.4);
     EXPECT_EQ(m_list->GetPoolItem(0)->GetLabel(), L"row0");
+    EXPECT_TRUE(m_list->GetPoolItem(0)->UsesParentTooltip());
+    EXPECT_TRUE(m_list->GetPoolItem(0)->IsNotFocusable());
 }
 
-TEST_F(LListBoxTest, ThePoolDoesNotGrowWithTheRows)
+TEST_F(LListBoxTest, ThePoolDoesNotGrowWithTheRowsButWithTheHeight)
 {
     CreateList(10000);
     EXPECT_EQ(m_list->GetPoolSize(), 4);
+    m_list->SetRect({0.0, 0.0, 100.0, 72.0});
+    EXPECT_EQ(m_list->GetPoolSize(), 5) << "a row shown in part has its item control too";
+    EXPECT_EQ(m_list->GetPoolItem(4)->GetLabel(), L"row4");
     m_list->EnsureVisible(9999);
     EXPECT_EQ(m_list->GetTopRow(), 9996);
     EXPECT_EQ(m_list->GetPoolItem(3)->GetLabel(), L"row9999");
