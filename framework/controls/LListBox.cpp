@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
-#include <string>
 
 namespace Orvo
 {
@@ -56,7 +55,7 @@ LControlFactory* HostFactory()
 
 ThrowSite RegisterSite()
 {
-    return {"Orvo::LListBox::GrowPool", "Controls\\ListBox", 0};
+    return {"Orvo::LListBox::AdoptItemControl", "Controls\\ListBox", 0};
 }
 
 } // namespace
