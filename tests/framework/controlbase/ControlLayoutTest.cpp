@@ -11,11 +11,7 @@ namespace Orvo
 namespace
 {
 
-std::string Control(const std::string& name, const std::string& attributes, const std::string& children = "")
-{
-    return "<SubControl Class=\"Test.Control\" Name=\"" + name + "\" " + attributes + ">" + children +
-           "</SubControl>";
-}
+using Orvo::Test::Control;
 
 class ControlLayoutTest : public Orvo::Test::ControlTestHost
 {

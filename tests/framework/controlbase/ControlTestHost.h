@@ -20,6 +20,16 @@
 namespace Orvo::Test
 {
 
+// A SubControl element of class "Test.Control" as a test writes it. Built by appending: GCC 12's
+// optimiser mistakes a literal added to a string for an overlapping copy.
+inline std::string Control(const std::string& name, const std::string& attributes = "",
+                           const std::string& children = "")
+{
+    std::string xml = "<SubControl Class=\"Test.Control\" Name=\"";
+    xml.append(name).append("\" ").append(attributes).append(">").append(children).append("</SubControl>");
+    return xml;
+}
+
 // A window that only remembers what its top-level control asked of it.
 class FakeRootWindow : public IRootWindow
 {

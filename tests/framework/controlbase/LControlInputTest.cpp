@@ -20,12 +20,7 @@ namespace
 namespace Button = Platform::MouseButton;
 namespace VirtualKey = Platform::VirtualKey;
 
-std::string Control(const std::string& name, const std::string& attributes = "",
-                    const std::string& children = "")
-{
-    return "<SubControl Class=\"Test.Control\" Name=\"" + name + "\" " + attributes + ">" + children +
-           "</SubControl>";
-}
+using Orvo::Test::Control;
 
 // Writes down every notification of interest a control sends, with the condition set after it.
 class Recorder : public LNotificationClient

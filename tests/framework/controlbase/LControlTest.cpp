@@ -23,21 +23,16 @@ namespace
 using Orvo::Test::ControlTestHost;
 using Orvo::Test::Narrow;
 
-std::string Control(const std::string& name, const std::string& attributes = "",
-                    const std::string& children = "")
-{
-    return "<SubControl Class=\"Test.Control\" Name=\"" + name + "\" " + attributes + ">" + children +
-           "</SubControl>";
-}
+using Orvo::Test::Control;
 
 std::string Parameters(const std::string& entries)
 {
-    return "<CreateParamList>" + entries + "</CreateParamList>";
+    return std::string("<CreateParamList>").append(entries).append("</CreateParamList>");
 }
 
 std::string Parameter(const std::string& id, const std::string& value)
 {
-    return "<CreateParam ID=\"" + id + "\">" + value + "</CreateParam>";
+    return std::string("<CreateParam ID=\"").append(id).append("\">").append(value).append("</CreateParam>");
 }
 
 std::vector<std::string> Names(const LControl& parent, std::int32_t order)
@@ -180,9 +175,10 @@ TEST_F(LControlTest, TabStopAndNotFocusableStayConsistent)
     {
         const std::string parameters =
             c.notFocusable ? Parameters(Parameter("NOT_FOCUSABLE", c.notFocusable)) : "";
-        children +=
-            Control("c" + std::to_string(index),
-                    std::string(c.attributes) + " LayoutOrder=\"" + std::to_string(index) + "\"", parameters);
+        const std::string order = std::to_string(index);
+        children += Control(std::string("c").append(order),
+                            std::string(c.attributes).append(" LayoutOrder=\"").append(order).append("\""),
+                            parameters);
         ++index;
     }
     LoadControls(Control("top", "", children));

@@ -84,7 +84,8 @@ TEST_F(LButtonRenderTest, EachStateDrawnByThe2DRenderer)
     renderer->PushState({0, 0, 1.0 * width, 24}, {0, 0, 1.0 * width, 24}, nullptr, false);
     for (int slot = 0; slot < Slots; ++slot)
     {
-        auto& button = *top->FindChild<LButton>(StringW(("b" + std::to_string(slot)).c_str()));
+        auto& button =
+            *top->FindChild<LButton>(StringW(std::string("b").append(std::to_string(slot)).c_str()));
         states[static_cast<std::size_t>(slot % 7)](button);
         ASSERT_EQ(ShownSlot(button), slot);
         // Only this button's cell is repainted: the others have left their states by now.

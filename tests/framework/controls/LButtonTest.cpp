@@ -298,7 +298,7 @@ TEST_F(LButtonTest, CreateParametersCountOnlyTrueInAnyCaseWithoutBlanks)
     int index = 0;
     for (const Case& row : cases)
     {
-        buttons += Button("b" + std::to_string(index), 0, "",
+        buttons += Button(std::string("b").append(std::to_string(index)), 0, "",
                           Parameters({{"AUTO_VALUE_SET", row.value}, {"IS_RADIO", row.value}}));
         ++index;
     }
@@ -306,7 +306,7 @@ TEST_F(LButtonTest, CreateParametersCountOnlyTrueInAnyCaseWithoutBlanks)
     index = 0;
     for (const Case& row : cases)
     {
-        const auto& button = Get(StringW(("b" + std::to_string(index++)).c_str()));
+        const auto& button = Get(StringW(std::string("b").append(std::to_string(index++)).c_str()));
         EXPECT_EQ(button.IsAutoValueSet(), row.expected) << '"' << row.value << '"';
         EXPECT_EQ(button.IsRadio(), row.expected) << '"' << row.value << '"';
     }

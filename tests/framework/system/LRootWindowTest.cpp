@@ -37,11 +37,13 @@ public:
     HRESULT Receive(LNotificationDistributor* sender, LNotification* notification) override
     {
         const auto* control = dynamic_cast<LControl*>(sender);
-        std::string event = Narrow(control != nullptr ? control->GetName() : StringW(L"window")) + " " +
-                            Narrow(StringW(notification->GetIdentifier() + 4));
+        std::string event = Narrow(control != nullptr ? control->GetName() : StringW(L"window"));
+        event.append(" ").append(Narrow(StringW(notification->GetIdentifier() + 4)));
         if (const auto* button = dynamic_cast<LMouseButtonParam*>(notification->GetParameter()))
-            event += " " + std::to_string(button->x) + "," + std::to_string(button->y) +
-                     (button->doubleClick ? " double" : "");
+        {
+            event.append(" ").append(std::to_string(button->x)).append(",").append(std::to_string(button->y));
+            event.append(button->doubleClick ? " double" : "");
+        }
         events.push_back(event);
         return S_OK;
     }
