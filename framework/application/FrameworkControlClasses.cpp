@@ -2,9 +2,11 @@
 
 #include "framework/controlbase/LStandInControl.h"
 #include "framework/controls/LButton.h"
+#include "framework/controls/LKnob.h"
 #include "framework/controls/LLabel.h"
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LScrollbar.h"
+#include "framework/controls/LSlider.h"
 
 #include <array>
 
@@ -34,8 +36,8 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.ComboBoxWithIcons", &LStandInControl::Create, 108},
     {L"Framework.ComboSlider", &LStandInControl::Create, 109},
     {L"Framework.ComboSlider.DropDownPanel", &LPanel::Create, 110},
-    {L"Framework.Slider", &LStandInControl::Create, 111},
-    {L"Framework.Knob", &LStandInControl::Create, 112},
+    {L"Framework.Slider", &LSlider::Create, 111},
+    {L"Framework.Knob", &LKnob::Create, 112},
     {L"Framework.TabControl", &LStandInControl::Create, 113},
     {L"Framework.Label", &LLabel::Create, 114},
     {L"Framework.TextBox", &LStandInControl::Create, 115},

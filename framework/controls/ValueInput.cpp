@@ -1,0 +1,96 @@
+#include "framework/controls/ValueInput.h"
+
+#include "framework/notification/KeyCode.h"
+#include "framework/notification/NotificationIds.h"
+#include "framework/objectbase/LHolder.h"
+#include "framework/platform/InputCodes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orvo::ValueInput
+{
+
+namespace
+{
+
+bool IsArrowKey(const KeyCode& code)
+{
+    namespace VirtualKey = Platform::VirtualKey;
+    return code.IsKey(VirtualKey::Left) || code.IsKey(VirtualKey::Up) || code.IsKey(VirtualKey::Right) ||
+           code.IsKey(VirtualKey::Down);
+}
+
+bool HasModifier(const KeyCode& code)
+{
+    return code.HasControl() || code.HasShift() || code.HasAlt() || code.HasWindowsKey();
+}
+
+void StepScaledValue(LControl& control, double delta)
+{
+    control.SetValue(NormalizedValue(control, control.GetScaledValue() + delta));
+}
+
+} // namespace
+
+double NormalizedValue(const LControl& control, double scaled)
+{
+    const double minimum = control.GetMinimum();
+    const double maximum = control.GetMaximum();
+    if (minimum == maximum)
+        return 0.0;
+    const double clamped = std::clamp(scaled, std::min(minimum, maximum), std::max(minimum, maximum));
+    if (control.GetMapping() == LControl::ValueMapping::Exponential)
+        return std::log(clamped / minimum) / std::log(maximum / minimum);
+    return (clamped - minimum) / (maximum - minimum);
+}
+
+HRESULT StepByArrowKey(LControl& control, bool& keyHeld, LKeyParam* key)
+{
+    if (key == nullptr)
+        return S_FALSE;
+    const KeyCode code(key->keyCode);
+    if (!IsArrowKey(code))
+        return S_FALSE;
+    const RCPtr<LControl> protector(&control);
+    if (!code.IsDown())
+    {
+        keyHeld = false;
+        control.SendNotification(Nid::ValueChangeKeyUp, key);
+        return S_OK;
+    }
+    if (HasModifier(code))
+        return S_FALSE;
+    if (!keyHeld)
+    {
+        keyHeld = true;
+        control.SendNotification(Nid::ValueChangeKeyDown, key);
+    }
+    namespace VirtualKey = Platform::VirtualKey;
+    const bool increase = code.IsKey(VirtualKey::Up) || code.IsKey(VirtualKey::Right);
+    StepScaledValue(control, increase ? 1.0 : -1.0);
+    return S_OK;
+}
+
+void AnnounceCapture(LControl& control, bool captured)
+{
+    control.SendNotification(Nid::ValueChangeCapture, MakeRC<LHolder<bool>>(captured).Get());
+}
+
+void ForgetHeldKey(LControl& control, bool& keyHeld)
+{
+    if (!keyHeld)
+        return;
+    keyHeld = false;
+    control.SendNotification(Nid::ValueChangeKeyUp);
+}
+
+HRESULT StepByWheel(LControl& control, const LMouseWheelParam* wheel, std::uint32_t increasingDirection)
+{
+    if (wheel == nullptr)
+        return S_FALSE;
+    StepScaledValue(control, wheel->direction == increasingDirection ? 1.0 : -1.0);
+    return S_OK;
+}
+
+} // namespace Orvo::ValueInput
