@@ -3,6 +3,7 @@
 #include "framework/controlbase/IRootWindow.h"
 #include "framework/controls/ControlAxis.h"
 #include "framework/controls/LButton.h"
+#include "framework/controls/ValueInput.h"
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/LNotification.h"
 #include "framework/notification/NotificationIds.h"
@@ -11,7 +12,6 @@
 #include "framework/utilities/Exception.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Orvo
 {
@@ -30,19 +30,6 @@ bool BecameSet(const LConditionsParam& conditions, std::uint32_t bits)
 bool BecameClear(const LConditionsParam& conditions, std::uint32_t bits)
 {
     return (conditions.previousConditions & bits) != 0 && (conditions.currentConditions & bits) == 0;
-}
-
-// The value (0 to 1) that gives a scaled value under a range; 0 where the range cannot give it.
-double ValueForScaled(double scaled, double minimum, double maximum, LControl::ValueMapping mapping)
-{
-    if (maximum == minimum)
-        return 0.0;
-    if (mapping == LControl::ValueMapping::Exponential)
-    {
-        const double ratio = scaled / minimum;
-        return ratio > 0.0 ? std::log(ratio) / std::log(maximum / minimum) : 0.0;
-    }
-    return (scaled - minimum) / (maximum - minimum);
 }
 
 } // namespace
@@ -143,7 +130,7 @@ HRESULT LScrollbar::SetValueRange(double minimum, double maximum, std::int32_t m
     const HRESULT result = LControl::SetValueRange(minimum, maximum, mapping);
     if (Failed(result))
         return result;
-    SetValue(ValueForScaled(scaled, minimum, maximum, GetMapping()));
+    SetValue(ValueInput::NormalizedValue(*this, scaled));
     return result;
 }
 
