@@ -108,6 +108,8 @@ public:
     void Invalidate(const RectD&) override {}
     // No input reaches a tree that is only built and laid out.
     LControl* GetFocusControl() const override { return nullptr; }
+    void SetPopupControl(LControl*) override {}
+    LControl* GetPopupControl() const override { return nullptr; }
     void SetFocusControl(LControl*) override {}
     void SetCaptureControl(LControl*) override {}
     std::uint32_t GetButtonsHeld() const override { return 0; }

@@ -2,8 +2,16 @@
 
 #include "framework/controlbase/LStandInControl.h"
 #include "framework/controls/LButton.h"
+#include "framework/controls/LCheckedComboBox.h"
+#include "framework/controls/LCheckedListBox.h"
+#include "framework/controls/LCheckedListBoxItem.h"
+#include "framework/controls/LComboBox.h"
+#include "framework/controls/LComboSlider.h"
 #include "framework/controls/LKnob.h"
 #include "framework/controls/LLabel.h"
+#include "framework/controls/LListBox.h"
+#include "framework/controls/LListBoxItem.h"
+#include "framework/controls/LMultiColumnListBox.h"
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/controls/LSlider.h"
@@ -20,21 +28,21 @@ namespace
 // class's create function as the class lands.
 constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.Button", &LButton::Create, 91},
-    {L"Framework.OverlayButton", &LStandInControl::Create, 94},
-    {L"Framework.ListBox", &LStandInControl::Create, 96},
-    {L"Framework.listboxNoScroll", &LStandInControl::Create, 97},
-    {L"Framework.ListBoxItem", &LStandInControl::Create, 98},
-    {L"Framework.CheckedListBox", &LStandInControl::Create, 99},
-    {L"Framework.CheckedListBoxItem", &LStandInControl::Create, 100},
-    {L"Framework.ListBoxWithIcons", &LStandInControl::Create, 101},
-    {L"Framework.listbox2ColumnSortable", &LStandInControl::Create, 102},
+    {L"Framework.OverlayButton", &LListBoxItem::Create, 94},
+    {L"Framework.ListBox", &LListBox::Create, 96},
+    {L"Framework.listboxNoScroll", &LListBox::Create, 97},
+    {L"Framework.ListBoxItem", &LListBoxItem::Create, 98},
+    {L"Framework.CheckedListBox", &LCheckedListBox::Create, 99},
+    {L"Framework.CheckedListBoxItem", &LCheckedListBoxItem::Create, 100},
+    {L"Framework.ListBoxWithIcons", &LCheckedListBox::Create, 101},
+    {L"Framework.listbox2ColumnSortable", &LMultiColumnListBox::Create, 102},
     {L"Framework.ScrollBar", &LScrollbar::Create, 103},
     {L"Framework.ScrollChannel", &LPanel::Create, 104},
-    {L"Framework.ComboBox", &LStandInControl::Create, 105},
-    {L"Framework.ComboTextBox", &LStandInControl::Create, 106},
-    {L"Framework.CheckedComboBox", &LStandInControl::Create, 107},
-    {L"Framework.ComboBoxWithIcons", &LStandInControl::Create, 108},
-    {L"Framework.ComboSlider", &LStandInControl::Create, 109},
+    {L"Framework.ComboBox", &LComboBox::Create, 105},
+    {L"Framework.ComboTextBox", &LComboBox::Create, 106},
+    {L"Framework.CheckedComboBox", &LCheckedComboBox::Create, 107},
+    {L"Framework.ComboBoxWithIcons", &LCheckedComboBox::Create, 108},
+    {L"Framework.ComboSlider", &LComboSlider::Create, 109},
     {L"Framework.ComboSlider.DropDownPanel", &LPanel::Create, 110},
     {L"Framework.Slider", &LSlider::Create, 111},
     {L"Framework.Knob", &LKnob::Create, 112},

@@ -40,6 +40,9 @@ public:
     // records which one holds it.
     virtual LControl* GetFocusControl() const = 0;
     virtual void SetFocusControl(LControl* control) = 0;
+    // The open popup (a drop-down list, a menu), which input elsewhere closes; null for none.
+    virtual void SetPopupControl(LControl* popup) = 0;
+    virtual LControl* GetPopupControl() const = 0;
     // Null when the capture is released.
     virtual void SetCaptureControl(LControl* control) = 0;
     // Mouse buttons held now: 1 left, 2 middle, 4 right.

@@ -948,7 +948,7 @@ void LControl::DrawChildren(LRenderer& renderer, std::span<const RectL> update)
         {
             // Unclipped children may draw beyond this control, over its siblings.
             const RectD absolute = Offset(area, origin.x, origin.y);
-            renderer.PushState(absolute, absolute, nullptr, false);
+            renderer.PushState(absolute, {0.0, 0.0, area.width, area.height}, nullptr, false);
         }
         child.Draw(renderer, update);
         renderer.PopState();

@@ -199,6 +199,8 @@ public:
     void SetStopsFocusInheritance(bool stops) { m_stopsFocusInheritance = stops; }
     bool WantsTab() const { return m_wantsTab; }
     bool UsesParentTooltip() const { return m_usesParentTooltip; }
+    // Parts a composite control makes or finds (a list's rows) show its tooltip.
+    void SetUsesParentTooltip(bool uses) { m_usesParentTooltip = uses; }
     std::int32_t GetDragThreshold() const { return m_dragThreshold; }
     virtual void SetClipToParent(bool clip);
     std::uint32_t GetConditions() const { return m_conditions; }

@@ -460,9 +460,11 @@ void LControl::MoveFocus(LControl* from, LControl* to)
     {
         to->m_inputFlags = (to->m_inputFlags & ~ContainsFocusCondition) | HasFocusCondition;
         changed.emplace_back(to);
+        // An ancestor that held the focus itself (a combo box handing it to its list) only
+        // contains it now.
         for (LControl* walk = to->m_parent; walk != nullptr; walk = walk->m_parent)
         {
-            walk->m_inputFlags |= ContainsFocusCondition;
+            walk->m_inputFlags = (walk->m_inputFlags & ~HasFocusCondition) | ContainsFocusCondition;
             changed.emplace_back(walk);
         }
     }

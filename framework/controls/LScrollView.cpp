@@ -40,6 +40,7 @@ void LScrollView::Initialize()
     m_corner = FindChild(L"corner");
     m_horizontalBar = FindChild<LScrollbar>(L"hBar");
     m_verticalBar = FindChild<LScrollbar>(L"vBar");
+    UnclipBars();
     ReadBarThickness();
     for (LScrollbar* bar : {m_horizontalBar, m_verticalBar})
     {
@@ -48,6 +49,17 @@ void LScrollView::Initialize()
                         ThrowSite{"Orvo::LScrollView::Initialize", "Controls\\ScrollView", 58});
     }
     UpdateBars();
+}
+
+// The bars and the corner lie outside the narrowed client area, so they must not be clipped to it.
+void LScrollView::UnclipBars()
+{
+    for (LControl* part :
+         {m_corner, static_cast<LControl*>(m_horizontalBar), static_cast<LControl*>(m_verticalBar)})
+    {
+        if (part != nullptr)
+            part->SetClipToParent(false);
+    }
 }
 
 // The corner's skin size is the bars' thickness; without a corner the bars' own.
@@ -89,6 +101,7 @@ void LScrollView::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
     const ContentMode mode = m_contentMode;
     m_contentMode = ExplicitContent;
     LControl::ApplyDescriptor(descriptor);
+    UnclipBars();
     ReadBarThickness();
     m_contentMode = mode;
     EndChange();
@@ -105,10 +118,10 @@ double LScrollView::GetShownThickness(bool xAxis) const
     return sizer != nullptr ? ControlAxis::ExtentOf(sizer->GetRect(), xAxis) : 0.0;
 }
 
-RectD LScrollView::GetViewClientRect() const
+RectD LScrollView::GetClientRect() const
 {
-    const RectD client = GetClientRect();
-    return {0.0, 0.0, std::max(0.0, client.width - GetShownThickness(true)),
+    const RectD client = LControl::GetClientRect();
+    return {client.x, client.y, std::max(0.0, client.width - GetShownThickness(true)),
             std::max(0.0, client.height - GetShownThickness(false))};
 }
 
@@ -217,6 +230,12 @@ void LScrollView::UpdateBars()
     }
     m_horizontalShown = horizontalNeeded && m_horizontalBar != nullptr;
     m_verticalShown = verticalNeeded && m_verticalBar != nullptr;
+    // Bars that are not clipped to the client area are hidden when not needed, where a corner
+    // sizes the room for them and their own size stays.
+    if (m_horizontalBar != nullptr)
+        m_horizontalBar->SetVisible(horizontalNeeded);
+    if (m_verticalBar != nullptr)
+        m_verticalBar->SetVisible(verticalNeeded);
     if (m_horizontalBar != nullptr)
         SetBarRange(*m_horizontalBar, true);
     if (m_verticalBar != nullptr)

@@ -32,8 +32,11 @@ public:
 
     static RCPtr<LControl> Create(const RCPtr<LControl>& parent, const RCPtr<LControlDescriptor>& descriptor);
 
-    // The client rectangle less the room the shown bars take, from (0, 0).
-    RectD GetViewClientRect() const;
+    // The look's client area less the room the shown bars take: children are placed against it,
+    // and bars placed at its edges lie beside it.
+    RectD GetClientRect() const override;
+    // The same rectangle, named for what scrolls in it.
+    RectD GetViewClientRect() const { return GetClientRect(); }
     // (0, 0, furthest offset X, furthest offset Y); an axis without content is unbounded.
     RectD GetScrollRange() const;
 
@@ -81,6 +84,7 @@ protected:
 
 private:
     HRESULT OnBarValueChange(LNotificationDistributor* sender, LNotification* notification);
+    void UnclipBars();
     void ReadBarThickness();
     void UpdateContentSize();
     void SetBarRange(LScrollbar& bar, bool xAxis);

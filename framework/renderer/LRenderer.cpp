@@ -117,15 +117,18 @@ void LRenderer::PushState(const RectD& origin, const RectD& clip, const RCPtr<LS
     offset = {static_cast<double>(RoundToInt(offset.x)), static_cast<double>(RoundToInt(offset.y))};
     SaveState();
 
-    RectD newClip = clip;
-    if (relative)
-        newClip = Intersect(Intersect(newClip, origin), m_clip);
-    SetClipRect(NormaliseAndSnap(newClip));
-    Translate(offset);
     if (relative)
     {
+        SetClipRect(NormaliseAndSnap(Intersect(Intersect(clip, origin), m_clip)));
+        Translate(offset);
         m_clip.x -= offset.x;
         m_clip.y -= offset.y;
+    }
+    else
+    {
+        // The clip is in the new origin's coordinates, as the clip rectangle always is.
+        Translate(offset);
+        SetClipRect(NormaliseAndSnap(clip));
     }
 
     if (stencil)

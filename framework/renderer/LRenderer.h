@@ -88,7 +88,8 @@ public:
     void PushOffset(const PointD& offset);
     // Saves the state, then clips and moves the origin. With relative set, the origin's x and y are
     // relative to the current origin and the clip is intersected with the origin rectangle and the
-    // current clip; otherwise the origin is absolute and the clip replaces the current one.
+    // current clip; otherwise the origin is absolute and the clip, in the new origin's
+    // coordinates, replaces the current one.
     void PushState(const RectD& origin, const RectD& clip, const RCPtr<LStencil>& stencil, bool relative);
     void SaveState();
     // Restores the last saved state through Translate and SetClipRect; ignored on an empty stack.

@@ -1,13 +1,13 @@
 #include "framework/system/LRootWindow.h"
 
 #include "framework/controlbase/IControlHost.h"
+#include "framework/controlbase/IPopupControl.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/NotificationParams.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/renderer/LRenderer.h"
-#include "framework/system/IPopupControl.h"
 #include "framework/system/IWindowOSServices.h"
 
 #include <algorithm>
@@ -249,7 +249,9 @@ void LRootWindow::OnKey(LKeyParam* key)
     if (key == nullptr || !AcceptsInput())
         return;
     const RCPtr<LRootWindow> protector(this);
-    ClosePopup();
+    auto* closable = dynamic_cast<IPopupControl*>(m_popupControl.Get());
+    if (closable == nullptr || closable->ClosesOnKey())
+        ClosePopup();
     const RCPtr<LControl> target = m_focusControl ? m_focusControl : m_rootControl;
     target->OnKey(key);
 }
@@ -375,6 +377,19 @@ void LRootWindow::Paint(LRenderer& renderer, std::span<const RectL> update, cons
     renderer.PushState(root->GetRect(), clip, nullptr, false);
     root->Draw(renderer, update);
     renderer.PopState();
+    // The open popup lies above every other control, wherever its parents would clip it.
+    const RCPtr<LControl> popup = m_popupControl;
+    if (popup && popup->IsVisible(true) && BelongsHere(popup.Get()))
+    {
+        const PointD origin = popup->GetOriginInTopLevel();
+        const RectD area{root->GetRect().x + origin.x, root->GetRect().y + origin.y, popup->GetRect().width,
+                         popup->GetRect().height};
+        renderer.PushState({0.0, 0.0, 0.0, 0.0}, clip, nullptr, false);
+        renderer.PushState(area, area, nullptr, true);
+        popup->Draw(renderer, update);
+        renderer.PopState();
+        renderer.PopState();
+    }
 }
 
 bool LRootWindow::Idle(bool first)
@@ -415,6 +430,12 @@ LControl* LRootWindow::HitTest(const PointD& point, std::span<LControl* const> e
 {
     if (!m_rootControl)
         return nullptr;
+    // The open popup is on top, even where its parents would clip it.
+    if (m_popupControl && m_popupControl->IsVisible(true) && BelongsHere(m_popupControl.Get()))
+    {
+        if (LControl* found = FindIn(*m_popupControl, ToControl(*m_popupControl, point), excluded))
+            return found;
+    }
     const RectD& rect = m_rootControl->GetRect();
     return FindIn(*m_rootControl, {point.x - rect.x, point.y - rect.y}, excluded);
 }

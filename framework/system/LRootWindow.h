@@ -63,9 +63,6 @@ public:
     LControl* GetCaptureControl() const { return m_captureControl.Get(); }
     LControl* GetHoveredControl() const { return m_hoveredControl.Get(); }
     LControl* GetLastFocusedControl() const { return m_lastFocusedControl.Get(); }
-    // The open popup; any press, key or wheel turn may close it.
-    void SetPopupControl(LControl* popup);
-    LControl* GetPopupControl() const { return m_popupControl.Get(); }
 
     // While set (and always without window services), the buttons held and the pointer position
     // are answered from what the routed input said, not asked of the system.
@@ -128,6 +125,9 @@ public:
     LControl* GetFocusControl() const override { return m_focusControl.Get(); }
     void SetFocusControl(LControl* control) override;
     void SetCaptureControl(LControl* control) override;
+    // Any press the popup does not keep, key it does not take or wheel turn closes it.
+    void SetPopupControl(LControl* popup) override;
+    LControl* GetPopupControl() const override { return m_popupControl.Get(); }
     std::uint32_t GetButtonsHeld() const override;
     void TrackPointer() override;
     Platform::CursorHandle SetCursor(Platform::CursorHandle cursor) override;

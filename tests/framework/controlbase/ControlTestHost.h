@@ -33,6 +33,8 @@ public:
     LControl* GetFocusControl() const override { return focus; }
     void SetFocusControl(LControl* control) override { focus = control; }
     void SetCaptureControl(LControl* control) override { capture = control; }
+    void SetPopupControl(LControl* control) override { popup = control; }
+    LControl* GetPopupControl() const override { return popup; }
     std::uint32_t GetButtonsHeld() const override { return buttonsHeld; }
     void TrackPointer() override { ++pointerTracks; }
     Platform::CursorHandle SetCursor(Platform::CursorHandle cursor) override
@@ -61,6 +63,7 @@ public:
     std::vector<RectD> invalidated;
     LControl* focus = nullptr;
     LControl* capture = nullptr;
+    LControl* popup = nullptr;
     std::uint32_t buttonsHeld = 0;
     int pointerTracks = 0;
     Platform::CursorHandle cursor;

@@ -257,6 +257,21 @@ TEST_F(LControlInputTest, FocusMovesWithoutLosingSharedAncestors)
     topRecorder->UnregisterFromAll();
 }
 
+TEST_F(LControlInputTest, AControlHandingTheFocusToItsChildOnlyContainsItThen)
+{
+    panel->SetNotFocusable(false);
+    ASSERT_EQ(panel->SetFocus(true), S_OK);
+    ASSERT_TRUE(panel->HasFocus());
+    ASSERT_EQ(target->SetFocus(true), S_OK);
+    EXPECT_FALSE(panel->HasFocus());
+    EXPECT_TRUE(panel->ContainsFocus());
+    // So the focus can come back to it.
+    ASSERT_EQ(panel->SetFocus(true), S_OK);
+    EXPECT_TRUE(panel->HasFocus());
+    EXPECT_FALSE(target->HasFocus());
+    EXPECT_EQ(window.focus, panel);
+}
+
 // A control that will not let the focus go.
 class StubbornControl : public LControl
 {

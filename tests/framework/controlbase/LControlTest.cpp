@@ -4,11 +4,14 @@
 #include "framework/notification/LNotification.h"
 #include "framework/notification/NotificationIds.h"
 #include "framework/notification/NotificationParams.h"
+#include "framework/renderer/LGDIRenderer.h"
 #include "tests/framework/controlbase/ControlTestHost.h"
+#include "tests/support/RenderedFrame.h"
 #include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,67 @@ TEST_F(LControlTest, OrdersChildrenForStackingAndTabbing)
     EXPECT_EQ(Names(*top, LControl::ChildControlList::Stacking),
               (std::vector<std::string>{"a", "b", "d", "c"}));
     EXPECT_EQ(top->GetUnclippedChildCount(), 0);
+}
+
+// Inside a parent away from the window's corner, an unclipped child draws over the parent's edge
+// and a clipped one stops at it.
+TEST_F(LControlTest, AnUnclippedChildDrawsBeyondItsParent)
+{
+    std::string definitions = "<Colorizers>";
+    std::string parts = "<Parts>";
+    std::string looks = "<Looks>";
+    std::string lists = "<LookLists>";
+    for (const auto& [name, colour] :
+         {std::pair{"Back", "FF404040"}, {"Panel", "FF2050C0"}, {"Child", "FFC06000"}})
+    {
+        definitions += std::string("<Colorizer Name=\"") + name + "\" ColorType=\"SolidFill\" Color=\"0x" +
+                       colour + "\"/>";
+        parts += std::string("<Part Name=\"") + name +
+                 "\" Width=\"4\" Height=\"4\" ResizeType=\"Tile\" ColorizerName=\"" + name + "\"/>";
+        looks += std::string("<Look Name=\"") + name + "\"><ClientPart Name=\"" + name +
+                 "\" OffsetLeft=\"0\" OffsetTop=\"0\" OffsetRight=\"0\" OffsetBottom=\"0\"/></Look>";
+        lists += std::string("<LookList Name=\"") + name + "\" NumLooks=\"1\"><Look Name=\"" + name +
+                 "\" Index=\"0\"/></LookList>";
+    }
+    LoadSkin(definitions + "</Colorizers>" + parts + "</Parts>" + looks + "</Looks>" + lists +
+             "</LookLists>");
+    const auto skin = [](const char* list)
+    { return std::string("<Skin Name=\"s\" LookList=\"") + list + "\"/>"; };
+    LoadControls(Control(
+        "top", "XSizeAbs=\"60\" YSizeAbs=\"60\"",
+        skin("Back") +
+            Control(
+                "panel", "XPositionAbs=\"10\" YPositionAbs=\"10\" XSizeAbs=\"20\" YSizeAbs=\"20\"",
+                skin("Panel") +
+                    Control(
+                        "spill",
+                        "LayoutOrder=\"0\" ClipToParent=\"False\" XPositionAbs=\"15\" YPositionAbs=\"15\" "
+                        "XSizeAbs=\"20\" YSizeAbs=\"20\"",
+                        skin("Child")) +
+                    Control("cut",
+                            "LayoutOrder=\"1\" XPositionAbs=\"15\" YPositionAbs=\"0\" XSizeAbs=\"20\" "
+                            "YSizeAbs=\"10\"",
+                            skin("Child")))));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    ASSERT_TRUE(top);
+    const RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
+    const RCPtr<LBitmap> picture = Testing::RenderFrame(
+        *renderer, 60, 60,
+        [&top](LRenderer& target, std::span<const RectL> update) { top->Draw(target, update); });
+    const struct
+    {
+        int x;
+        int y;
+        std::uint32_t colour;
+        const char* what;
+    } cases[] = {{27, 27, 0xFFC06000, "the unclipped child inside the parent"},
+                 {44, 44, 0xFFC06000, "the unclipped child beyond the parent"},
+                 {46, 40, 0xFF404040, "right of the unclipped child"},
+                 {27, 12, 0xFFC06000, "the clipped child inside the parent"},
+                 {32, 12, 0xFF404040, "the clipped child beyond the parent"},
+                 {12, 12, 0xFF2050C0, "the parent"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(picture->GetPixelARGB(c.x, c.y), c.colour) << c.what;
 }
 
 TEST_F(LControlTest, TabStopAndNotFocusableStayConsistent)

@@ -2,7 +2,15 @@
 
 #include "framework/controlbase/LControl.h"
 #include "framework/controls/LButton.h"
+#include "framework/controls/LCheckedComboBox.h"
+#include "framework/controls/LCheckedListBox.h"
+#include "framework/controls/LCheckedListBoxItem.h"
+#include "framework/controls/LComboBox.h"
+#include "framework/controls/LComboSlider.h"
 #include "framework/controls/LLabel.h"
+#include "framework/controls/LListBox.h"
+#include "framework/controls/LListBoxItem.h"
+#include "framework/controls/LMultiColumnListBox.h"
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/notification/KeyCode.h"
@@ -118,6 +126,15 @@ public:
         m_factory->RegisterControlClass(LScrollbar::ClassName, &LScrollbar::Create);
         m_factory->RegisterControlClass(LPanel::ClassName, &LPanel::Create);
         m_factory->RegisterControlClass(L"Framework.ScrollChannel", &LPanel::Create);
+        m_factory->RegisterControlClass(LListBox::ClassName, &LListBox::Create);
+        m_factory->RegisterControlClass(LListBoxItem::ClassName, &LListBoxItem::Create);
+        m_factory->RegisterControlClass(LComboBox::ClassName, &LComboBox::Create);
+        m_factory->RegisterControlClass(LCheckedListBox::ClassName, &LCheckedListBox::Create);
+        m_factory->RegisterControlClass(LCheckedListBoxItem::ClassName, &LCheckedListBoxItem::Create);
+        m_factory->RegisterControlClass(LCheckedComboBox::ClassName, &LCheckedComboBox::Create);
+        m_factory->RegisterControlClass(LComboSlider::ClassName, &LComboSlider::Create);
+        m_factory->RegisterControlClass(LMultiColumnListBox::ClassName, &LMultiColumnListBox::Create);
+        m_factory->RegisterControlClass(LListBox::NoScrollClassName, &LListBox::Create);
     }
 
     // The document's definitions, then one skin named "Test" holding the given SubControl elements.

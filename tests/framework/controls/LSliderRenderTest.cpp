@@ -7,10 +7,13 @@
 #include "tests/framework/controls/ControlsTestHost.h"
 #include "tests/framework/controls/SliderTestSkin.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/RenderedFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace Orvo
 {
@@ -67,6 +70,73 @@ TEST_F(LSliderRenderTest, SlidersAndKnobsDrawnByThe2DRenderer)
 
     EXPECT_TRUE(Testing::MatchesReference("framework/controls/reference", "sliders-and-knobs",
                                           dynamic_cast<LGDIRenderContextInfo&>(*info).CopyBackBuffer()));
+}
+
+// The application's own skin, with only the classes of its buffer-size slider registered.
+class ApplicationSliderRenderTest : public LSliderRenderTest
+{
+protected:
+    ApplicationSliderRenderTest()
+    {
+        m_factory = MakeRC<LControlFactory>(L"Tavik");
+        m_factory->RegisterControlClass(LSlider::ClassName, &LSlider::Create);
+        m_factory->RegisterControlClass(LButton::ClassName, &LButton::Create);
+        EXPECT_EQ(m_factory->LoadResources(LControlFactory::ResourceBase, LControlFactory::EnglishLocale),
+                  S_OK);
+    }
+
+    // The first descriptor of that name at any depth under the given one.
+    static RCPtr<LControlDescriptor> FindDescriptor(const RCPtr<LControlDescriptor>& under,
+                                                    const StringW& name)
+    {
+        for (LControlDescriptor* child : under->children)
+        {
+            if (child->name == name)
+                return RCPtr<LControlDescriptor>(child);
+            if (RCPtr<LControlDescriptor> found = FindDescriptor(RCPtr<LControlDescriptor>(child), name))
+                return found;
+        }
+        return nullptr;
+    }
+};
+
+// The buffer-size slider of the panel at 0, 0.5 and 1, one above the other, as its skin draws it.
+TEST_F(ApplicationSliderRenderTest, BufferSizeSliderAtItsEndsAndMiddle)
+{
+    const RCPtr<LControlDescriptor> panel = FindDescriptor(m_factory->GetCurrentSkin(), L"panelBufferSize");
+    ASSERT_TRUE(panel);
+    const RCPtr<LControlDescriptor> descriptor = FindDescriptor(panel, L"slider");
+    ASSERT_TRUE(descriptor);
+    constexpr std::array Values{0.0, 0.5, 1.0};
+    constexpr int Gap = 4;
+    std::vector<RCPtr<LControl>> sliders;
+    for (const double value : Values)
+    {
+        RCPtr<LControl> slider = m_factory->CreateControl(nullptr, descriptor);
+        ASSERT_TRUE(slider);
+        slider->AttachToRootWindow(&window);
+        slider->SetRect({0, 0, 100, 12});
+        slider->SetValue(value);
+        sliders.push_back(slider);
+    }
+    const int height = static_cast<int>(Values.size()) * (12 + Gap) - Gap;
+
+    const RCPtr<LGDIRenderer> renderer = MakeRC<LGDIRenderer>();
+    const RCPtr<LBitmap> picture =
+        Testing::RenderFrame(*renderer, 100, height,
+                             [&sliders](LRenderer& target, std::span<const RectL> update)
+                             {
+                                 for (std::size_t i = 0; i < sliders.size(); ++i)
+                                 {
+                                     const RectD area{0, static_cast<double>(i * (12 + Gap)), 100, 12};
+                                     target.PushState(area, area, nullptr, true);
+                                     sliders[i]->Draw(target, update);
+                                     target.PopState();
+                                 }
+                             });
+
+    EXPECT_TRUE(
+        Testing::MatchesReference("framework/controls/reference", "application-buffer-size-slider", picture));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/controlbase/IControlHost.h"
+#include "framework/controlbase/IPopupControl.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LRecordingRenderer.h"
-#include "framework/system/IPopupControl.h"
 
 #include <gtest/gtest.h>
 
