@@ -1,0 +1,87 @@
+#include "tests/app/ui/PanelTestSupport.h"
+#include "tests/support/ThrownMessage.h"
+
+#include <gtest/gtest.h>
+
+namespace Tavik::UiTest
+{
+namespace
+{
+
+using Orvo::Variant;
+
+using LDeviceViewTest = PanelFixture;
+
+TEST_F(LDeviceViewTest, TheDriverVersionComesFromTheUninstallKeyOfTheProductCode)
+{
+    const std::string package =
+        "[Software\\Corvane\\Audio\\Drivers\\" + std::string(LApplication::Installer) + "]\n";
+    const std::string uninstall = "[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{0F3A9E77}]\n";
+    struct Case
+    {
+        const char* name;
+        std::string keys;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"installed",
+         package + "\"ProductCode\"=\"{0F3A9E77}\"\n" + uninstall + "\"DisplayVersion\"=\"1.4.2\"\n",
+         "1.4.2"},
+        {"no product code", package + uninstall + "\"DisplayVersion\"=\"1.4.2\"\n", "N/A"},
+        {"no display version", package + "\"ProductCode\"=\"{0F3A9E77}\"\n" + uninstall, "N/A"},
+        {"a version that is no text",
+         package + "\"ProductCode\"=\"{0F3A9E77}\"\n" + uninstall + "\"DisplayVersion\"=dword:00000001\n",
+         "N/A"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteRegistry(c.keys);
+        Restart();
+        EXPECT_EQ(Text(Label(L"labelVersionNumber")), c.shown);
+    }
+}
+
+TEST_F(LDeviceViewTest, OnlyTheStreamingStateOfItsIdentifiersIsShown)
+{
+    Start();
+    struct Case
+    {
+        std::int32_t index;
+        Variant value;
+        const char* streaming;
+    };
+    // Each case starts from the one before.
+    const Case cases[] = {
+        {9, Variant(true), "Streaming"},      {0, Variant(false), "Streaming"},
+        {1, Variant(false), "Streaming"},     {10, Variant(std::int32_t{0}), "Streaming"},
+        {9, Variant(false), "Not Streaming"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(View().SetParamValueChild(c.index, c.value), Orvo::S_OK);
+        EXPECT_EQ(Text(Label(L"labelStreamingStatus")), c.streaming);
+        EXPECT_EQ(Text(Label(L"labelAttachedState")), "Hardware Not Connected");
+    }
+    for (const std::int32_t index : {2, 8, 11, -2})
+        EXPECT_EQ(Orvo::Test::ThrownMessage<std::logic_error>(
+                      [this, index] { View().SetParamValueChild(index, Variant(true)); }),
+                  "Logic Error : Orvo::LDeviceView::SetParamValueChild : UI\\DeviceView : Line 159")
+            << index;
+}
+
+TEST_F(LDeviceViewTest, ItsModulesOwnTheDevicesIdentifiers)
+{
+    Start();
+    EXPECT_EQ(View().GetVersions()->GetFirstParamID(), 0);
+    EXPECT_EQ(View().GetDriverStandardProperties().Get(),
+              static_cast<IDriverStandardProperties*>(&Properties()));
+    EXPECT_EQ(Properties().GetFirstParamID(), 2);
+    EXPECT_EQ(View().GetAudioStatus()->GetFirstParamID(), 9);
+    for (std::int32_t id = 2; id < 9; ++id)
+        EXPECT_EQ(Main().FindParamModule(id), static_cast<LParameterizedModule*>(&Properties())) << id;
+}
+
+} // namespace
+} // namespace Tavik::UiTest
