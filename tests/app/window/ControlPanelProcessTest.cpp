@@ -548,13 +548,27 @@ TEST_F(ControlPanelProcessTest, TheDevicesChangesShowInThePanel)
     EXPECT_EQ(panel->WaitForExit(10000ms), 1);
 }
 
-// A user picks a rate with the keyboard in the rate combo box, and the device follows.
-TEST_F(ControlPanelProcessTest, ARatePickedInTheComboBoxReachesTheDevice)
+// The user's picks with the keyboard and the mouse, and the device following them: a rate and a
+// buffer size in their combo boxes, then, with linear buffer sizes, a click on the slider's track.
+TEST_F(ControlPanelProcessTest, PicksInTheWindowReachTheDevice)
 {
-    // Where the skin puts the rate combo box in the window: the panel at (49, 135), the combo box
-    // 15 below the panel's top, 100 × 20.
-    constexpr int ComboCentreX = 49 + 50;
-    constexpr int ComboCentreY = 135 + 15 + 10;
+    // Where the skin puts the controls in the window: the driver standard properties panel at
+    // (49, 135); in it the rate combo box at (0, 15), 100 × 20; the buffer-size panel at (120, 1)
+    // with its combo box at (0, 15), 74 × 20, and its slider at (0, 18), 100 × 12.
+    struct Pick
+    {
+        const char* name;
+        int x;
+        int y;
+        std::vector<const char*> keys;
+        const char* deviceState;
+    };
+    const Pick picks[] = {
+        // The list opens on the device's rate, 48000; 96000 is two rows further down.
+        {"rate", 49 + 50, 135 + 15 + 10, {"Down", "Down", "Return"}, "sample rate: 96000 Hz\n"},
+        {"buffer size", 49 + 120 + 37, 135 + 1 + 15 + 10, {"Down", "Return"}, "buffer size: 512\n"},
+        {"linear buffer size", 49 + 120 + 95, 135 + 1 + 18 + 6, {}, "buffer size: 544\n"},
+    };
     auto panel = Start("pick.txt");
     const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
     ASSERT_TRUE(window.has_value()) << ReadTrace("pick.txt");
@@ -563,21 +577,26 @@ TEST_F(ControlPanelProcessTest, ARatePickedInTheComboBoxReachesTheDevice)
     ASSERT_TRUE(geometry.has_value());
     ::Orvo::Test::XTestInput user;
     ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
-    ASSERT_TRUE(user.MoveTo(geometry->x + ComboCentreX, geometry->y + ComboCentreY));
-    // The window learns where the pointer is before the press, as with a hand on the mouse.
-    std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(user.Click(1));
-    // The list opens on the device's rate, 48000; 96000 is two rows further down.
-    std::this_thread::sleep_for(200ms);
-    for (const char* key : {"Down", "Down", "Return"})
-        ASSERT_TRUE(user.TapKey(key));
-    bool followed = false;
-    for (auto waited = 0ms; waited < 5000ms && !followed; waited += 100ms)
+    for (const Pick& pick : picks)
     {
-        std::this_thread::sleep_for(100ms);
-        followed = DeviceSim("state").find("sample rate: 96000 Hz\n") != std::string::npos;
+        SCOPED_TRACE(pick.name);
+        if (pick.keys.empty())
+            DeviceSim("buffers linear");
+        ASSERT_TRUE(user.MoveTo(geometry->x + pick.x, geometry->y + pick.y));
+        // The window learns where the pointer is before the press, as with a hand on the mouse.
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(user.Click(1));
+        std::this_thread::sleep_for(200ms);
+        for (const char* key : pick.keys)
+            ASSERT_TRUE(user.TapKey(key));
+        bool followed = false;
+        for (auto waited = 0ms; waited < 5000ms && !followed; waited += 100ms)
+        {
+            std::this_thread::sleep_for(100ms);
+            followed = DeviceSim("state").find(pick.deviceState) != std::string::npos;
+        }
+        EXPECT_TRUE(followed) << DeviceSim("state") << ReadTrace("pick.txt");
     }
-    EXPECT_TRUE(followed) << DeviceSim("state") << ReadTrace("pick.txt");
     ASSERT_TRUE(m_x11.RequestClose(*window));
     EXPECT_EQ(panel->WaitForExit(10000ms), 1);
 }
