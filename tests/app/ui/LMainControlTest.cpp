@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace Tavik::UiTest
 {
 namespace
@@ -169,6 +173,56 @@ TEST_F(LMainControlTest, StreamingShowsAndLocksTheRateAndTheClock)
     Drain();
     EXPECT_FALSE(Rates().IsEnabled(false));
     EXPECT_TRUE(ClockComboBox().IsEnabled(false));
+}
+
+// The simulated device changed from outside, as its tool does while the panel runs.
+TEST_F(LMainControlTest, TheDevicesOwnChangesShowInThePanel)
+{
+    Start();
+    Drain();
+    auto& rates = *Rates().FindChild<Orvo::LComboBox>(L"comboBoxSampleRate");
+    const auto shown = [this](const wchar_t* name) { return IsShown(Label(name)); };
+    struct Step
+    {
+        std::vector<std::string> command;
+        std::function<bool()> shows;
+    };
+    const Step steps[] = {
+        {{"unplug"}, [this] { return Text(Label(L"labelAttachedState")) == "Hardware Not Connected"; }},
+        {{"plug"}, [this] { return Text(Label(L"labelAttachedState")) == "Hardware Connected"; }},
+        {{"start"},
+         [this]
+         {
+             return Text(Label(L"labelStreamingStatus")) == "Streaming" && !Rates().IsEnabled(false) &&
+                    !ClockComboBox().IsEnabled(false);
+         }},
+        {{"stop"}, [this] { return Rates().IsEnabled(false) && ClockComboBox().IsEnabled(false); }},
+        // A pinned rate is shown and cannot be changed.
+        {{"pin", "44100"}, [&rates] { return Text(rates) == "44100" && !rates.IsEnabled(false); }},
+        {{"unpin"}, [&rates] { return rates.IsEnabled(false); }},
+        // An external clock without a signal, then with one at another rate, then at the same.
+        {{"clock", "4"},
+         [this, &shown]
+         {
+             return ClockComboBox().GetSelection() == 4 && !Rates().IsEnabled(false) &&
+                    shown(L"labelClockExternalAbsent") && !shown(L"labelClockRateMismatch");
+         }},
+        // The device still runs at the rate it was pinned to, the external clock at 48000.
+        {{"external", "present"},
+         [&shown] { return !shown(L"labelClockExternalAbsent") && shown(L"labelClockRateMismatch"); }},
+        {{"external", "rate", "44100"},
+         [&shown] { return !shown(L"labelClockExternalAbsent") && !shown(L"labelClockRateMismatch"); }},
+        {{"clock", "0"},
+         [this, &shown] { return Rates().IsEnabled(false) && !shown(L"labelClockRateMismatch"); }},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.command.front() + (step.command.size() > 1 ? " " + step.command[1] : ""));
+        ASSERT_TRUE(DeviceSim(step.command));
+        EXPECT_TRUE(DrainUntil(step.shows));
+    }
+    // The panel only showed what the device did: nothing was written back.
+    EXPECT_EQ(DeviceValue(3).ToInt32(), 256);
 }
 
 } // namespace

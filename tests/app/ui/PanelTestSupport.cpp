@@ -14,9 +14,12 @@
 #include "framework/utilities/ResourceCatalog.h"
 #include "framework/utilities/StringConversion.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/support/ChildProcess.h"
 
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 using namespace Orvo;
 
@@ -100,6 +103,27 @@ void PanelFixture::Drain()
     for (int pass = 0; pass < 10 && LNotificationCenterManager::GetDefaultCenter()->Process(false); ++pass)
     {
     }
+}
+
+bool PanelFixture::DeviceSim(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command = {ORVO_BIN_DIR "/tavik-devicesim"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    Orvo::Test::ChildProcess tool(command);
+    return tool.WaitForExit(std::chrono::seconds(10)) == 0;
+}
+
+bool PanelFixture::DrainUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Drain();
+    }
+    return true;
 }
 
 void PanelFixture::Announce(std::int32_t index, const Variant& value)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ protected:
     void Restart();
     void Stop();
     void Drain();
+    // Runs tavik-devicesim against the test's simulated device; true when it succeeded.
+    static bool DeviceSim(const std::vector<std::string>& arguments);
+    // Delivers the queued announcements until `done` holds; false after a few seconds.
+    bool DrainUntil(const std::function<bool()>& done);
     // Hands the main control an announcement as the engine posts it.
     void Announce(std::int32_t index, const Orvo::Variant& value);
     // Records the notification `identifier` of `source`.
