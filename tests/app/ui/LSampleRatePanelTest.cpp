@@ -1,4 +1,5 @@
 #include "app/ui/PanelServices.h"
+#include "framework/controls/LButton.h"
 #include "framework/notification/NotificationIds.h"
 #include "framework/utilities/StringConversion.h"
 #include "tests/app/ui/PanelTestSupport.h"
@@ -85,6 +86,99 @@ TEST_F(LSampleRatePanelTest, AnExternalClockShowsTheDevicesOwnRate)
     EXPECT_EQ(Rates().GetCurrentRate(), 48000.0);
     EXPECT_EQ(Text(ComboBox()), "48000");
     EXPECT_EQ(m_sent->count, 0);
+}
+
+// A skin may give the panel rate buttons instead of the combo box: here 44100 and 96000.
+class LSampleRatePanelButtonsTest : public LSampleRatePanelTest
+{
+protected:
+    void SetUp() override
+    {
+        LSampleRatePanelTest::SetUp();
+        const Orvo::LControlDescriptor& rates = *Rates().GetDescriptor();
+        const Orvo::LControlDescriptor& button = *View().FindChild(L"buttonSupport")->GetDescriptor();
+        auto descriptor = Orvo::MakeRC<Orvo::LControlDescriptor>();
+        descriptor->className = rates.className;
+        descriptor->name = L"panelRateButtons";
+        descriptor->skin = rates.skin;
+        descriptor->layout = rates.layout;
+        descriptor->createFunction = rates.createFunction;
+        for (const wchar_t* name : {L"button44100", L"button96000"})
+        {
+            auto child = Orvo::MakeRC<Orvo::LControlDescriptor>();
+            child->className = button.className;
+            child->name = name;
+            child->skin = button.skin;
+            child->layout = button.layout;
+            child->createFunction = button.createFunction;
+            child->parent = descriptor.Get();
+            descriptor->children.Add(child);
+        }
+        m_panel = Orvo::RCPtr<LSampleRatePanel>(dynamic_cast<LSampleRatePanel*>(
+            LSampleRatePanel::Create(Orvo::RCPtr<Orvo::LControl>(&Properties()), descriptor).Get()));
+        ASSERT_NE(m_panel, nullptr);
+        m_sent = Listen(m_panel.Get(), Orvo::Nid::SampleRateChange);
+    }
+
+    Orvo::LButton& Button(const wchar_t* name) { return *m_panel->FindChild<Orvo::LButton>(name); }
+
+    Orvo::RCPtr<LSampleRatePanel> m_panel;
+};
+
+TEST_F(LSampleRatePanelButtonsTest, TheButtonsOfferTheRatesAndARateWithoutAButtonIsReported)
+{
+    struct Case
+    {
+        const char* name;
+        Array<double> rates;
+        std::int32_t index;
+        bool locked;
+        bool enabled44100;
+        bool enabled96000;
+        double on;
+        std::vector<std::string> boxes;
+    };
+    const std::string unsupported48000 =
+        "The Sample Rate 48000.000000 is not supported by this control panel, but the driver reports that it "
+        "is "
+        "available.  Please download and install the latest driver package for your device.";
+    const Case cases[] = {
+        {"unlocked", {44100.0, 96000.0}, 1, false, true, true, 96000.0, {}},
+        {"locked", {44100.0, 96000.0}, 0, true, true, false, 44100.0, {}},
+        {"a rate without a button",
+         {44100.0, 48000.0, 96000.0},
+         0,
+         false,
+         true,
+         true,
+         44100.0,
+         {unsupported48000}},
+        {"a rate no button stands for", {32000.0, 96000.0}, 1, false, false, true, 96000.0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        EXPECT_GE(m_panel->SetSampleRates(c.rates, c.index, c.locked), 0);
+        EXPECT_EQ(Button(L"button44100").IsEnabled(false), c.enabled44100);
+        EXPECT_EQ(Button(L"button96000").IsEnabled(false), c.enabled96000);
+        EXPECT_EQ(Button(c.on == 44100.0 ? L"button44100" : L"button96000").GetValue(), 1.0);
+        std::vector<std::string> boxes;
+        for (const auto& box : m_boxes)
+        {
+            boxes.push_back(box.text);
+            EXPECT_EQ(box.caption, "Tavik Control Panel Error");
+            EXPECT_EQ(box.flags, LSampleRatePanel::ErrorIcon);
+        }
+        EXPECT_EQ(boxes, c.boxes);
+    }
+    EXPECT_EQ(m_sent->count, 0);
+    Button(L"button96000").SendNotification(Orvo::Nid::LeftClick);
+    EXPECT_EQ(m_sent->values, (std::vector<double>{96000.0}));
+    // With buttons there is no device-rate display.
+    m_panel->SetExternalClock(true);
+    EXPECT_FALSE(m_panel->IsShowingDeviceRate());
+    m_panel->ReleaseInternalReferences();
 }
 
 } // namespace
