@@ -1,13 +1,25 @@
+#include "app/ui/PanelServices.h"
+#include "framework/notification/NotificationIds.h"
+#include "framework/utilities/StringConversion.h"
 #include "tests/app/ui/PanelTestSupport.h"
 #include "tests/support/ThrownMessage.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
 
 namespace Tavik::UiTest
 {
 namespace
 {
 
+using Orvo::Narrow;
 using Orvo::Variant;
 
 using LDeviceViewTest = PanelFixture;
@@ -81,6 +93,36 @@ TEST_F(LDeviceViewTest, ItsModulesOwnTheDevicesIdentifiers)
     EXPECT_EQ(View().GetAudioStatus()->GetFirstParamID(), 9);
     for (std::int32_t id = 2; id < 9; ++id)
         EXPECT_EQ(Main().FindParamModule(id), static_cast<LParameterizedModule*>(&Properties())) << id;
+}
+
+// The desktop's opener is replaced by a script that writes down the address it was given.
+TEST_F(LDeviceViewTest, TheSupportButtonOpensTheSupportPage)
+{
+    const std::string opened = m_folder.GetPath() + "/opened.txt";
+    {
+        std::ofstream opener(m_folder.GetPath() + "/xdg-open");
+        opener << "#!/bin/sh\nprintf '%s\\n' \"$1\" >>'" << opened << "'\n";
+    }
+    std::filesystem::permissions(m_folder.GetPath() + "/xdg-open", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    Orvo::Test::ScopedEnvironment opener{{"PATH", m_folder.GetPath() + ":" + (path != nullptr ? path : "")}};
+    Start();
+    // A click elsewhere in the view opens nothing.
+    Label(L"labelProductName").SendNotification(Orvo::Nid::LeftClick);
+    View().FindChild(L"buttonSupport")->SendNotification(Orvo::Nid::LeftClick);
+    std::string text;
+    for (int waited = 0; waited < 5000 && text.empty(); waited += 20)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream file(opened);
+        std::getline(file, text);
+    }
+    EXPECT_EQ(text, Narrow(PanelServices::GetText(L"URL_SUPPORT")));
+    EXPECT_TRUE(text.starts_with("https://")) << text;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream file(opened);
+    const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, text + "\n");
 }
 
 } // namespace
