@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -117,34 +118,34 @@ HRESULT LBufferSizePanel::Receive(LNotificationDistributor* sender, LNotificatio
     return LPanel::Receive(sender, notification);
 }
 
-std::uint64_t LBufferSizePanel::Advance(std::uint64_t size) const
+// Linear steps are counted, powers of two walked: there are at most 32 of them.
+std::uint32_t LBufferSizePanel::StepsToReach(std::uint64_t size) const
 {
-    const std::uint64_t next = m_linear ? size + m_granularity : size * 2;
-    return std::min<std::uint64_t>(next, m_maximum);
+    if (m_linear)
+        return static_cast<std::uint32_t>((size - m_minimum + m_granularity - 1) / m_granularity);
+    std::uint32_t steps = 0;
+    for (std::uint64_t stepSize = m_minimum; stepSize < size; stepSize *= 2)
+        ++steps;
+    return steps;
 }
 
 std::uint32_t LBufferSizePanel::StepToSize(std::int32_t step) const
 {
-    std::uint64_t size = m_minimum;
     if (m_minimum >= m_maximum)
         return m_minimum;
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(step) && size < m_maximum; ++i)
-        size = Advance(size);
-    return static_cast<std::uint32_t>(size);
+    // A negative step counts as a large one, as every size comparison here is unsigned.
+    const auto steps = static_cast<std::uint32_t>(step);
+    if (steps >= StepsToReach(m_maximum))
+        return m_maximum;
+    return static_cast<std::uint32_t>(m_linear ? m_minimum + std::uint64_t{steps} * m_granularity
+                                               : std::uint64_t{m_minimum} << steps);
 }
 
 std::int32_t LBufferSizePanel::SizeToStep(std::uint32_t size) const
 {
-    if (m_minimum >= m_maximum)
+    if (m_minimum >= m_maximum || size <= m_minimum)
         return 0;
-    std::uint64_t stepSize = m_minimum;
-    std::int32_t step = 0;
-    while (size > stepSize && stepSize < m_maximum)
-    {
-        stepSize = Advance(stepSize);
-        ++step;
-    }
-    return step;
+    return static_cast<std::int32_t>(StepsToReach(std::min(size, m_maximum)));
 }
 
 HRESULT LBufferSizePanel::SetBufferSizeRange(const Variant& range)
@@ -156,8 +157,13 @@ HRESULT LBufferSizePanel::SetBufferSizeRange(const Variant& range)
     const std::int32_t granularity = ListLayout::GetElement(range, 2).ToInt32();
     if (granularity < PowersOfTwo || minimum > maximum)
         return E_INVALIDARG;
-    // A range whose steps never reach its maximum has no sizes to offer.
+    // A range whose steps never reach its maximum has no sizes to offer, and one with more steps
+    // than a step index counts cannot be shown.
     if (minimum < maximum && (granularity == 0 || (granularity == PowersOfTwo && minimum == 0)))
+        return E_INVALIDARG;
+    if (granularity > 0 && (std::uint64_t{maximum} - minimum + static_cast<std::uint32_t>(granularity) - 1) /
+                                   static_cast<std::uint32_t>(granularity) >=
+                               static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
         return E_INVALIDARG;
     if (minimum == m_minimum && maximum == m_maximum &&
         ((granularity == PowersOfTwo && !m_linear) ||
@@ -168,10 +174,7 @@ HRESULT LBufferSizePanel::SetBufferSizeRange(const Variant& range)
     m_maximum = maximum;
     m_linear = granularity != PowersOfTwo && minimum < maximum;
     m_granularity = m_linear ? static_cast<std::uint32_t>(granularity) : 0;
-    std::int32_t count = 1;
-    for (std::uint64_t size = m_minimum; size < m_maximum; size = Advance(size))
-        ++count;
-    SetStepCount(count);
+    SetStepCount(m_minimum < m_maximum ? static_cast<std::int32_t>(StepsToReach(m_maximum)) + 1 : 1);
     const std::int32_t step = SizeToStep(shownSize);
     m_currentStep = SizeToStep(StepToSize(step));
     ShowStep(step);

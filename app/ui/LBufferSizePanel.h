@@ -55,8 +55,9 @@ protected:
 
 private:
     void FindChildren();
-    // The next size after `size` in the current form, held at the maximum.
-    std::uint64_t Advance(std::uint64_t size) const;
+    // How many steps lead from the minimum to `size` or beyond; the range must hold more than
+    // one size.
+    std::uint32_t StepsToReach(std::uint64_t size) const;
     void PresentForm();
     void SetStepCount(std::int32_t count);
     void ShowStep(std::int32_t step);

@@ -103,6 +103,7 @@ TEST_F(LBufferSizePanelTest, RangesThatOfferNoSizesAreRefused)
                              Range(10, 20, -2),
                              Range(10, 20, 0),
                              Range(0, 64, -1),
+                             Range(0, 2147483647, 1),
                              ListLayout::MakeList({Variant(std::int32_t{32}), Variant(std::int32_t{64})}),
                              Variant(std::int32_t{32})};
     ASSERT_EQ(Buffers().SetBufferSizeRange(Range(32, 2048, -1)), Orvo::S_OK);
