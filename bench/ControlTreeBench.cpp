@@ -3,9 +3,9 @@
 // a relayout of every control that moves nothing, which should not touch the heap. Counters: the
 // controls of the tree, heap allocations per relayout that moves nothing, and the bytes allocated
 // per control while the tree is created.
+#include "bench/BenchRootWindow.h"
 #include "framework/application/FrameworkControlClasses.h"
 #include "framework/controlbase/IControlHost.h"
-#include "framework/controlbase/IRootWindow.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/LStandInControl.h"
@@ -51,12 +51,10 @@ namespace
 {
 
 using namespace Orvo;
-
-constexpr double Width = 324.0;
-constexpr double Height = 200.0;
+using Bench::BenchRootWindow;
 
 // The application's factory and text measurement, and a window of the panel's fixed size.
-class TreeHost : public IControlHost, public IRootWindow
+class TreeHost : public IControlHost, public BenchRootWindow
 {
 public:
     TreeHost()
@@ -91,33 +89,8 @@ public:
         return control;
     }
 
-    static void Release(RCPtr<LControl>& control)
-    {
-        control->AttachToRootWindow(nullptr);
-        control->ReleaseInternalReferences();
-        control = nullptr;
-    }
-
     LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
     ConstRCPtr<LFont> GetDefaultFont() const override { return m_font; }
-    RectD GetClientArea() const override { return {0.0, 0.0, Width, Height}; }
-    RectD GetScreenFrame() const override { return {0.0, 0.0, 1920.0, 1040.0}; }
-    PointD GetPointerPosition() const override { return {}; }
-    void SetTitle(const StringW&) override {}
-    void MoveClientArea(const RectD&) override {}
-    void Invalidate(const RectD&) override {}
-    // No input reaches a tree that is only built and laid out.
-    LControl* GetFocusControl() const override { return nullptr; }
-    void SetPopupControl(LControl*) override {}
-    LControl* GetPopupControl() const override { return nullptr; }
-    void SetFocusControl(LControl*) override {}
-    void SetCaptureControl(LControl*) override {}
-    std::uint32_t GetButtonsHeld() const override { return 0; }
-    void TrackPointer() override {}
-    Platform::CursorHandle SetCursor(Platform::CursorHandle) override { return {}; }
-    LNotificationDistributor* GetIdleSource() override { return nullptr; }
-    LControl* FindControlAt(const PointD&, std::span<LControl* const>) override { return nullptr; }
-    HRESULT HandleUnusedKey(LKeyParam*) override { return S_FALSE; }
     double GetElapsedSeconds() const override { return 0.0; }
 
 private:
@@ -166,7 +139,8 @@ void BM_RelayoutAfterResize(benchmark::State& state)
     for (auto _ : state)
     {
         larger = !larger;
-        view.SetRect({0.0, 0.0, larger ? Width + 40.0 : Width, larger ? Height + 30.0 : Height});
+        view.SetRect({0.0, 0.0, larger ? TreeHost::Width + 40.0 : TreeHost::Width,
+                      larger ? TreeHost::Height + 30.0 : TreeHost::Height});
     }
     TreeHost::Release(control);
 }

@@ -4,23 +4,10 @@
 // the 99th percentile of that time, and how many pixels one press puts on screen (only the
 // button's rectangle, never the whole window). Runs on SDL's offscreen driver when there is no
 // display.
-#include "framework/controlbase/IControlHost.h"
+#include "bench/BenchWindow.h"
 #include "framework/controlbase/LControl.h"
-#include "framework/controlbase/LControlFactory.h"
-#include "framework/platform/EventLoop.h"
-#include "framework/platform/WindowEvent.h"
-#include "framework/renderer/LFont.h"
-#include "framework/renderer/LRenderer.h"
-#include "framework/system/OSWindow.h"
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <span>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -68,89 +55,26 @@ const char* Skin = R"(<Orvo_Skin_Definitions>
 </SubControl>
 </Skin></Skins></Orvo_Skin_Definitions>)";
 
-class BenchHost : public IControlHost
-{
-public:
-    BenchHost()
-    {
-        IControlHost::SetCurrent(this);
-        m_factory->RegisterControlClass(L"Bench.Control", &LControl::Create<LControl>);
-        m_factory->RegisterControlClass(L"Bench.Button", &LControl::Create<PressedLookControl>);
-        const std::string document = Skin;
-        m_factory->LoadSkinsFromMemory(
-            std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(document.data()),
-                                           document.size()),
-            L"bench.xml");
-        m_factory->SetCurrentSkinIndex(0);
-    }
-    ~BenchHost() override { IControlHost::SetCurrent(nullptr); }
-    BenchHost(const BenchHost&) = delete;
-    BenchHost& operator=(const BenchHost&) = delete;
-
-    LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
-    ConstRCPtr<LFont> GetDefaultFont() const override { return LFont::GetFont(L"Liberation Sans", 9.0f, 0); }
-    double GetElapsedSeconds() const override { return 0.0; }
-
-private:
-    RCPtr<LControlFactory> m_factory = MakeRC<LControlFactory>(L"Bench");
-};
-
-Platform::WindowEvent Button(bool down, int x, int y)
-{
-    Platform::WindowEvent event;
-    event.kind = Platform::WindowEvent::MouseButton;
-    event.button = 1;
-    event.down = down;
-    event.clicks = 1;
-    event.x = x;
-    event.y = y;
-    return event;
-}
-
 void PressToPresent(benchmark::State& state)
 {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    BenchHost host;
-    Platform::EventLoop loop;
-    std::string error;
-    auto window = OSWindow::Create(loop, {"input latency", {0, 0, 324, 200}}, 1, &error);
-    if (!window || window->HostControl(L"top") != S_OK)
-    {
-        state.SkipWithError(("no window: " + error).c_str());
+    using Bench::BenchWindow;
+    BenchWindow bench(Skin, {{L"Bench.Button", &LControl::Create<PressedLookControl>}});
+    if (bench.Open("input latency", state) == nullptr)
         return;
-    }
-    LFont::SetMeasurementRenderer(window->GetRenderer().Get());
-    window->SetSyntheticInput(true);
-    window->UpdateNow();
     const int x = 115 + 45;
     const int y = 20 + 12;
-    std::vector<double> micros;
     long long presentedPixels = 0;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
-        window->OnWindowEvent(*window->GetNativeWindow(), Button(true, x, y));
-        window->ProcessIdle(false);
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        presentedPixels = 0;
-        for (const Platform::Rect& rect : window->GetPresented())
-            presentedPixels += static_cast<long long>(rect.width) * rect.height;
+        bench.SendTimed(BenchWindow::Pointer(Platform::WindowEvent::MouseButton, true, x, y));
+        presentedPixels = bench.GetPresentedPixels();
         state.PauseTiming();
-        window->OnWindowEvent(*window->GetNativeWindow(), Button(false, x, y));
-        window->ProcessIdle(false);
+        bench.Send(BenchWindow::Pointer(Platform::WindowEvent::MouseButton, false, x, y));
         state.ResumeTiming();
     }
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty())
-    {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    }
+    bench.ReportLatency(state);
     state.counters["presented_px"] = static_cast<double>(presentedPixels);
     state.counters["window_px"] = 324.0 * 200.0;
-    LFont::SetMeasurementRenderer(nullptr);
 }
 BENCHMARK(PressToPresent)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,8 @@
 // A combo box with 9 rows opened and its list drawn by the 2D renderer (no window), and a list
 // box of 100 or 10 000 rows scrolled by one page, which only re-labels the item controls that
 // show the rows: the cost should not grow with the rows. Counters: the list's item controls.
+#include "bench/BenchRootWindow.h"
 #include "framework/controlbase/IControlHost.h"
-#include "framework/controlbase/IRootWindow.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controls/LButton.h"
@@ -24,9 +24,7 @@ namespace
 {
 
 using namespace Orvo;
-
-constexpr double Width = 324.0;
-constexpr double Height = 200.0;
+using Bench::BenchRootWindow;
 
 // A combo box whose list opens below it, and a list box 10 rows high with a vertical bar.
 constexpr const char* SkinDocument = R"(<Orvo_Skin_Definitions>
@@ -61,7 +59,7 @@ constexpr const char* SkinDocument = R"(<Orvo_Skin_Definitions>
 
 // The framework's list classes, text measured by the 2D renderer, and a window of the panel's
 // size that remembers focus, capture and popup.
-class ListHost : public IControlHost, public IRootWindow
+class ListHost : public IControlHost, public BenchRootWindow
 {
 public:
     ListHost()
@@ -87,9 +85,7 @@ public:
     }
     ~ListHost() override
     {
-        m_top->AttachToRootWindow(nullptr);
-        m_top->ReleaseInternalReferences();
-        m_top = nullptr;
+        Release(m_top);
         LFont::SetMeasurementRenderer(nullptr);
         IControlHost::SetCurrent(nullptr);
     }
@@ -119,31 +115,12 @@ public:
     LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
     ConstRCPtr<LFont> GetDefaultFont() const override { return LFont::GetFont(L"Liberation Sans", 9.0f, 0); }
     double GetElapsedSeconds() const override { return 0.0; }
-    RectD GetClientArea() const override { return {0.0, 0.0, Width, Height}; }
-    RectD GetScreenFrame() const override { return {0.0, 0.0, 1920.0, 1040.0}; }
-    PointD GetPointerPosition() const override { return {}; }
-    void SetTitle(const StringW&) override {}
-    void MoveClientArea(const RectD&) override {}
-    void Invalidate(const RectD&) override {}
-    LControl* GetFocusControl() const override { return m_focus; }
-    void SetFocusControl(LControl* control) override { m_focus = control; }
-    void SetPopupControl(LControl* popup) override { m_popup = popup; }
-    LControl* GetPopupControl() const override { return m_popup; }
-    void SetCaptureControl(LControl*) override {}
-    std::uint32_t GetButtonsHeld() const override { return 0; }
-    void TrackPointer() override {}
-    Platform::CursorHandle SetCursor(Platform::CursorHandle) override { return {}; }
-    LNotificationDistributor* GetIdleSource() override { return nullptr; }
-    LControl* FindControlAt(const PointD&, std::span<LControl* const>) override { return nullptr; }
-    HRESULT HandleUnusedKey(LKeyParam*) override { return S_FALSE; }
 
 private:
     RCPtr<LControlFactory> m_factory = MakeRC<LControlFactory>(L"Bench");
     RCPtr<LGDIRenderer> m_renderer = MakeRC<LGDIRenderer>();
     RCPtr<LRenderContextInfo> m_info;
     RCPtr<LControl> m_top;
-    LControl* m_focus = nullptr;
-    LControl* m_popup = nullptr;
 };
 
 void FillRows(LListBox& list, std::int32_t rows)

@@ -4,25 +4,13 @@
 // what that invalidated. Reports the median and the 99th percentile of that time, the most pixels
 // one move puts on screen and how many of them lie outside the slider's rectangle (none should).
 // Runs on SDL's offscreen driver when there is no display.
-#include "framework/controlbase/IControlHost.h"
-#include "framework/controlbase/LControl.h"
-#include "framework/controlbase/LControlFactory.h"
+#include "bench/BenchWindow.h"
 #include "framework/controls/LButton.h"
 #include "framework/controls/LSlider.h"
-#include "framework/platform/EventLoop.h"
-#include "framework/platform/WindowEvent.h"
-#include "framework/renderer/LFont.h"
-#include "framework/renderer/LRenderer.h"
-#include "framework/system/OSWindow.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <span>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -56,51 +44,6 @@ const char* Skin = R"(<Orvo_Skin_Definitions>
 </SubControl>
 </Skin></Skins></Orvo_Skin_Definitions>)";
 
-class BenchHost : public IControlHost
-{
-public:
-    BenchHost()
-    {
-        IControlHost::SetCurrent(this);
-        m_factory->RegisterControlClass(L"Bench.Control", &LControl::Create<LControl>);
-        m_factory->RegisterControlClass(LSlider::ClassName, &LSlider::Create);
-        m_factory->RegisterControlClass(LButton::ClassName, &LButton::Create);
-        const std::string document = Skin;
-        m_factory->LoadSkinsFromMemory(
-            std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(document.data()),
-                                           document.size()),
-            L"bench.xml");
-        m_factory->SetCurrentSkinIndex(0);
-    }
-    ~BenchHost() override { IControlHost::SetCurrent(nullptr); }
-    BenchHost(const BenchHost&) = delete;
-    BenchHost& operator=(const BenchHost&) = delete;
-
-    LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
-    ConstRCPtr<LFont> GetDefaultFont() const override { return LFont::GetFont(L"Liberation Sans", 9.0f, 0); }
-    double GetElapsedSeconds() const override { return 0.0; }
-
-private:
-    RCPtr<LControlFactory> m_factory = MakeRC<LControlFactory>(L"Bench");
-};
-
-Platform::WindowEvent Pointer(Platform::WindowEvent::Kind kind, bool down, int x, int y)
-{
-    Platform::WindowEvent event;
-    event.kind = kind;
-    event.button = 1;
-    event.down = down;
-    event.clicks = 1;
-    event.x = x;
-    event.y = y;
-    return event;
-}
-
-long long Area(const Platform::Rect& rect)
-{
-    return static_cast<long long>(rect.width) * rect.height;
-}
-
 Platform::Rect Overlap(const Platform::Rect& a, const Platform::Rect& b)
 {
     const int left = std::max(a.x, b.x);
@@ -112,31 +55,19 @@ Platform::Rect Overlap(const Platform::Rect& a, const Platform::Rect& b)
 
 void ThumbMoveToPresent(benchmark::State& state)
 {
+    using Bench::BenchWindow;
     using Event = Platform::WindowEvent;
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    BenchHost host;
-    Platform::EventLoop loop;
-    std::string error;
-    auto window = OSWindow::Create(loop, {"slider drag", {0, 0, 324, 200}}, 1, &error);
-    if (!window || window->HostControl(L"top") != S_OK)
-    {
-        state.SkipWithError(("no window: " + error).c_str());
+    BenchWindow bench(Skin, {{LSlider::ClassName, &LSlider::Create}, {LButton::ClassName, &LButton::Create}});
+    OSWindow* window = bench.Open("slider drag", state);
+    if (window == nullptr)
         return;
-    }
-    LFont::SetMeasurementRenderer(window->GetRenderer().Get());
-    window->SetSyntheticInput(true);
-    window->UpdateNow();
     const auto* slider = window->GetRootWindow()->GetRootControl()->FindChild<LSlider>(L"slider");
-    Platform::NativeWindow& native = *window->GetNativeWindow();
 
     // Grabs the thumb at its middle and drags it far enough to start the drag.
     const int y = 90 + 6;
     const int grabX = 40 + 6;
-    window->OnWindowEvent(native, Pointer(Event::MouseButton, true, grabX, y));
-    window->ProcessIdle(false);
-    window->OnWindowEvent(native, Pointer(Event::MouseMove, false, grabX + 20, y));
-    window->ProcessIdle(false);
+    bench.Send(BenchWindow::Pointer(Event::MouseButton, true, grabX, y));
+    bench.Send(BenchWindow::Pointer(Event::MouseMove, false, grabX + 20, y));
     if (slider == nullptr || !slider->IsDragging())
     {
         state.SkipWithError("the thumb drag did not start");
@@ -144,7 +75,6 @@ void ThumbMoveToPresent(benchmark::State& state)
     }
 
     // Back and forth along the track, a few pixels a move as a hand drags.
-    std::vector<double> micros;
     long long presentedPixels = 0;
     long long outsideSlider = 0;
     const Platform::Rect sliderRect{40, 90, 100, 12};
@@ -155,32 +85,18 @@ void ThumbMoveToPresent(benchmark::State& state)
         x += direction;
         if (x > grabX + 80 || x < grabX + 10)
             direction = -direction;
-        const auto start = std::chrono::steady_clock::now();
-        window->OnWindowEvent(native, Pointer(Event::MouseMove, false, x, y));
-        window->ProcessIdle(false);
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        long long pixels = 0;
+        bench.SendTimed(BenchWindow::Pointer(Event::MouseMove, false, x, y));
         for (const Platform::Rect& rect : window->GetPresented())
-        {
-            pixels += Area(rect);
-            outsideSlider = std::max(outsideSlider, Area(rect) - Area(Overlap(rect, sliderRect)));
-        }
-        presentedPixels = std::max(presentedPixels, pixels);
+            outsideSlider = std::max(outsideSlider,
+                                     BenchWindow::Area(rect) - BenchWindow::Area(Overlap(rect, sliderRect)));
+        presentedPixels = std::max(presentedPixels, bench.GetPresentedPixels());
     }
-    window->OnWindowEvent(native, Pointer(Event::MouseButton, false, x, y));
-    window->ProcessIdle(false);
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty())
-    {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    }
+    bench.Send(BenchWindow::Pointer(Event::MouseButton, false, x, y));
+    bench.ReportLatency(state);
     state.counters["presented_px_max"] = static_cast<double>(presentedPixels);
     state.counters["outside_slider_px_max"] = static_cast<double>(outsideSlider);
     state.counters["slider_px"] = 100.0 * 12.0;
     state.counters["window_px"] = 324.0 * 200.0;
-    LFont::SetMeasurementRenderer(nullptr);
 }
 BENCHMARK(ThumbMoveToPresent)->Unit(benchmark::kMicrosecond);
 

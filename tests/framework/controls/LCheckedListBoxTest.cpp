@@ -19,6 +19,7 @@ namespace
 using Orvo::Test::CheckBoxXml;
 using Orvo::Test::ControlLookDefinitions;
 using Orvo::Test::ControlsTestHost;
+using Orvo::Test::FillRows;
 using Orvo::Test::ListBoxXml;
 using Orvo::Test::NotificationLog;
 using Rows = std::vector<std::int32_t>;
@@ -33,13 +34,6 @@ protected:
                      controls + "</SubControl>");
         m_top = CreateTopLevel(L"top");
         ASSERT_TRUE(m_top);
-    }
-
-    static void Fill(LListBox& list, std::int32_t rows)
-    {
-        list.SetItemCount(rows);
-        for (std::int32_t row = 0; row < rows; ++row)
-            list.SetItemText(row, StringW((L"row" + std::to_wstring(row)).c_str()));
     }
 
     // A click on the check box of the item control showing the row.
@@ -63,7 +57,7 @@ TEST_F(LCheckedListBoxTest, ACheckBoxChecksAndSelectsItsRowAndTheFlagFollowsTheR
     Create(ListBoxXml("list", 100, 64, "", "Label.NoText", true));
     auto* list = m_top->FindChild<LCheckedListBox>(L"list");
     ASSERT_NE(list, nullptr);
-    Fill(*list, 10);
+    FillRows(*list, 10);
     m_log->Listen(*list, {Nid::ItemCheckChange, Nid::SelectionChange});
     ClickCheckBox(*list, 1);
     EXPECT_TRUE(list->IsItemChecked(1));
@@ -95,7 +89,7 @@ TEST_F(LCheckedListBoxTest, TheCheckedComboBoxShowsWhetherTheSelectedRowIsChecke
     ASSERT_NE(combo, nullptr);
     auto* list = dynamic_cast<LCheckedListBox*>(combo->GetListBox());
     ASSERT_NE(list, nullptr);
-    Fill(*list, 3);
+    FillRows(*list, 3);
     list->SetItemChecked(2, true);
     ASSERT_NE(combo->GetCheckBox(), nullptr);
     EXPECT_TRUE(combo->GetCheckBox()->IsDisplayOnly());

@@ -17,6 +17,7 @@ namespace
 
 using Orvo::Test::ControlLookDefinitions;
 using Orvo::Test::ControlsTestHost;
+using Orvo::Test::FillRows;
 using Orvo::Test::ListBoxXml;
 using Orvo::Test::ListLookDefinitions;
 using Orvo::Test::NotificationLog;
@@ -54,9 +55,7 @@ protected:
         m_combo = m_top->FindChild<LComboBox>(L"combo");
         ASSERT_NE(m_combo, nullptr);
         m_list = m_combo->GetListBox();
-        m_list->SetItemCount(rows);
-        for (std::int32_t row = 0; row < rows; ++row)
-            m_list->SetItemText(row, StringW((L"row" + std::to_wstring(row)).c_str()));
+        FillRows(*m_list, rows);
         m_log->Listen(*m_combo, {Nid::SelectionChange, Nid::DropdownOpening});
     }
 

@@ -17,6 +17,7 @@ namespace
 
 using Orvo::Test::ControlLookDefinitions;
 using Orvo::Test::ControlsTestHost;
+using Orvo::Test::FillRows;
 using Orvo::Test::ListBoxXml;
 using Orvo::Test::ListLookDefinitions;
 
@@ -37,13 +38,6 @@ protected:
                      "\" YSizeAbs=\"" + std::to_string(Height) + "\">" + controls + "</SubControl>");
         m_top = CreateTopLevel(L"top");
         ASSERT_TRUE(m_top);
-    }
-
-    static void Fill(LListBox& list, std::int32_t rows)
-    {
-        list.SetItemCount(rows);
-        for (std::int32_t row = 0; row < rows; ++row)
-            list.SetItemText(row, StringW((L"row" + std::to_wstring(row)).c_str()));
     }
 
     RCPtr<LBitmap> Draw()
@@ -84,7 +78,7 @@ TEST_F(LListBoxRenderTest, ComboBoxClosedAndOpen)
 {
     Create(Combo("closed", 10) + Combo("open", 130));
     for (const wchar_t* name : {L"closed", L"open"})
-        Fill(*m_top->FindChild<LComboBox>(name)->GetListBox(), 4);
+        FillRows(*m_top->FindChild<LComboBox>(name)->GetListBox(), 4);
     auto* open = m_top->FindChild<LComboBox>(L"open");
     open->SetSelection(2);
     ASSERT_EQ(open->OpenOrClose(true), S_OK);
@@ -98,7 +92,7 @@ TEST_F(LListBoxRenderTest, ListBoxWithASelectionAndACaret)
 {
     Create(ListBoxXml("list", 120, 64, "XPositionAbs=\"10\" YPositionAbs=\"10\""));
     auto* list = m_top->FindChild<LListBox>(L"list");
-    Fill(*list, 10);
+    FillRows(*list, 10);
     list->SetMultipleSelection(true);
     list->SelectRange(2, 4, true);
     list->DeselectItem(4);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "framework/controls/LListBox.h"
 #include "tests/framework/controls/ScrollTestSkin.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Orvo::Test
@@ -44,6 +46,14 @@ inline std::string ListBoxXml(const std::string& name, int width, int height,
            "\" Name=\"templateItem\" XSizeToControl=\"Client\" XSizeRel=\"1\" XSizeAbs=\"0\" YSizeAbs=\"16\">"
            "<Skin Name=\"templateItem\" LookList=\"Button\"/>" +
            (checked ? CheckBoxXml() : std::string()) + "</SubControl></SubControl>";
+}
+
+// Gives the list that many rows, named "row0", "row1" and so on.
+inline void FillRows(LListBox& list, std::int32_t rows)
+{
+    list.SetItemCount(rows);
+    for (std::int32_t row = 0; row < rows; ++row)
+        list.SetItemText(row, StringW((L"row" + std::to_wstring(row)).c_str()));
 }
 
 } // namespace Orvo::Test

@@ -6,16 +6,13 @@
 #include "framework/platform/EventLoop.h"
 #include "framework/renderer/LRenderer.h"
 #include "tests/framework/system/SystemTestSkin.h"
-#include "tests/support/Watchdog.h"
+#include "tests/framework/system/window/RealWindowTest.h"
 #include "tests/support/X11Client.h"
-#include "tests/support/XTestInput.h"
-#include "tests/support/XvfbTest.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,88 +70,25 @@ protected:
 };
 
 // A window of the test skin on a display of its own, driven by real input through XTEST.
-class OSWindowTest : public Orvo::Test::XvfbTest
+class OSWindowTest : public Orvo::Test::RealWindowTest
 {
 protected:
     void SetUp() override
     {
-        XvfbTest::SetUp();
-        ASSERT_TRUE(m_user.IsReady()) << "no XTEST on the test display";
-        m_loop = std::make_unique<Platform::EventLoop>();
-        std::string error;
-        m_window = OSWindow::Create(*m_loop, {"system window test", {100, 100, 300, 200}}, 1, &error);
-        ASSERT_NE(m_window, nullptr) << error;
-        ASSERT_EQ(m_window->HostControl(L"top"), S_OK);
-        m_top = m_window->GetRootWindow()->GetRootControl().Get();
+        RealWindowTest::SetUp();
+        OpenWindow("system window test", {100, 100, 300, 200}, L"top");
+        if (HasFatalFailure())
+            return;
         for (const wchar_t* name : {L"left", L"right"})
-            m_recorder->Listen(m_top->FindChild(name));
-        m_window->Show(IWindowOSServices::ShowCommand::Show);
-        m_window->BringToTop();
-        const PointL centre = ScreenPointOf(L"top");
-        ASSERT_TRUE(m_user.MoveTo(centre.x, centre.y));
-        ASSERT_TRUE(RunUntil([&] { return m_window->GetNativeWindow()->IsVisible(); }));
-        // The pointer's arrival shows that the window's events come; SDL drops a click within
-        // 10 ms of the window getting the focus, so the tests wait a little longer.
-        ASSERT_TRUE(m_user.MoveTo(centre.x + 1, centre.y + 1));
-        ASSERT_TRUE(RunUntil([&] { return m_window->GetRootWindow()->GetHoveredControl() != nullptr; }))
-            << "the pointer never reached the window";
-        const auto settled = std::chrono::steady_clock::now() + 50ms;
-        RunUntil([&] { return std::chrono::steady_clock::now() > settled; });
-    }
-
-    void TearDown() override
-    {
-        m_window.reset();
-        m_loop.reset();
+            m_recorder->Listen(Find(name));
     }
 
     LControl* Find(const wchar_t* name) const { return m_top->FindChild(name); }
 
-    // The screen point at the middle of a named control, from its place in the tree.
-    PointL ScreenPointOf(const wchar_t* name) const
-    {
-        const LControl* control = std::wstring(name) == L"top" ? m_top : Find(name);
-        const PointD origin = control->GetOriginInTopLevel();
-        const RectD& rect = control->GetRect();
-        return m_window->ClientToScreen(RoundPoint({m_top->GetRect().x + origin.x + rect.width / 2,
-                                                    m_top->GetRect().y + origin.y + rect.height / 2}));
-    }
+    // The screen point at the middle of a named control.
+    PointL ScreenPointOf(const wchar_t* name) const { return RealWindowTest::ScreenPointOf(*Find(name)); }
 
-    // Runs the loop, with the window's idle work on each idle pass, until the condition holds.
-    bool RunUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        std::atomic<bool> running{true};
-        std::thread waker(
-            [&]
-            {
-                while (running && std::chrono::steady_clock::now() < deadline + 1s)
-                {
-                    std::this_thread::sleep_for(10ms);
-                    m_loop->Wake();
-                }
-            });
-        const int result = m_loop->Run(
-            [&](bool first)
-            {
-                const bool more = m_window->ProcessIdle(first);
-                if (condition())
-                    m_loop->Quit(1);
-                else if (std::chrono::steady_clock::now() > deadline)
-                    m_loop->Quit(0);
-                return more;
-            });
-        running = false;
-        waker.join();
-        return result == 1;
-    }
-
-    const Orvo::Test::Watchdog m_watchdog{60s};
     Orvo::Test::SystemTestHost m_host;
-    Orvo::Test::XTestInput m_user;
-    std::unique_ptr<Platform::EventLoop> m_loop;
-    std::unique_ptr<OSWindow> m_window;
-    LControl* m_top = nullptr;
     RCPtr<Recorder> m_recorder = MakeRC<Recorder>();
 };
 
