@@ -2,8 +2,12 @@
 
 #include "app/ProgramVersion.h"
 #include "app/engine/LRootModuleEngine.h"
+#include "app/ui/LBufferSizePanel.h"
+#include "app/ui/LDeviceView.h"
+#include "app/ui/LDriverStandardPropertiesPanel.h"
+#include "app/ui/LMainControl.h"
+#include "app/ui/LSampleRatePanel.h"
 #include "framework/application/LIniFileManager.h"
-#include "framework/controlbase/LStandInControl.h"
 #include "framework/utilities/StringConversion.h"
 
 #include <array>
@@ -60,13 +64,12 @@ HRESULT LApplication::RunApplicationStartup()
     const HRESULT result = LApplicationBase::RunApplicationStartup();
     if (result < 0)
         return result;
-    // The panel's own control classes go here: each stand-in gives way to its view or panel class.
     static constexpr std::pair<const wchar_t*, ControlCreateFunction> PanelClasses[] = {
-        {L"ControlPanel.MainControl", &LStandInControl::Create},
-        {L"ControlPanel.Panel.DriverStandardProperties", &LStandInControl::Create},
-        {L"ControlPanel.View.Device", &LStandInControl::Create},
-        {L"ControlPanel.Panel.SampleRate", &LStandInControl::Create},
-        {L"ControlPanel.Panel.BufferSize", &LStandInControl::Create},
+        {LMainControl::ClassName, &LMainControl::Create},
+        {LDriverStandardPropertiesPanel::ClassName, &LDriverStandardPropertiesPanel::Create},
+        {LDeviceView::ClassName, &LDeviceView::Create},
+        {LSampleRatePanel::ClassName, &LSampleRatePanel::Create},
+        {LBufferSizePanel::ClassName, &LBufferSizePanel::Create},
     };
     for (const auto& [name, create] : PanelClasses)
         GetControlFactory()->RegisterControlClass(name, create);

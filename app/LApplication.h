@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ui/IPanelHost.h"
 #include "framework/application/LApplicationBase.h"
 
 #include <optional>
@@ -19,7 +20,7 @@ class LRootModuleEngine;
 // The control panel's application object: its settings files and renderer choice, its folders
 // under the installer identifier, its cursors, its device engine and its main control. The shell
 // creates it for the run and releases it at exit.
-class LApplication : public Orvo::LApplicationBase
+class LApplication : public Orvo::LApplicationBase, public IPanelHost
 {
 public:
     static constexpr const char* Installer = "{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
@@ -40,6 +41,8 @@ public:
     Orvo::HRESULT RunApplicationStartup() override;
     Orvo::HRESULT Shutdown() override;
     bool CanExit() override { return true; }
+    LRootModuleEngine* GetEngine() const override { return m_engine.Get(); }
+    Orvo::StringW GetInstallerId() const override { return Orvo::StringW(Installer); }
     Orvo::StringW GetMainControlName() const override { return L"mainControl"; }
     Orvo::StringW GetSettingsVersion() const { return L"1_0_0"; }
     Orvo::StringW GetFolder(std::int32_t pathId) const override;

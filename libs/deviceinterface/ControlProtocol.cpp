@@ -52,6 +52,15 @@ std::optional<double> ParseRate(std::string_view text)
     return value;
 }
 
+std::optional<int64_t> ParseIndex(std::string_view text)
+{
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 std::string Number(double value, int decimals)
 {
     char buffer[64];
@@ -85,6 +94,7 @@ std::string ControlProtocol::GetHelpText()
            "external rate <hz>         set the external clock's rate (8000 to 768000)\n"
            "pin <hz> | unpin           hold the device at one of its sample rates, or release it\n"
            "buffers pow2 | linear      offer buffer sizes as powers of two or in linear steps\n"
+           "clock <n>                  choose clock source n of the state's list\n"
            "help                       list these commands\n";
 }
 
@@ -181,9 +191,18 @@ std::variant<ControlProtocol::Command, std::string> ControlProtocol::Parse(std::
     {
         return Command{argument(0) == "linear" ? Action::BuffersLinear : Action::BuffersPowersOfTwo};
     }
+    else if (arguments == 1 && command == "clock")
+    {
+        const std::optional<int64_t> index = ParseIndex(argument(0));
+        if (!index)
+            return "not a clock source number: " + Quote(argument(0));
+        Command clock{Action::Clock};
+        clock.clockIndex = *index;
+        return clock;
+    }
 
-    static constexpr std::string_view Known[] = {"state", "help",  "plug",     "unplug", "start",
-                                                 "stop",  "unpin", "external", "pin",    "buffers"};
+    static constexpr std::string_view Known[] = {"state", "help",     "plug", "unplug",  "start", "stop",
+                                                 "unpin", "external", "pin",  "buffers", "clock"};
     for (std::string_view known : Known)
         if (command == known)
             return "bad arguments for " + Quote(command) + " (try 'help')";
@@ -222,6 +241,8 @@ std::string ControlProtocol::Execute(const Command& command, SimulatedDevice& de
                                  ? SimulatedDevice::BufferForm::Linear
                                  : SimulatedDevice::BufferForm::PowersOfTwo);
         return Ok();
+    case Action::Clock:
+        return Done(device.SelectClockSource(command.clockIndex, error), error);
     }
     return Error("unknown command");
 }

@@ -38,12 +38,14 @@ public:
         ExternalRate,
         BuffersPowersOfTwo,
         BuffersLinear,
+        Clock,
     };
 
     struct Command
     {
         Action action;
-        double rate = 0; // of Pin and ExternalRate
+        double rate = 0;        // of Pin and ExternalRate
+        int64_t clockIndex = 0; // of Clock
     };
 
     // The command a line names, or why it names none; the tool checks its command line with it

@@ -163,6 +163,17 @@ bool SimulatedDevice::PinRate(std::optional<double> rate, std::string& error)
     return true;
 }
 
+bool SimulatedDevice::SelectClockSource(int64_t index, std::string& error)
+{
+    if (index < 0 || index >= static_cast<int64_t>(ClockSources.size()))
+    {
+        error = "the device has no clock source of that number";
+        return false;
+    }
+    m_settings.clockSource = static_cast<int32_t>(index);
+    return true;
+}
+
 void SimulatedDevice::SetBufferForm(BufferForm form)
 {
     m_settings.bufferForm = form;

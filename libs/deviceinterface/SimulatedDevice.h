@@ -48,11 +48,12 @@ public:
     };
 
     static constexpr std::array<double, 6> SampleRates = {44100, 48000, 88200, 96000, 176400, 192000};
-    static constexpr std::array<ClockSource, 4> ClockSources = {{
+    static constexpr std::array<ClockSource, 5> ClockSources = {{
         {0, 1, "Internal"},
         {0x73706466, 2, "S/PDIF Coax"},
         {0x6164746F, 3, "ADAT"},
         {0x77726463, 4, "Word Clock"},
+        {0x7370646F, 5, "S/PDIF Optical"},
     }};
     static constexpr int32_t MinBufferSize = 32;
     static constexpr int32_t MaxBufferSize = 2048;
@@ -88,6 +89,8 @@ public:
     void SetExternalPresent(bool present) { m_settings.externalPresent = present; }
     bool SetExternalRate(double rate, std::string& error);
     bool PinRate(std::optional<double> rate, std::string& error);
+    // Chooses the clock source by its index in ClockSources, as a user at the device would.
+    bool SelectClockSource(int64_t index, std::string& error);
     void SetBufferForm(BufferForm form);
 
     static bool IsKnownParam(int32_t id);

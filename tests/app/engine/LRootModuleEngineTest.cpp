@@ -96,7 +96,7 @@ TEST_F(LRootModuleEngineTest, StartReadsEveryValueAndBroadcastAnnouncesThemInOrd
     EXPECT_TRUE(m_log->entries.empty());
     EXPECT_EQ(Stored(5).ToDouble(), 48000.0);
     EXPECT_EQ(ListLayout::GetCount(Stored(4)), 8);
-    EXPECT_EQ(ListLayout::GetCount(Stored(8)), 4);
+    EXPECT_EQ(ListLayout::GetCount(Stored(8)), 5);
 
     m_engine->BroadcastParamValuesRel(-2, 1);
     m_engine->BroadcastParamValuesRel(0, 11);

@@ -126,7 +126,7 @@ TEST(QUOR_DeviceInterfaceTest, ValuesCrossTheLibraryBoundaryBothWays)
     EXPECT_GE(device.GetParamValue(desc, 3, value), 0);
     EXPECT_EQ(value.ToInt32(), 512);
     EXPECT_GE(device.GetParamValue(desc, 8, value), 0);
-    EXPECT_EQ(ListLayout::GetCount(value), 4);
+    EXPECT_EQ(ListLayout::GetCount(value), 5);
     EXPECT_EQ(ListLayout::GetCount(ListLayout::GetElement(value, 3)), 2);
     EXPECT_LT(device.SetParamValue(desc, 5, Variant("fast")), 0);
     device.Unload();

@@ -4,6 +4,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/X11Client.h"
+#include "tests/support/XTestInput.h"
 #include "tests/support/XvfbTest.h"
 
 #include <gtest/gtest.h>
@@ -68,16 +69,20 @@ protected:
         return text.str();
     }
 
-    // Waits until the trace holds the text; false after the timeout.
-    bool WaitForTrace(const std::string& traceFile, const std::string& text) const
+    // Waits until the trace holds the text `count` times; false after the timeout.
+    bool WaitForTrace(const std::string& traceFile, const std::string& text, std::size_t count = 1) const;
+
+    // Runs tavik-devicesim with the test's folders and returns what it printed.
+    std::string DeviceSim(const std::string& arguments)
     {
-        for (auto waited = 0ms; waited < 5000ms; waited += 50ms)
-        {
-            if (ReadTrace(traceFile).find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
+        const std::string output = m_folder.GetPath() + "/devicesim.txt";
+        ::Orvo::Test::ChildProcess tool({"/bin/sh", "-c", "exec \"$0\" $1 >\"$2\" 2>&1",
+                                         ORVO_BIN_DIR "/tavik-devicesim", arguments, output});
+        EXPECT_EQ(tool.WaitForExit(10000ms), 0) << arguments;
+        std::ifstream file(output);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
     }
 
     std::string LockPath() const
@@ -128,6 +133,18 @@ std::size_t CountOf(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
+}
+
+bool ControlPanelProcessTest::WaitForTrace(const std::string& traceFile, const std::string& text,
+                                           std::size_t count) const
+{
+    for (auto waited = 0ms; waited < 5000ms; waited += 50ms)
+    {
+        if (CountOf(ReadTrace(traceFile), text) >= count)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
 }
 
 TEST_F(ControlPanelProcessTest, SecondStartHandsOverItsCommandLineAndEnds)
@@ -499,6 +516,108 @@ TEST_F(ControlPanelProcessTest, TheMainWindowShowsTheSkinsMainControl)
     EXPECT_EQ(matching, opaque) << ReadTrace("paint.txt");
     ASSERT_TRUE(m_x11.RequestClose(*window));
     EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// The device changes on its own and the panel follows within an idle tick.
+TEST_F(ControlPanelProcessTest, TheDevicesChangesShowInThePanel)
+{
+    auto panel = Start("device.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("device.txt");
+    ASSERT_TRUE(WaitForTrace("device.txt", "labelAttachedState: Hardware Connected"))
+        << ReadTrace("device.txt");
+    struct Step
+    {
+        const char* command;
+        const char* shown;
+        std::size_t times;
+    };
+    const Step steps[] = {
+        {"unplug", "labelAttachedState: Hardware Not Connected", 1},
+        {"plug", "labelAttachedState: Hardware Connected", 2},
+        {"start", "labelStreamingStatus: Streaming", 1},
+        {"stop", "labelStreamingStatus: Not Streaming", 1},
+    };
+    for (const Step& step : steps)
+    {
+        DeviceSim(step.command);
+        EXPECT_TRUE(WaitForTrace("device.txt", step.shown, step.times)) << step.command << "\n"
+                                                                        << ReadTrace("device.txt");
+    }
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// The user's picks with the keyboard and the mouse, and the device following them: a rate and a
+// buffer size in their combo boxes, then, with linear buffer sizes, a click on the slider's track.
+TEST_F(ControlPanelProcessTest, PicksInTheWindowReachTheDevice)
+{
+    // Where the skin puts the controls in the window: the driver standard properties panel at
+    // (49, 135); in it the rate combo box at (0, 15), 100 × 20; the buffer-size panel at (120, 1)
+    // with its combo box at (0, 15), 74 × 20, and its slider at (0, 18), 100 × 12.
+    struct Pick
+    {
+        const char* name;
+        int x;
+        int y;
+        std::vector<const char*> keys;
+        const char* deviceState;
+    };
+    const Pick picks[] = {
+        // The list opens on the device's rate, 48000; 96000 is two rows further down.
+        {"rate", 49 + 50, 135 + 15 + 10, {"Down", "Down", "Return"}, "sample rate: 96000 Hz\n"},
+        {"buffer size", 49 + 120 + 37, 135 + 1 + 15 + 10, {"Down", "Return"}, "buffer size: 512\n"},
+        {"linear buffer size", 49 + 120 + 95, 135 + 1 + 18 + 6, {}, "buffer size: 544\n"},
+    };
+    auto panel = Start("pick.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("pick.txt");
+    ASSERT_TRUE(WaitForTrace("pick.txt", "labelAttachedState: Hardware Connected")) << ReadTrace("pick.txt");
+    const auto geometry = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(geometry.has_value());
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    for (const Pick& pick : picks)
+    {
+        SCOPED_TRACE(pick.name);
+        if (pick.keys.empty())
+            DeviceSim("buffers linear");
+        ASSERT_TRUE(user.MoveTo(geometry->x + pick.x, geometry->y + pick.y));
+        // The window learns where the pointer is before the press, as with a hand on the mouse.
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(user.Click(1));
+        std::this_thread::sleep_for(200ms);
+        for (const char* key : pick.keys)
+            ASSERT_TRUE(user.TapKey(key));
+        bool followed = false;
+        for (auto waited = 0ms; waited < 5000ms && !followed; waited += 100ms)
+        {
+            std::this_thread::sleep_for(100ms);
+            followed = DeviceSim("state").find(pick.deviceState) != std::string::npos;
+        }
+        EXPECT_TRUE(followed) << DeviceSim("state") << ReadTrace("pick.txt");
+    }
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// A program folder without DeviceInterface.so: the user is told and the program ends by its exit
+// request.
+TEST_F(ControlPanelProcessTest, WithoutTheDeviceLibraryTheUserIsToldAndTheProgramEnds)
+{
+    const std::filesystem::path program = m_folder.GetPath() + "/program";
+    std::filesystem::create_directory(program);
+    for (const char* file : {"TavikControlPanel", "IniFileManager.so"})
+        std::filesystem::copy_file(std::filesystem::path(ORVO_BIN_DIR) / file, program / file);
+    ::Orvo::Test::ChildProcess panel({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"",
+                                      (program / "TavikControlPanel").string(),
+                                      m_folder.GetPath() + "/nolib.txt"});
+    EXPECT_EQ(panel.WaitForExit(10000ms), 1) << ReadTrace("nolib.txt");
+    const std::string trace = ReadTrace("nolib.txt");
+    EXPECT_NE(trace.find("This control panel must exit because the Driver Interface process was not found."),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(CountOf(trace, "NID_APP_EXIT_REQ"), 1u) << trace;
 }
 
 } // namespace

@@ -23,6 +23,10 @@ TEST(ControlProtocolTest, CommandsChangeTheDevice)
     EXPECT_FALSE(device.GetCurrentSettings().pinnedRateIndex);
     EXPECT_EQ(ControlProtocol::Execute("buffers linear", device), "ok\n");
     EXPECT_EQ(device.GetCurrentSettings().bufferForm, SimulatedDevice::BufferForm::Linear);
+    EXPECT_EQ(ControlProtocol::Execute("clock 4", device), "ok\n");
+    EXPECT_EQ(device.GetCurrentSettings().clockSource, 4);
+    EXPECT_NE(ControlProtocol::Execute("state", device).find("clock source: 4 S/PDIF Optical\n"),
+              std::string::npos);
 }
 
 TEST(ControlProtocolTest, StateListsEverything)
@@ -55,6 +59,10 @@ TEST(ControlProtocolTest, BadInputGetsAClearErrorAndChangesNothing)
         {"external rate inf", "error: not a rate: 'inf'\n"},
         {"external rate 5", "error: an external clock runs at 8000 to 768000 Hz\n"},
         {"buffers triangular", "error: bad arguments for 'buffers' (try 'help')\n"},
+        {"clock", "error: bad arguments for 'clock' (try 'help')\n"},
+        {"clock 5", "error: the device has no clock source of that number\n"},
+        {"clock -1", "error: the device has no clock source of that number\n"},
+        {"clock 1.5", "error: not a clock source number: '1.5'\n"},
         {"st\x01"
          "ate",
          "error: the command holds control characters\n"},

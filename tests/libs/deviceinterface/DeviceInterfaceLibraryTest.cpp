@@ -79,7 +79,7 @@ TEST(DeviceInterfaceLibraryTest, RefusedCallsFailAndReportNothing)
 
     EXPECT_LT(library.Set(desc, QUOR_PARAM_SAMPLE_RATE, DeviceValue::Double(32000)), 0);
     EXPECT_LT(library.Set(desc, QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(100)), 0);
-    EXPECT_LT(library.Set(desc, QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(4)), 0);
+    EXPECT_LT(library.Set(desc, QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(5)), 0);
     EXPECT_LT(library.Set(desc, QUOR_PARAM_STREAMING, DeviceValue::Bool(true)), 0);
     EXPECT_LT(library.Set(stranger, QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(64)), 0);
     EXPECT_EQ(library.setParamValue(&desc, QUOR_PARAM_BUFFER_SIZE, nullptr), QUOR_E_INVALIDARG);

@@ -44,8 +44,9 @@ TEST_F(DeviceSimToolTest, PrintsTheWholeState)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("attached: yes\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("sample rate: 48000 Hz\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("clock sources: 0 Internal, 1 S/PDIF Coax, 2 ADAT, 3 Word Clock\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.out.find("clock sources: 0 Internal, 1 S/PDIF Coax, 2 ADAT, 3 Word Clock, 4 S/PDIF Optical\n"),
+        std::string::npos)
         << result.out;
     EXPECT_EQ(result.out.find("ok"), std::string::npos);
 }

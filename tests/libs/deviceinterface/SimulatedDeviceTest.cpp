@@ -32,6 +32,7 @@ TEST(SimulatedDeviceTest, ReportsItsModelInTheListLayout)
                   DeviceValue::MakeList({DeviceValue::Int32(0x73706466), DeviceValue::Int32(2)}),
                   DeviceValue::MakeList({DeviceValue::Int32(0x6164746F), DeviceValue::Int32(3)}),
                   DeviceValue::MakeList({DeviceValue::Int32(0x77726463), DeviceValue::Int32(4)}),
+                  DeviceValue::MakeList({DeviceValue::Int32(0x7370646F), DeviceValue::Int32(5)}),
               }));
     EXPECT_EQ(device.Read(QUOR_PARAM_STREAMING), DeviceValue::Bool(false));
     EXPECT_EQ(device.Read(QUOR_PARAM_ATTACHED), DeviceValue::Bool(true));
@@ -61,8 +62,8 @@ TEST(SimulatedDeviceTest, RefusesWhatHardwareWouldRefuse)
         {"size above the range", QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(4096), QUOR_E_INVALIDARG},
         {"huge size", QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int64(1LL << 33), QUOR_E_INVALIDARG},
         {"empty size", QUOR_PARAM_BUFFER_SIZE, DeviceValue(), QUOR_E_INVALIDARG},
-        {"clock in range", QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(3), QUOR_S_OK},
-        {"clock past the list", QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(4), QUOR_E_INVALIDARG},
+        {"clock in range", QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(4), QUOR_S_OK},
+        {"clock past the list", QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(5), QUOR_E_INVALIDARG},
         {"negative clock", QUOR_PARAM_CLOCK_SOURCE, DeviceValue::Int32(-1), QUOR_E_INVALIDARG},
         {"read-only status", QUOR_PARAM_CLOCK_STATUS, DeviceValue::Int32(1), QUOR_E_INVALIDARG},
         {"read-only streaming", QUOR_PARAM_STREAMING, DeviceValue::Bool(true), QUOR_E_INVALIDARG},

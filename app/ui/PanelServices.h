@@ -1,0 +1,50 @@
+#pragma once
+
+#include "framework/controlbase/LControl.h"
+#include "framework/utilities/Exception.h"
+#include "framework/utilities/StringT.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Orvo
+{
+class LFrameworkApp;
+}
+
+namespace Tavik
+{
+
+class IPanelHost;
+class LRootModuleEngine;
+
+// What the views and panels use of the running application: the application object, its device
+// engine and its string table, and the lookup of their named children. Each is null (or the empty
+// text) while no application runs.
+namespace PanelServices
+{
+
+Orvo::LFrameworkApp* GetApplication();
+IPanelHost* GetHost();
+LRootModuleEngine* GetEngine();
+// The application string table's text for `id`; empty when the table lacks it.
+Orvo::StringW GetText(const wchar_t* id);
+// The text of a number with the given decimals, as the panels show rates, sizes and latencies.
+Orvo::StringW FormatNumber(double value, int decimals);
+
+// The child `name` of class T; a missing one, or one of another class, raises the "Null Pointer"
+// runtime error "<owner> couldn't find <name>" at `site`.
+template <class T>
+T* FindRequiredChild(const Orvo::LControl& parent, const char* owner, const wchar_t* name,
+                     const Orvo::ThrowSite& site)
+{
+    T* child = parent.FindChild<T>(name);
+    if (child == nullptr)
+        Orvo::ThrowNullPointer<std::runtime_error>(
+            std::string(owner) + " couldn't find " + Orvo::StringU8(Orvo::StringW(name)).GetData(), site);
+    return child;
+}
+
+} // namespace PanelServices
+
+} // namespace Tavik

@@ -1,0 +1,216 @@
+#include "app/ui/PanelServices.h"
+#include "framework/utilities/ListLayout.h"
+#include "framework/utilities/StringConversion.h"
+#include "tests/app/ui/PanelTestSupport.h"
+#include "tests/support/ThrownMessage.h"
+
+#include <gtest/gtest.h>
+
+namespace Tavik::UiTest
+{
+namespace
+{
+
+using Orvo::ListLayout;
+using Orvo::Narrow;
+using Orvo::Variant;
+using Param = LDriverStandardPropertiesPanel::Param;
+
+Variant Int(std::int32_t value)
+{
+    return Variant(value);
+}
+
+Variant Clock(std::int32_t kind, std::int32_t id)
+{
+    return ListLayout::MakeList({Int(kind), Int(id)});
+}
+
+// A panel fresh from creation: the engine's start-up announcements stay queued.
+class LDriverStandardPropertiesPanelTest : public PanelFixture
+{
+protected:
+    void SetUp() override { Start(); }
+
+    Orvo::HRESULT Set(Param param, const Variant& value)
+    {
+        return Properties().SetParamValueLocal(Properties().GetFirstParamID() + param, value);
+    }
+};
+
+TEST_F(LDriverStandardPropertiesPanelTest, RateListsGiveTheRatesTheIndexAndTheLock)
+{
+    struct Case
+    {
+        const char* name;
+        Variant list;
+        std::vector<std::string> rows;
+        std::int32_t index;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"unlocked",
+         ListLayout::MakeList({Int(1), Int(-1), Variant(44100.0), Variant(48000.0)}),
+         {"44100", "48000"},
+         1,
+         true},
+        {"locked",
+         ListLayout::MakeList({Int(1), Int(0), Variant(44100.0), Variant(48000.0)}),
+         {"44100", "48000"},
+         0,
+         false},
+        {"locked past the rates",
+         ListLayout::MakeList({Int(0), Int(2), Variant(44100.0), Variant(48000.0)}),
+         {"44100", "48000"},
+         0,
+         true},
+        {"one rate", ListLayout::MakeList({Int(0), Int(-1), Variant(96000.0)}), {"96000"}, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Set(Param::SampleRateList, c.list), Orvo::S_OK);
+        auto& comboBox = *Rates().FindChild<Orvo::LComboBox>(L"comboBoxSampleRate");
+        EXPECT_EQ(Rows(comboBox), c.rows);
+        EXPECT_EQ(Rates().GetCurrentIndex(), c.index);
+        EXPECT_EQ(comboBox.GetSelection(), c.index);
+        EXPECT_EQ(comboBox.IsEnabled(false), c.enabled);
+    }
+}
+
+TEST_F(LDriverStandardPropertiesPanelTest, ABufferSizeBeforeTheRangeWaitsForIt)
+{
+    struct Case
+    {
+        std::int32_t size;
+        std::int32_t shownStep;
+    };
+    const Case cases[] = {{512, 4}, {100, 2}, {0, 0}, {-4, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        Restart();
+        EXPECT_EQ(Set(Param::BufferSize, Int(c.size)), Orvo::S_OK);
+        EXPECT_FALSE(Properties().IsBufferRangeKnown());
+        EXPECT_EQ(Properties().GetPendingBufferSize(), c.size);
+        EXPECT_EQ(Set(Param::BufferSizeRange, ListLayout::MakeList({Int(32), Int(2048), Int(-1)})),
+                  Orvo::S_OK);
+        EXPECT_TRUE(Properties().IsBufferRangeKnown());
+        EXPECT_EQ(Buffers().GetCurrentStep(), c.shownStep);
+    }
+}
+
+TEST_F(LDriverStandardPropertiesPanelTest, ARefusedRangeKeepsTheSizePending)
+{
+    EXPECT_EQ(Set(Param::BufferSizeRange, ListLayout::MakeList({Int(10), Int(5), Int(1)})), Orvo::S_OK);
+    EXPECT_FALSE(Properties().IsBufferRangeKnown());
+    EXPECT_EQ(Set(Param::BufferSize, Int(64)), Orvo::S_OK);
+    EXPECT_EQ(Properties().GetPendingBufferSize(), 64);
+}
+
+TEST_F(LDriverStandardPropertiesPanelTest, ClockListsShowTheirKindsAndSelectThePendingSource)
+{
+    struct Case
+    {
+        const char* name;
+        Variant list;
+        Orvo::HRESULT result;
+        std::vector<std::string> rows;
+        bool known;
+    };
+    const Case cases[] = {
+        {"internal and coaxial",
+         ListLayout::MakeList({Clock(0, 5), Clock(0x73706466, 7)}),
+         Orvo::S_OK,
+         {"Internal", "S/PDIF Coax"},
+         true},
+        {"optical",
+         ListLayout::MakeList({Clock(0, 5), Clock(0x7370646F, 7)}),
+         Orvo::S_OK,
+         {"Internal", "S/PDIF Optical"},
+         true},
+        {"every kind",
+         ListLayout::MakeList(
+             {Clock(0x77726463, 1), Clock(0x6164746F, 2), Clock(0x61647439, 3), Clock(0x61736275, 4)}),
+         Orvo::S_OK,
+         {"Word Clock", "ADAT", "ADAT", "AES"},
+         true},
+        {"an unknown kind",
+         ListLayout::MakeList({Clock(0, 5), Clock(1, 7)}),
+         Orvo::E_FAIL,
+         {"Internal", ""},
+         false},
+        {"not a list", Int(3), Orvo::S_OK, {}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Restart();
+        EXPECT_EQ(Set(Param::ClockSource, Int(1)), Orvo::S_OK);
+        EXPECT_EQ(Properties().GetPendingClockSource(), 1);
+        EXPECT_EQ(Properties().SetClockSources(c.list), c.result);
+        EXPECT_EQ(Rows(ClockComboBox()), c.rows);
+        Set(Param::ClockSourceList, c.list);
+        EXPECT_EQ(Properties().IsClockListKnown(), c.known);
+        const bool selected = c.known && c.rows.size() > 1;
+        EXPECT_EQ(ClockComboBox().GetSelection(), selected ? 1 : -1);
+        // An external clock drives the rate: the rate panel shows the device's rate and is locked.
+        EXPECT_EQ(Rates().IsEnabled(false), !selected);
+        EXPECT_EQ(Rates().IsShowingDeviceRate(), selected);
+        EXPECT_EQ(Properties().GetPendingClockSource(), 1);
+    }
+}
+
+TEST_F(LDriverStandardPropertiesPanelTest, ClockStatusShowsOneWarningAtMost)
+{
+    struct Case
+    {
+        std::int32_t status;
+        bool absentShown;
+        bool mismatchShown;
+    };
+    // Each case starts from the one before; 3 is no status and changes nothing.
+    const Case cases[] = {
+        {0, true, false}, {3, true, false}, {2, false, true}, {-1, false, true}, {1, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(Set(Param::ClockStatus, Int(c.status)), Orvo::S_OK);
+        EXPECT_EQ(IsShown(Label(L"labelClockExternalAbsent")), c.absentShown);
+        EXPECT_EQ(IsShown(Label(L"labelClockRateMismatch")), c.mismatchShown);
+    }
+}
+
+TEST_F(LDriverStandardPropertiesPanelTest, TheLatenciesAreKeptCurrentButHidden)
+{
+    EXPECT_EQ(Set(Param::SampleRate, Variant(48000.0)), Orvo::S_OK);
+    const Variant latencies = DeviceValue(IRootModule::LatenciesParamOffset);
+    const double input = ListLayout::GetElement(latencies, 0).ToDouble();
+    const double output = ListLayout::GetElement(latencies, 1).ToDouble();
+    EXPECT_EQ(Text(Label(L"labelInputLatency")), Narrow(PanelServices::FormatNumber(input, 0)));
+    EXPECT_EQ(Text(Label(L"labelRoundTripLatency")), Narrow(PanelServices::FormatNumber(input + output, 0)));
+    for (const wchar_t* name :
+         {L"labelInputLatency", L"labelInputLatencyLabel", L"labelOutputLatency", L"labelOutputLatencyLabel",
+          L"labelRoundTripLatency", L"labelRoundTripLatencyLabel"})
+        EXPECT_FALSE(IsShown(Label(name))) << Narrow(Orvo::StringW(name));
+    EXPECT_TRUE(IsShown(Label(L"labelBufferInfo")));
+}
+
+TEST_F(LDriverStandardPropertiesPanelTest, AnIdentifierOutsideThePanelIsALogicError)
+{
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::logic_error>([this] { Set(static_cast<Param>(7), Int(0)); }),
+              "Logic Error : Orvo::LDriverStandardPropertiesPanel::SetParamValueLocal : "
+              "UI\\Common\\DriverStandardPropertiesPanel : Line 338");
+}
+
+TEST_F(LDriverStandardPropertiesPanelTest, TheChildrensRequestsAreWrittenToTheDevice)
+{
+    Drain();
+    Buffers().FindChild<Orvo::LComboBox>(L"comboBoxBuffer")->SetSelection(5);
+    EXPECT_EQ(DeviceValue(3).ToInt32(), 1024);
+    ClockComboBox().SetSelection(2);
+    EXPECT_EQ(DeviceValue(6).ToInt32(), 2);
+}
+
+} // namespace
+} // namespace Tavik::UiTest
