@@ -970,7 +970,10 @@ void LControl::Invalidate(const RectD& area, bool clipped)
         const RectD client = parent.GetClientRect();
         target = Offset(target, control->m_rect.x + client.x - parent.m_scrollOffset.x,
                         control->m_rect.y + client.y - parent.m_scrollOffset.y);
-        if (clipped && control->m_layout->clipToParent)
+        // A control drawn beyond its parent (an open list) is beyond every ancestor's clip too.
+        if (!control->m_layout->clipToParent)
+            clipped = false;
+        if (clipped)
             target = Intersect(target, client);
         if (IsEmpty(target))
             return;

@@ -385,6 +385,22 @@ TEST_F(LControlTest, ATopLevelControlGivesItsLabelToTheWindowAndMovesIt)
     EXPECT_EQ(window.moves.back(), (RectD{0, 0, 120, 50}));
 }
 
+TEST_F(LControlTest, AnUnclippedChildRepaintsBeyondEveryAncestor)
+{
+    LoadControls(
+        Control("top", "XSizeAbs=\"200\" YSizeAbs=\"100\"",
+                Control("panel", "XPositionAbs=\"10\" YPositionAbs=\"50\" XSizeAbs=\"50\" YSizeAbs=\"20\"",
+                        Control("box", "XSizeAbs=\"50\" YSizeAbs=\"20\"",
+                                Control("list", "ClipToParent=\"false\" YPositionAbs=\"-40\" "
+                                                "XSizeAbs=\"40\" YSizeAbs=\"30\"")))));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    LControl& list = *top->FindChild(L"panel")->FindChild(L"box")->FindChild(L"list");
+    window.invalidated.clear();
+    list.Invalidate();
+    ASSERT_EQ(window.invalidated.size(), 1u);
+    EXPECT_EQ(window.invalidated[0], (RectD{10, 10, 40, 30})); // not cut to the box or the panel
+}
+
 TEST_F(LControlTest, AChildCannotBeAttachedToAWindow)
 {
     LoadControls(Control("top", "", Control("child")));
