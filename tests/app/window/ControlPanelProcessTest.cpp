@@ -1,6 +1,7 @@
 #include "framework/renderer/LBitmap.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/X11Client.h"
@@ -543,6 +544,56 @@ TEST_F(ControlPanelProcessTest, TheDevicesChangesShowInThePanel)
         DeviceSim(step.command);
         EXPECT_TRUE(WaitForTrace("device.txt", step.shown, step.times)) << step.command << "\n"
                                                                         << ReadTrace("device.txt");
+    }
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// The whole window in each state the device can put it in, against reference pictures: the state
+// is waited for in the trace, then the window is read once it has stopped changing, so a picture
+// never catches a half-finished paint.
+TEST_F(ControlPanelProcessTest, TheWindowShowsEachDeviceState)
+{
+    struct State
+    {
+        const char* name;
+        const char* command;
+        const char* shown;
+    };
+    const State states[] = {
+        {"connected", nullptr, "labelAttachedState: Hardware Connected"},
+        {"streaming", "start", "labelStreamingStatus: Streaming"},
+        {"unplugged", "unplug", "labelAttachedState: Hardware Not Connected"},
+    };
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    // A pointer left over a control by an earlier test would show its hover look.
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    auto panel = Start("states.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("states.txt");
+    for (const State& state : states)
+    {
+        SCOPED_TRACE(state.name);
+        if (state.command != nullptr)
+            DeviceSim(state.command);
+        ASSERT_TRUE(WaitForTrace("states.txt", state.shown)) << ReadTrace("states.txt");
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+        std::vector<std::uint32_t> previous;
+        for (auto waited = 0ms; waited < 5000ms && (pixels.empty() || pixels != previous); waited += 100ms)
+        {
+            previous = std::move(pixels);
+            std::this_thread::sleep_for(100ms);
+            pixels = m_x11.CaptureWindow(*window, width, height);
+        }
+        ASSERT_EQ(pixels, previous) << "the window kept changing";
+        for (std::uint32_t& pixel : pixels)
+            pixel |= 0xFF000000u;
+        EXPECT_TRUE(Testing::MatchesReference("app/window/reference", std::string("panel-") + state.name,
+                                              LBitmap::CreateFromPixels(width, height, std::move(pixels)),
+                                              Testing::ImageTolerance{48, 0.02}));
     }
     ASSERT_TRUE(m_x11.RequestClose(*window));
     EXPECT_EQ(panel->WaitForExit(10000ms), 1);
