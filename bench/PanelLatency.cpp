@@ -161,8 +161,10 @@ struct Figures
 Figures Summarise(std::vector<double> samples)
 {
     std::sort(samples.begin(), samples.end());
-    const auto rank = [&samples](double fraction) {
-        const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size()) + 0.999999);
+    const auto rank = [&samples](double fraction)
+    {
+        const auto index =
+            static_cast<std::size_t>(fraction * static_cast<double>(samples.size()) + 0.999999);
         return samples[std::clamp<std::size_t>(index, 1, samples.size()) - 1];
     };
     return {rank(0.5), rank(0.99), samples.back()};
@@ -198,7 +200,8 @@ std::optional<std::vector<double>> MeasureDeviceToWindow(PanelProbe& probe, int 
         const std::optional<std::string> reply = probe.Ask(std::string("pin ") + rates[next]);
         if (!reply || !reply->ends_with("ok\n"))
         {
-            std::fprintf(stderr, "pin %s refused: %s\n", rates[next], reply ? reply->c_str() : "no simulator");
+            std::fprintf(stderr, "pin %s refused: %s\n", rates[next],
+                         reply ? reply->c_str() : "no simulator");
             return std::nullopt;
         }
         bool shown = false;
@@ -284,7 +287,8 @@ int Run(const std::string& binFolder)
                                                 {"XDG_DATA_HOME", folder.GetPath() + "/data"},
                                                 {"TAVIK_SIM_DIR", folder.GetPath() + "/sim"},
                                                 {"ORVO_MESSAGE_BOX_ANSWER", "1"}};
-    ::Orvo::Test::ChildProcess panel({"/bin/sh", "-c", "exec \"$0\" 2>/dev/null", binFolder + "/TavikControlPanel"});
+    ::Orvo::Test::ChildProcess panel(
+        {"/bin/sh", "-c", "exec \"$0\" 2>/dev/null", binFolder + "/TavikControlPanel"});
     std::optional<unsigned long> window;
     {
         ::Orvo::Test::X11Client x11;
@@ -308,15 +312,16 @@ int Run(const std::string& binFolder)
         return 2;
     }
     const std::optional<std::vector<double>> shown = MeasureDeviceToWindow(probe, changes);
-    const std::optional<std::vector<double>> taken = shown ? MeasureUserToDevice(probe, *window, picks) : std::nullopt;
+    const std::optional<std::vector<double>> taken =
+        shown ? MeasureUserToDevice(probe, *window, picks) : std::nullopt;
     if (!shown || !taken)
         return 2;
     const Figures shownFigures = Summarise(*shown);
     Print("rate pinned in the simulator -> window shows", shown->size(), shownFigures);
     Print("Return of a pick in the rate box -> device", taken->size(), Summarise(*taken));
     const bool met = shownFigures.p99 <= IdleTickMs;
-    std::printf("  %s device to window p99 within one idle tick (%.2f ms vs %.0f ms)\n", met ? "met:   " : "MISSED:",
-                shownFigures.p99, IdleTickMs);
+    std::printf("  %s device to window p99 within one idle tick (%.2f ms vs %.0f ms)\n",
+                met ? "met:   " : "MISSED:", shownFigures.p99, IdleTickMs);
     panel.Signal(SIGTERM);
     panel.WaitForExit(10000ms);
     return met ? 0 : 1;
