@@ -15,6 +15,7 @@
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/controls/LSlider.h"
+#include "framework/controls/LTextBox.h"
 
 #include <array>
 
@@ -48,7 +49,7 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.Knob", &LKnob::Create, 112},
     {L"Framework.TabControl", &LStandInControl::Create, 113},
     {L"Framework.Label", &LLabel::Create, 114},
-    {L"Framework.TextBox", &LStandInControl::Create, 115},
+    {LTextBox::ClassName, &LTextBox::Create, 115},
     {L"Framework.NumericUpDown", &LStandInControl::Create, 116},
     {L"Framework.Panel", &LPanel::Create, 117},
     {L"Framework.ToolTip", &LStandInControl::Create, 118},

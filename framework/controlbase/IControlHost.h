@@ -5,6 +5,7 @@
 namespace Orvo
 {
 
+class IClipboard;
 class LControlFactory;
 class LFont;
 
@@ -21,6 +22,8 @@ public:
     virtual ConstRCPtr<LFont> GetDefaultFont() const = 0;
     // The application's clock, in seconds since start: timing of repeats, clicks and blinks.
     virtual double GetElapsedSeconds() const = 0;
+    // The application's clipboard; null for a host without one, where copy and paste do nothing.
+    virtual IClipboard* GetClipboard() const { return nullptr; }
 
     // Null until a host sets itself; the host clears it before it goes.
     static IControlHost* GetCurrent();

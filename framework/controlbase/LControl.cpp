@@ -925,7 +925,8 @@ void LControl::Draw(LRenderer& renderer, std::span<const RectL> update)
         return;
     const float opacity = renderer.GetOpacity();
     renderer.SetOpacity(opacity * m_opacity);
-    m_looks.Draw(renderer, update, PointD{}, [this, &renderer, update] { DrawContent(renderer, update); });
+    m_looks.Draw(renderer, update, m_labelScrolls ? m_scrollOffset : PointD{},
+                 [this, &renderer, update] { DrawContent(renderer, update); });
     DrawChildren(renderer, update);
     renderer.SetOpacity(opacity);
 }

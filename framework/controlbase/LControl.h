@@ -186,6 +186,8 @@ public:
     // Where this control's (0, 0) lies in its top-level control's coordinates.
     PointD GetOriginInTopLevel() const;
     bool IsTextCut() const { return m_textCut; }
+    // The label text moves with the scroll offset (a text box longer than its box).
+    void SetLabelScrolls(bool scrolls) { m_labelScrolls = scrolls; }
 
     // --- State -------------------------------------------------------------------------------
     bool IsVisible(bool recursive = false) const;
@@ -308,7 +310,12 @@ public:
     HRESULT Receive(LNotificationDistributor* sender, LNotification* notification) override;
     HRESULT ReleaseInternalReferences() override;
 
-    // Controls that take edit commands override it; the base raises a logic error.
+    // Edit operations (0 delete, 1 cut, 2 copy, 3 paste) reach the focused control's edit target;
+    // a composite control names the child that edits for it. Controls that support editing
+    // override PerformEdit; the base raises a logic error.
+    virtual bool SupportsEditing() const { return false; }
+    virtual LControl* GetEditTarget() { return this; }
+    virtual bool IsEditPossible(std::int32_t /*command*/) { return false; }
     virtual HRESULT PerformEdit(std::int32_t command);
 
 protected:
@@ -427,6 +434,7 @@ private:
     bool m_wantsTab = false;
     bool m_usesParentTooltip = false;
     bool m_textCut = false;
+    bool m_labelScrolls = false;
     std::int32_t m_dragThreshold = 1;
     double m_value = 0.0;
     double m_minimum = 0.0;
