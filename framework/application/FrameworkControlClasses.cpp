@@ -12,6 +12,7 @@
 #include "framework/controls/LListBox.h"
 #include "framework/controls/LListBoxItem.h"
 #include "framework/controls/LMultiColumnListBox.h"
+#include "framework/controls/LNumericUpDown.h"
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/controls/LSlider.h"
@@ -50,7 +51,7 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.TabControl", &LStandInControl::Create, 113},
     {L"Framework.Label", &LLabel::Create, 114},
     {LTextBox::ClassName, &LTextBox::Create, 115},
-    {L"Framework.NumericUpDown", &LStandInControl::Create, 116},
+    {LNumericUpDown::ClassName, &LNumericUpDown::Create, 116},
     {L"Framework.Panel", &LPanel::Create, 117},
     {L"Framework.ToolTip", &LStandInControl::Create, 118},
     {L"Framework.PopupMenu", &LStandInControl::Create, 119},
