@@ -79,6 +79,7 @@ HRESULT LFrameworkApp::RunApplicationStartup()
     try
     {
         RegisterControlClasses();
+        CreateClipboard();
         m_globalHotKeys->Load(m_factory->GetApplicationStringTable().Get(), GlobalHotKeyPrefix);
         m_globalHotKeys->SetReceiver(this);
         const std::int32_t count = m_factory->GetSkinCount();
@@ -106,6 +107,28 @@ void LFrameworkApp::RegisterControlClasses()
         CheckResult(m_factory->RegisterControlClass(controlClass.name, controlClass.create),
                     ThrowSite{"Orvo::LFrameworkApp::RunApplicationStartup", SourceFile, controlClass.line});
     }
+}
+
+// A clipboard that cannot register for the edit requests still serves the controls' own copy and
+// paste; the program runs on.
+void LFrameworkApp::CreateClipboard()
+{
+    if (m_clipboard)
+        return;
+    m_clipboard = MakeRC<LClipboard>(LNotificationCenterManager::GetDefaultCenter().Get(),
+                                     [this] { return FindActiveWindow(); });
+    if (m_clipboard->Initialize() < 0)
+        DebugTracer::Instance().TraceLine(0, "The clipboard could not register for the edit requests");
+}
+
+IRootWindow* LFrameworkApp::FindActiveWindow() const
+{
+    for (OSWindow* window : m_rootWindows)
+    {
+        if (window->IsActive())
+            return window->GetRootWindow().Get();
+    }
+    return nullptr;
 }
 
 std::int32_t LFrameworkApp::GetCurrentSkinIndex()
@@ -219,6 +242,11 @@ HRESULT LFrameworkApp::Shutdown()
         return S_OK;
     m_shutDown = true;
     m_globalHotKeys->SetReceiver(nullptr);
+    if (m_clipboard)
+    {
+        m_clipboard->ReleaseInternalReferences();
+        m_clipboard = nullptr;
+    }
     UnregisterFromAll();
     LNotification::DisableRecycling();
     return S_OK;

@@ -8,6 +8,7 @@
 #include "framework/objectbase/RCPtr.h"
 #include "framework/platform/CursorHandle.h"
 #include "framework/renderer/LFont.h"
+#include "framework/system/LClipboard.h"
 #include "framework/utilities/Result.h"
 #include "framework/utilities/StringT.h"
 
@@ -75,6 +76,8 @@ public:
 
     LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
     ConstRCPtr<LFont> GetDefaultFont() const override { return m_defaultFont; }
+    // Null until start-up has made it, and again after shut-down.
+    IClipboard* GetClipboard() const override { return m_clipboard.Get(); }
     // The application's hot keys ("GHK." entries of its string table); their commands come to
     // this object's Receive.
     const RCPtr<LHotKeyManager>& GetGlobalHotKeys() const { return m_globalHotKeys; }
@@ -98,12 +101,16 @@ public:
 
 private:
     void RegisterControlClasses();
+    void CreateClipboard();
+    // The active root window, where edit requests go.
+    IRootWindow* FindActiveWindow() const;
 
     RCPtr<LControlFactory> m_factory;
     RCPtr<LStringTable> m_stringTable;
     StringW m_commandLine;
     ConstRCPtr<LFont> m_defaultFont;
     RCPtr<LHotKeyManager> m_globalHotKeys = MakeRC<LHotKeyManager>();
+    RCPtr<LClipboard> m_clipboard;
     // Back-references: each window removes itself before it goes.
     std::vector<OSWindow*> m_rootWindows;
     bool m_exiting = false;

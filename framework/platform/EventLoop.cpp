@@ -1,5 +1,6 @@
 #include "framework/platform/EventLoop.h"
 
+#include "framework/platform/Clipboard.h"
 #include "framework/platform/HangUpWatcher.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/platform/NativeWindow.h"
@@ -316,6 +317,10 @@ int EventLoop::Run(const IdleHandler& idle)
                 m_systemQuitHandler();
             else
                 Quit(0);
+        }
+        else if (e.type == SDL_CLIPBOARDUPDATE)
+        {
+            Clipboard::NoteChanged();
         }
         else if (e.type == SDL_DISPLAYEVENT)
         {
