@@ -48,7 +48,7 @@ public:
     virtual HRESULT SetSkin(std::int32_t skinIndex);
     // The font of controls whose skin gives none, before the skin's own settings.
     virtual HRESULT GetSystemFont(StringW& name, float& size, std::int32_t& style) const = 0;
-    virtual Platform::CursorHandle GetCursor(const StringW& name) = 0;
+    Platform::CursorHandle GetCursor(const StringW& name) override = 0;
     // The settings files' handle for which (0 application, 1 user settings); 0 when not available.
     virtual std::int32_t GetSettingsFile(std::int32_t which);
     virtual RCPtr<LIniFileManager> GetIniFileManager() const;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/objectbase/RCPtr.h"
+#include "framework/platform/CursorHandle.h"
+#include "framework/utilities/StringT.h"
 
 namespace Orvo
 {
@@ -24,6 +26,8 @@ public:
     virtual double GetElapsedSeconds() const = 0;
     // The application's clipboard; null for a host without one, where copy and paste do nothing.
     virtual IClipboard* GetClipboard() const { return nullptr; }
+    // A named mouse cursor ("UI_CURSOR_IBEAM"); none keeps the window's.
+    virtual Platform::CursorHandle GetCursor(const StringW& /*name*/) { return {}; }
 
     // Null until a host sets itself; the host clears it before it goes.
     static IControlHost* GetCurrent();

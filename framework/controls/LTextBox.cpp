@@ -602,6 +602,11 @@ void LTextBox::ConditionsChanged(std::uint32_t previous)
         UpdateLook();
         Invalidate();
     }
+    else if ((changed & current & SubtreeHoveredCondition) != 0)
+    {
+        if (IControlHost* host = IControlHost::GetCurrent())
+            SetCursor(host->GetCursor(L"UI_CURSOR_IBEAM"));
+    }
     const bool draggingEnded =
         (previous & LeftDraggingCondition) != 0 && (current & LeftDraggingCondition) == 0;
     if ((changed & (SubtreeHoveredCondition | HasFocusCondition | EnabledCondition)) != 0 || draggingEnded)

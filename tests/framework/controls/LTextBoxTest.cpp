@@ -117,6 +117,11 @@ protected:
     LTextBoxTest() { m_factory->RegisterControlClass(LTextBox::ClassName, &LTextBox::Create); }
 
     IClipboard* GetClipboard() const override { return &m_clipboard; }
+    Platform::CursorHandle GetCursor(const StringW& name) override
+    {
+        cursorsAsked.push_back(Narrow(name));
+        return {};
+    }
 
     void Build(const std::string& tables = "")
     {
@@ -155,6 +160,7 @@ protected:
     }
 
     mutable FakeClipboard m_clipboard;
+    std::vector<std::string> cursorsAsked;
     RCPtr<LControl> m_top;
     LTextBox* m_box = nullptr;
     LTextBox* m_other = nullptr;
@@ -425,6 +431,13 @@ TEST_F(LTextBoxTest, SelectionHighlightIsDrawnOnlyOverTheSelection)
     EXPECT_EQ(looks.GetLookWeight(LTextBox::SelectionSlot), 1.0f);
     m_box->ClearSelection();
     EXPECT_EQ(ShownSlot(*m_box), LTextBox::FocusedSlot);
+}
+
+TEST_F(LTextBoxTest, ThePointerOverTheBoxIsAnIBeam)
+{
+    Build();
+    Enter(*m_box);
+    EXPECT_EQ(cursorsAsked, (std::vector<std::string>{"UI_CURSOR_IBEAM"}));
 }
 
 TEST_F(LTextBoxTest, CaretBlinksHalfASecondShownAndThreeTenthsHidden)
