@@ -39,8 +39,6 @@ public:
 
     RCPtr<LRefCountedObject> GetData() override;
     HRESULT SetData(const RCPtr<LRefCountedObject>& object) override;
-    // Another program took the desktop's clipboard over.
-    void DropContent() { m_content = nullptr; }
 
     // The operation (0 delete, 1 cut, 2 copy, 3 paste) on the focused control's edit target, when
     // it edits and the operation is possible now; S_FALSE when there is nothing to do it on.
