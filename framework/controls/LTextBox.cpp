@@ -773,6 +773,12 @@ HRESULT LTextBox::OnKeyDown(const KeyCode& code)
     const bool shift = code.HasShift();
     const bool other =
         code.HasAlt() || code.HasWindowsKey() || (code.GetWords()[0] & KeyCode::Modifier4096Bit) != 0;
+    // The desktop's editing keys.
+    if (control && !shift && !other && (key == 'X' || key == 'C' || key == 'V'))
+    {
+        PerformEdit(key == 'X' ? EditCut : key == 'C' ? EditCopy : EditPaste);
+        return S_OK;
+    }
     // The character event that follows does the typing.
     if (key == Key::Space || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
         return control || code.HasAlt() || code.HasWindowsKey() ? S_FALSE : S_OK;

@@ -312,7 +312,8 @@ TEST_F(LTextBoxTest, KeysItDoesNotUseGoOn)
         {"Up", KeyDown(Key::Up), false},
         {"Shift+Up", KeyDown(Key::Up, Modifier::Shift), false},
         {"letter key", KeyDown('A'), true},
-        {"Control+letter", KeyDown('C', Modifier::Control), false},
+        {"Control+letter", KeyDown('B', Modifier::Control), false},
+        {"Control+C", KeyDown('C', Modifier::Control), true},
         {"Alt+digit", KeyDown('1', Modifier::Alt), false},
         {"Page Up", KeyDown(Key::PageUp), false},
         {"Control+Home", KeyDown(Key::Home, Modifier::Control), false},
@@ -329,6 +330,22 @@ TEST_F(LTextBoxTest, KeysItDoesNotUseGoOn)
         EXPECT_EQ(window.unusedKeys.empty(), row.used) << row.what;
     }
     EXPECT_EQ(Narrow(m_box->GetLabel()), "q");
+}
+
+TEST_F(LTextBoxTest, ControlXCAndVCutCopyAndPaste)
+{
+    Build();
+    m_box->SetFocus();
+    TypeText(L"abc");
+    Run(*m_box, KeyDown(Key::Home, Modifier::Shift));
+    Run(*m_box, KeyDown('C', Modifier::Control));
+    Run(*m_box, KeyDown(Key::End));
+    Run(*m_box, KeyDown('V', Modifier::Control));
+    EXPECT_EQ(Narrow(m_box->GetLabel()), "abcabc");
+    Run(*m_box, KeyDown(Key::Left, Modifier::Shift));
+    Run(*m_box, KeyDown('X', Modifier::Control));
+    EXPECT_EQ(Narrow(m_box->GetLabel()), "abcab");
+    EXPECT_EQ(Narrow(m_clipboard.GetText()), "c");
 }
 
 TEST_F(LTextBoxTest, TheFilterAppliesToTypingButNotToPaste)
