@@ -23,9 +23,6 @@ public:
 
 protected:
     void FinishCreation() override;
-
-private:
-    bool IsFirstLineCut() const;
 };
 
 } // namespace Orvo

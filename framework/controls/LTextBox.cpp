@@ -6,6 +6,7 @@
 #include "framework/controlbase/LFontText.h"
 #include "framework/controlbase/LLook.h"
 #include "framework/controlbase/LLookDescriptor.h"
+#include "framework/controls/TextFit.h"
 #include "framework/notification/NotificationIds.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/renderer/LColor.h"
@@ -531,6 +532,11 @@ HRESULT LTextBox::SetScrollOffset(const PointD& offset)
 
 // ---------------------------------------------------------------------------------------------
 // Looks
+
+StringW LTextBox::GetTooltipText() const
+{
+    return TextFit::IsFirstLineCut(*this) ? GetLabel() : LScrollView::GetTooltipText();
+}
 
 void LTextBox::UpdateLook()
 {

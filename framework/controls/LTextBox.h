@@ -84,6 +84,9 @@ public:
     HRESULT SetScrollOffset(const PointD& offset) override;
     void ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor) override;
 
+    // The whole text when it does not fit the shown look's text box.
+    StringW GetTooltipText() const override;
+
     bool SupportsEditing() const override { return true; }
     bool IsEditPossible(std::int32_t operation) override;
     HRESULT PerformEdit(std::int32_t operation) override;

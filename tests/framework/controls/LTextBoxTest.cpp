@@ -450,6 +450,32 @@ TEST_F(LTextBoxTest, SelectionHighlightIsDrawnOnlyOverTheSelection)
     EXPECT_EQ(ShownSlot(*m_box), LTextBox::FocusedSlot);
 }
 
+// The text box is 100 wide with 2 pixel margins, so 16 characters of 6 pixels fill it.
+TEST_F(LTextBoxTest, OffersItsWholeTextWhenItDoesNotFit)
+{
+    struct Case
+    {
+        int characters;
+        bool focused;
+        bool whole;
+    };
+    const Case cases[] = {{16, false, false}, {17, false, true}, {17, true, true}, {0, true, false}};
+    Build();
+    m_box->SetTooltipText(L"own tooltip");
+    for (const Case& row : cases)
+    {
+        if (row.focused)
+            m_box->SetFocus();
+        else
+            m_other->SetFocus();
+        const StringW text(std::wstring(static_cast<std::size_t>(row.characters), L'x').c_str());
+        m_box->SetText(text);
+        Run(*m_box, KeyDown(Key::End));
+        const std::string context = std::to_string(row.characters) + (row.focused ? " focused" : "");
+        EXPECT_EQ(Narrow(m_box->GetTooltipText()), row.whole ? Narrow(text) : "own tooltip") << context;
+    }
+}
+
 TEST_F(LTextBoxTest, ThePointerOverTheBoxIsAnIBeam)
 {
     Build();
