@@ -1,6 +1,7 @@
 #include "framework/controls/LComboBox.h"
 
 #include "framework/controls/LListBox.h"
+#include "framework/controls/LTextBox.h"
 #include "framework/platform/InputCodes.h"
 #include "tests/framework/controls/ControlsTestHost.h"
 #include "tests/framework/controls/ListTestSkin.h"
@@ -223,6 +224,63 @@ TEST_F(LComboBoxTest, AComboTextBoxFollowsItsTextBox)
                                       "combo:NID_TEXTBOX_VALIDATED"}));
     text.SendNotification(Nid::TextboxValidated, MakeRC<LTextValidationParams>(L"none").Get());
     EXPECT_EQ(m_combo->GetSelection(), -1);
+}
+
+// Typing goes to the focused text box of a "Framework.ComboTextBox", and Return there picks the
+// row that reads as typed, whose own spelling the text box then shows.
+TEST_F(LComboBoxTest, TypingInAComboTextBoxEditsItsTextAndReturnPicksTheTypedRow)
+{
+    m_factory->RegisterControlClass(LComboBox::TextClassName, &LComboBox::Create);
+    m_factory->RegisterControlClass(LTextBox::ClassName, &LTextBox::Create);
+    LoadSkin(ControlLookDefinitions() + ListLookDefinitions(),
+             "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">"
+             "<SubControl Class=\"Framework.ComboTextBox\" Name=\"combo\" XSizeAbs=\"100\" YSizeAbs=\"20\">"
+             "<Skin Name=\"combo\" LookList=\"Button\"/><SubControl Class=\"Framework.TextBox\" "
+             "Name=\"textBox\" XSizeAbs=\"80\" YSizeAbs=\"20\" TabStop=\"1\"><Skin Name=\"textBox\" "
+             "LookList=\"Label\"/></SubControl>" +
+                 ListBoxXml("listBox", 100, 40,
+                            "IsVisible=\"False\" YPositionToControl=\"Parent\" YPositionRel=\"1\"") +
+                 "</SubControl></SubControl>");
+    m_top = CreateTopLevel(L"top");
+    ASSERT_TRUE(m_top);
+    m_combo = m_top->FindChild<LComboBox>(L"combo");
+    ASSERT_NE(m_combo, nullptr);
+    auto* text = dynamic_cast<LTextBox*>(m_combo->GetTextBox());
+    ASSERT_NE(text, nullptr);
+    m_combo->GetListBox()->SetItemCount(2);
+    m_combo->GetListBox()->SetItemText(0, L"Internal");
+    m_combo->GetListBox()->SetItemText(1, L"External");
+    m_combo->SetSelection(0);
+    m_log->Listen(*m_combo, {Nid::SelectionChange, Nid::TextboxValidated, Nid::TextboxTextChange});
+    ASSERT_EQ(text->SetFocus(), S_OK);
+    ASSERT_EQ(window.focus, text);
+    const auto type = [text](const std::wstring& typed)
+    {
+        for (const wchar_t character : typed)
+            text->OnKey(MakeRC<LKeyParam>(KeyCode::FromCharacter(character, 0).GetWords(), true).Get());
+    };
+
+    Key(*text, VirtualKey::End, true);
+    Key(*text, VirtualKey::Back, true);
+    type(L"l!");
+    EXPECT_EQ(text->GetLabel(), L"Internal!");
+    EXPECT_EQ(m_log->Take(), (Strings{"combo:NID_TEXTBOX_TEXT_CHANGE", "combo:NID_TEXTBOX_TEXT_CHANGE",
+                                      "combo:NID_TEXTBOX_TEXT_CHANGE"}));
+
+    text->SetText(L"");
+    m_log->Take();
+    type(L"external");
+    EXPECT_EQ(text->GetLabel(), L"external");
+    EXPECT_EQ(m_combo->GetSelection(), 0);
+    m_log->Take();
+    Key(*text, VirtualKey::Return, true);
+    EXPECT_EQ(m_combo->GetSelection(), 1);
+    EXPECT_EQ(text->GetLabel(), L"External");
+    const Strings log = m_log->Take();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(Strings(log.begin(), log.begin() + 3),
+              (Strings{"combo:NID_TEXTBOX_TEXT_CHANGE", "combo:NID_SELECTION_CHANGE",
+                       "combo:NID_TEXTBOX_VALIDATED"}));
 }
 
 // Rows from the string tables: a combo box's "ITEM." entries with "INITIAL_SELECTED_INDEX", and
