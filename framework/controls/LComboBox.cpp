@@ -322,6 +322,9 @@ HRESULT LComboBox::HandleParentKey(LKeyParam* key, LControl* from)
     const KeyCode code(key->keyCode);
     if (code.IsDown() && code.IsKey(Platform::VirtualKey::Escape) && IsOpen())
         return OpenOrClose(false);
+    // Return in the text box confirms what was typed; it must not open the list as well.
+    if (from != nullptr && from == m_textBox && code.IsKey(Platform::VirtualKey::Return))
+        return S_OK;
     return LDropDownControl::HandleParentKey(key, from);
 }
 

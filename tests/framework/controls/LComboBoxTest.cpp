@@ -276,11 +276,10 @@ TEST_F(LComboBoxTest, TypingInAComboTextBoxEditsItsTextAndReturnPicksTheTypedRow
     Key(*text, VirtualKey::Return, true);
     EXPECT_EQ(m_combo->GetSelection(), 1);
     EXPECT_EQ(text->GetLabel(), L"External");
-    const Strings log = m_log->Take();
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(Strings(log.begin(), log.begin() + 3),
-              (Strings{"combo:NID_TEXTBOX_TEXT_CHANGE", "combo:NID_SELECTION_CHANGE",
-                       "combo:NID_TEXTBOX_VALIDATED"}));
+    // Return confirms the text: the list stays closed and the text is validated once.
+    EXPECT_EQ(m_log->Take(), (Strings{"combo:NID_TEXTBOX_TEXT_CHANGE", "combo:NID_SELECTION_CHANGE",
+                                      "combo:NID_TEXTBOX_VALIDATED"}));
+    EXPECT_FALSE(m_combo->IsOpen());
 }
 
 // Rows from the string tables: a combo box's "ITEM." entries with "INITIAL_SELECTED_INDEX", and
