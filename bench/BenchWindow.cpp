@@ -13,16 +13,43 @@
 namespace Orvo::Bench
 {
 
-BenchWindow::BenchWindow(const char* skinDocument, std::initializer_list<ControlClass> classes)
+std::string BenchWindow::SkinDocument(std::string_view lookLists, std::string_view controls)
+{
+    std::string document = R"(<Orvo_Skin_Definitions>
+<Colorizer Name="Grey" ColorType="SolidFill" Color="0xFF808080"/>
+<Colorizer Name="Blue" ColorType="SolidFill" Color="0xFF2040C0"/>
+<Colorizer Name="Ramp" ColorType="LinearGradient" Color="0xFF000000" GradientEndColor="0xFFFFFFFF" GradientStartX="0" GradientStartY="0" GradientEndX="1" GradientEndY="1"/>
+<Part Name="Grey" Width="8" Height="8" ResizeType="Tile" ColorizerName="Grey" ColorizerAlphaMod="1"/>
+<Part Name="Blue" Width="8" Height="8" ResizeType="Tile" ColorizerName="Blue" ColorizerAlphaMod="1"/>
+<Part Name="Ramp" Width="64" Height="64" ResizeType="Stretch" ColorizerName="Ramp" ColorizerAlphaMod="1"/>
+<Looks>
+<Look Name="Ramp"><ClientPart Name="Ramp" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
+<Look Name="Grey"><ClientPart Name="Grey" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
+<Look Name="Blue"><ClientPart Name="Blue" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
+</Looks>
+<LookLists>
+<LookList Name="Background" NumLooks="1"><Look Name="Ramp" Index="0"/></LookList>
+)";
+    document.append(lookLists).append(R"(
+</LookLists>
+<Skins><Skin Name="Bench">
+<SubControl Class="Bench.Control" Name="top" XSizeAbs="324" YSizeAbs="200"><Skin Name="top" LookList="Background"/>
+)");
+    document.append(controls).append(R"(
+</SubControl>
+</Skin></Skins></Orvo_Skin_Definitions>)");
+    return document;
+}
+
+BenchWindow::BenchWindow(const std::string& skinDocument, std::initializer_list<ControlClass> classes)
 {
     IControlHost::SetCurrent(this);
     m_factory->RegisterControlClass(L"Bench.Control", &LControl::Create<LControl>);
     for (const ControlClass& controlClass : classes)
         m_factory->RegisterControlClass(controlClass.name, controlClass.create);
-    const std::string document = skinDocument;
     m_factory->LoadSkinsFromMemory(
-        std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(document.data()),
-                                       document.size()),
+        std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(skinDocument.data()),
+                                       skinDocument.size()),
         L"bench.xml");
     m_factory->SetCurrentSkinIndex(0);
 }

@@ -34,7 +34,11 @@ public:
     static constexpr int Height = 200;
 
     // The skin's top control "top" is of class "Bench.Control"; classes are the others it uses.
-    BenchWindow(const char* skinDocument, std::initializer_list<ControlClass> classes);
+    BenchWindow(const std::string& skinDocument, std::initializer_list<ControlClass> classes);
+
+    // A skin document of the benchmarks' own colours: grey and blue solid looks and a ramp
+    // background for "top", which holds the given controls; lookLists adds to the "Background" list.
+    static std::string SkinDocument(std::string_view lookLists, std::string_view controls);
     ~BenchWindow() override;
     BenchWindow(const BenchWindow&) = delete;
     BenchWindow& operator=(const BenchWindow&) = delete;

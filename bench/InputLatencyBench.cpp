@@ -28,32 +28,14 @@ protected:
 };
 
 // A panel-sized window: a background and six buttons of 90 x 24.
-const char* Skin = R"(<Orvo_Skin_Definitions>
-<Colorizer Name="Grey" ColorType="SolidFill" Color="0xFF808080"/>
-<Colorizer Name="Blue" ColorType="SolidFill" Color="0xFF2040C0"/>
-<Colorizer Name="Ramp" ColorType="LinearGradient" Color="0xFF000000" GradientEndColor="0xFFFFFFFF" GradientStartX="0" GradientStartY="0" GradientEndX="1" GradientEndY="1"/>
-<Part Name="Grey" Width="8" Height="8" ResizeType="Tile" ColorizerName="Grey" ColorizerAlphaMod="1"/>
-<Part Name="Blue" Width="8" Height="8" ResizeType="Tile" ColorizerName="Blue" ColorizerAlphaMod="1"/>
-<Part Name="Ramp" Width="64" Height="64" ResizeType="Stretch" ColorizerName="Ramp" ColorizerAlphaMod="1"/>
-<Looks>
-<Look Name="Ramp"><ClientPart Name="Ramp" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
-<Look Name="Grey"><ClientPart Name="Grey" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
-<Look Name="Blue"><ClientPart Name="Blue" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
-</Looks>
-<LookLists>
-<LookList Name="Background" NumLooks="1"><Look Name="Ramp" Index="0"/></LookList>
-<LookList Name="Button" NumLooks="2"><Look Name="Grey" Index="0"/><Look Name="Blue" Index="1"/></LookList>
-</LookLists>
-<Skins><Skin Name="Bench">
-<SubControl Class="Bench.Control" Name="top" XSizeAbs="324" YSizeAbs="200"><Skin Name="top" LookList="Background"/>
-<SubControl Class="Bench.Button" Name="b0" LayoutOrder="0" TabStop="1" XPositionAbs="10" YPositionAbs="20" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
+const std::string Skin = Bench::BenchWindow::SkinDocument(
+    R"(<LookList Name="Button" NumLooks="2"><Look Name="Grey" Index="0"/><Look Name="Blue" Index="1"/></LookList>)",
+    R"(<SubControl Class="Bench.Button" Name="b0" LayoutOrder="0" TabStop="1" XPositionAbs="10" YPositionAbs="20" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
 <SubControl Class="Bench.Button" Name="b1" LayoutOrder="1" TabStop="2" XPositionAbs="115" YPositionAbs="20" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
 <SubControl Class="Bench.Button" Name="b2" LayoutOrder="2" TabStop="3" XPositionAbs="220" YPositionAbs="20" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
 <SubControl Class="Bench.Button" Name="b3" LayoutOrder="3" TabStop="4" XPositionAbs="10" YPositionAbs="150" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
 <SubControl Class="Bench.Button" Name="b4" LayoutOrder="4" TabStop="5" XPositionAbs="115" YPositionAbs="150" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
-<SubControl Class="Bench.Button" Name="b5" LayoutOrder="5" TabStop="6" XPositionAbs="220" YPositionAbs="150" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>
-</SubControl>
-</Skin></Skins></Orvo_Skin_Definitions>)";
+<SubControl Class="Bench.Button" Name="b5" LayoutOrder="5" TabStop="6" XPositionAbs="220" YPositionAbs="150" XSizeAbs="90" YSizeAbs="24"><Skin Name="b" LookList="Button"/></SubControl>)");
 
 void PressToPresent(benchmark::State& state)
 {

@@ -18,31 +18,13 @@ namespace
 using namespace Orvo;
 
 // A panel-sized window: a background and the panel's slider of 100 x 12 with a 13 x 12 thumb.
-const char* Skin = R"(<Orvo_Skin_Definitions>
-<Colorizer Name="Grey" ColorType="SolidFill" Color="0xFF808080"/>
-<Colorizer Name="Blue" ColorType="SolidFill" Color="0xFF2040C0"/>
-<Colorizer Name="Ramp" ColorType="LinearGradient" Color="0xFF000000" GradientEndColor="0xFFFFFFFF" GradientStartX="0" GradientStartY="0" GradientEndX="1" GradientEndY="1"/>
-<Part Name="Grey" Width="8" Height="8" ResizeType="Tile" ColorizerName="Grey" ColorizerAlphaMod="1"/>
-<Part Name="Blue" Width="8" Height="8" ResizeType="Tile" ColorizerName="Blue" ColorizerAlphaMod="1"/>
-<Part Name="Ramp" Width="64" Height="64" ResizeType="Stretch" ColorizerName="Ramp" ColorizerAlphaMod="1"/>
-<Looks>
-<Look Name="Ramp"><ClientPart Name="Ramp" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
-<Look Name="Grey"><ClientPart Name="Grey" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
-<Look Name="Blue"><ClientPart Name="Blue" OffsetLeft="0" OffsetTop="0" OffsetRight="0" OffsetBottom="0"/></Look>
-</Looks>
-<LookLists>
-<LookList Name="Background" NumLooks="1"><Look Name="Ramp" Index="0"/></LookList>
-<LookList Name="Track" NumLooks="3"><Look Name="Grey" Index="0"/><Look Name="Grey" Index="1"/><Look Name="Grey" Index="2"/></LookList>
-<LookList Name="Thumb" NumLooks="1"><Look Name="Blue" Index="0"/></LookList>
-</LookLists>
-<Skins><Skin Name="Bench">
-<SubControl Class="Bench.Control" Name="top" XSizeAbs="324" YSizeAbs="200"><Skin Name="top" LookList="Background"/>
-<SubControl Class="Framework.Slider" Name="slider" TabStop="1" XPositionAbs="40" YPositionAbs="90" XSizeAbs="100" YSizeAbs="12"><Skin Name="slider" LookList="Track"/>
+const std::string Skin = Bench::BenchWindow::SkinDocument(
+    R"(<LookList Name="Track" NumLooks="3"><Look Name="Grey" Index="0"/><Look Name="Grey" Index="1"/><Look Name="Grey" Index="2"/></LookList>
+<LookList Name="Thumb" NumLooks="1"><Look Name="Blue" Index="0"/></LookList>)",
+    R"(<SubControl Class="Framework.Slider" Name="slider" TabStop="1" XPositionAbs="40" YPositionAbs="90" XSizeAbs="100" YSizeAbs="12"><Skin Name="slider" LookList="Track"/>
 <SubControl Class="Framework.Button" Name="thumbStart" TabStop="1" XPositionAbs="0" YPositionAbs="0" XSizeAbs="13" YSizeAbs="12"><Skin Name="thumbStart" LookList="Thumb"/></SubControl>
 <SubControl Class="Framework.Button" Name="thumbEnd" TabStop="-1" XPlacementAnchor="1" XPositionRel="1" XPositionAbs="0" YPositionAbs="0" XSizeAbs="13" YSizeAbs="12"><Skin Name="thumbEnd" LookList="Thumb"/></SubControl>
-</SubControl>
-</SubControl>
-</Skin></Skins></Orvo_Skin_Definitions>)";
+</SubControl>)");
 
 Platform::Rect Overlap(const Platform::Rect& a, const Platform::Rect& b)
 {

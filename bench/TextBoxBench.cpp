@@ -116,7 +116,7 @@ void ReportPixels(benchmark::State& state, long long presentedPixels)
 void TypeToPresent(benchmark::State& state)
 {
     const std::string skin = Skin();
-    BenchWindow bench(skin.c_str(), {{LTextBox::ClassName, &LTextBox::Create}});
+    BenchWindow bench(skin, {{LTextBox::ClassName, &LTextBox::Create}});
     LTextBox* box = OpenTextBox(bench, "text box typing", state);
     if (box == nullptr)
         return;
@@ -141,7 +141,7 @@ BENCHMARK(TypeToPresent)->Unit(benchmark::kMicrosecond);
 void ArrowToPresent(benchmark::State& state)
 {
     const std::string skin = Skin();
-    BenchWindow bench(skin.c_str(), {{LTextBox::ClassName, &LTextBox::Create}});
+    BenchWindow bench(skin, {{LTextBox::ClassName, &LTextBox::Create}});
     LTextBox* box = OpenTextBox(bench, "text box arrows", state);
     if (box == nullptr)
         return;

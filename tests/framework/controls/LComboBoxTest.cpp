@@ -29,6 +29,29 @@ namespace VirtualKey = Platform::VirtualKey;
 class LComboBoxTest : public ControlsTestHost
 {
 protected:
+    // A combo box of the class with the given "textBox" child, whose list holds the rows
+    // "Internal" and "External"; m_combo stays null when it cannot be made.
+    void CreateTextCombo(const std::string& comboClass, const std::string& textBoxXml)
+    {
+        std::string controls =
+            "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">";
+        controls.append("<SubControl Class=\"").append(comboClass);
+        controls.append(
+            "\" Name=\"combo\" XSizeAbs=\"100\" YSizeAbs=\"20\"><Skin Name=\"combo\" LookList=\"Button\"/>");
+        controls.append(textBoxXml);
+        controls.append(ListBoxXml("listBox", 100, 40,
+                                   "IsVisible=\"False\" YPositionToControl=\"Parent\" YPositionRel=\"1\""));
+        controls.append("</SubControl></SubControl>");
+        LoadSkin(ControlLookDefinitions() + ListLookDefinitions(), controls);
+        m_top = CreateTopLevel(L"top");
+        m_combo = m_top ? m_top->FindChild<LComboBox>(L"combo") : nullptr;
+        if (m_combo == nullptr)
+            return;
+        m_combo->GetListBox()->SetItemCount(2);
+        m_combo->GetListBox()->SetItemText(0, L"Internal");
+        m_combo->GetListBox()->SetItemText(1, L"External");
+    }
+
     // A combo box 100 x 20 at the given top in a window 400 high, whose list has a frame 2 pixels
     // high and the given list attributes.
     void CreateCombo(int top, std::int32_t rows, const std::string& listAttributes = "")
@@ -196,22 +219,11 @@ TEST_F(LComboBoxTest, DraggingFromTheFaceOntoARowAndReleasingPicksIt)
 // its notifications are sent on.
 TEST_F(LComboBoxTest, AComboTextBoxFollowsItsTextBox)
 {
-    LoadSkin(ControlLookDefinitions() + ListLookDefinitions(),
-             "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">"
-             "<SubControl Class=\"Framework.ComboBox\" Name=\"combo\" XSizeAbs=\"100\" YSizeAbs=\"20\">"
-             "<Skin Name=\"combo\" LookList=\"Button\"/><SubControl Class=\"Test.Control\" Name=\"textBox\" "
-             "XSizeAbs=\"80\" YSizeAbs=\"20\"/>" +
-                 ListBoxXml("listBox", 100, 40,
-                            "IsVisible=\"False\" YPositionToControl=\"Parent\" YPositionRel=\"1\"") +
-                 "</SubControl></SubControl>");
-    m_top = CreateTopLevel(L"top");
-    ASSERT_TRUE(m_top);
-    m_combo = m_top->FindChild<LComboBox>(L"combo");
+    CreateTextCombo("Framework.ComboBox",
+                    "<SubControl Class=\"Test.Control\" Name=\"textBox\" XSizeAbs=\"80\" "
+                    "YSizeAbs=\"20\"/>");
     ASSERT_NE(m_combo, nullptr);
     ASSERT_NE(m_combo->GetTextBox(), nullptr);
-    m_combo->GetListBox()->SetItemCount(2);
-    m_combo->GetListBox()->SetItemText(0, L"Internal");
-    m_combo->GetListBox()->SetItemText(1, L"External");
     m_log->Listen(*m_combo, {Nid::SelectionChange, Nid::TextboxValidated, Nid::TextboxTextChange});
     m_combo->SetSelection(0);
     EXPECT_EQ(m_combo->GetTextBox()->GetLabel(), L"Internal");
@@ -232,24 +244,13 @@ TEST_F(LComboBoxTest, TypingInAComboTextBoxEditsItsTextAndReturnPicksTheTypedRow
 {
     m_factory->RegisterControlClass(LComboBox::TextClassName, &LComboBox::Create);
     m_factory->RegisterControlClass(LTextBox::ClassName, &LTextBox::Create);
-    LoadSkin(ControlLookDefinitions() + ListLookDefinitions(),
-             "<SubControl Class=\"Test.Control\" Name=\"top\" XSizeAbs=\"300\" YSizeAbs=\"300\">"
-             "<SubControl Class=\"Framework.ComboTextBox\" Name=\"combo\" XSizeAbs=\"100\" YSizeAbs=\"20\">"
-             "<Skin Name=\"combo\" LookList=\"Button\"/><SubControl Class=\"Framework.TextBox\" "
-             "Name=\"textBox\" XSizeAbs=\"80\" YSizeAbs=\"20\" TabStop=\"1\"><Skin Name=\"textBox\" "
-             "LookList=\"Label\"/></SubControl>" +
-                 ListBoxXml("listBox", 100, 40,
-                            "IsVisible=\"False\" YPositionToControl=\"Parent\" YPositionRel=\"1\"") +
-                 "</SubControl></SubControl>");
-    m_top = CreateTopLevel(L"top");
-    ASSERT_TRUE(m_top);
-    m_combo = m_top->FindChild<LComboBox>(L"combo");
+    CreateTextCombo(
+        "Framework.ComboTextBox",
+        "<SubControl Class=\"Framework.TextBox\" Name=\"textBox\" XSizeAbs=\"80\" YSizeAbs=\"20\" "
+        "TabStop=\"1\"><Skin Name=\"textBox\" LookList=\"Label\"/></SubControl>");
     ASSERT_NE(m_combo, nullptr);
     auto* text = dynamic_cast<LTextBox*>(m_combo->GetTextBox());
     ASSERT_NE(text, nullptr);
-    m_combo->GetListBox()->SetItemCount(2);
-    m_combo->GetListBox()->SetItemText(0, L"Internal");
-    m_combo->GetListBox()->SetItemText(1, L"External");
     m_combo->SetSelection(0);
     m_log->Listen(*m_combo, {Nid::SelectionChange, Nid::TextboxValidated, Nid::TextboxTextChange});
     ASSERT_EQ(text->SetFocus(), S_OK);
