@@ -84,7 +84,7 @@ std::optional<std::vector<std::string>> FontFolders::GetFolders()
     if (config == nullptr)
         return std::nullopt;
     std::vector<std::string> folders;
-    if (FcStrList* list = FcConfigGetConfigDirs(config))
+    if (FcStrList* list = FcConfigGetFontDirs(config))
     {
         while (const FcChar8* folder = FcStrListNext(list))
             folders.emplace_back(reinterpret_cast<const char*>(folder));
