@@ -8,10 +8,12 @@
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LStandInControl.h"
 #include "framework/renderer/LFont.h"
+#include "framework/renderer/LFontFileInfo.h"
 #include "framework/renderer/LGDIRenderer.h"
 #include "framework/renderer/LRecordingRenderer.h"
 #include "framework/utilities/StringConversion.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/framework/renderer/FontFileWriter.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/RenderedFrame.h"
 #include "tests/support/TemporaryFolder.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -221,6 +224,21 @@ TEST_F(LFrameworkAppTest, DefaultFontIsThePlatformFontUnderTheSkinsSettings)
         EXPECT_TRUE(font.Get() == LFont::GetFont(c.name, c.size, c.style).Get())
             << Narrow(font->GetName()) << ' ' << font->GetSize() << ' ' << font->GetStyle();
     }
+}
+
+TEST_F(LFrameworkAppTest, FontsOfUnknownFamiliesUseThePlatformFontsFile)
+{
+    const ::Orvo::Test::TemporaryFolder folder;
+    const std::string path = folder.GetPath() + "/platform.ttf";
+    std::ofstream(path, std::ios::binary) << ::Orvo::Test::FontFileWriter::Font(
+        ::Orvo::Test::FontFileWriter::Names(u"Platform Sans", u"Regular"));
+    ASSERT_EQ(ScanFontFiles({path}), S_OK);
+    const auto application = MakeRC<SkinApplication>(FactoryWithSkins(1), std::string());
+    ASSERT_EQ(application->SetSkin(0), S_OK);
+    const std::int32_t faceId = LFontFileInfo::GetFileID(*LFont::GetFont(L"Not Installed Family", 9.0f, 0));
+    EXPECT_EQ(Narrow(FontFilePath(faceId)), path);
+    ClearFontFileTables();
+    LFontFileInfo::SetSystemFontName(StringW());
 }
 
 TEST_F(LFrameworkAppTest, FailedFontQueryRaisesTheFailedResultOfSetSkinAndFailsStartup)

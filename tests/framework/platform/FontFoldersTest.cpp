@@ -1,0 +1,52 @@
+#include "framework/platform/FontFolders.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using Orvo::Platform::FontFolders;
+
+namespace
+{
+
+TEST(FontFoldersTest, TrueTypeFilesComeBeforeCollectionsInWalkOrder)
+{
+    Orvo::Test::TemporaryFolder first;
+    Orvo::Test::TemporaryFolder second;
+    const std::string a = first.GetPath() + "/";
+    const std::string b = second.GetPath() + "/";
+    for (const std::string& folder : {a + "sub", a + "sub/deeper", a + "folder.ttf", b + "x"})
+        std::filesystem::create_directories(folder);
+    for (const std::string& file :
+         {a + "b.ttf", a + "a.TTC", a + "a.ttf", a + "c.otf", a + "ttf", a + "sub/z.ttc",
+          a + "sub/deeper/m.Ttf", a + "sub/c.ttf", a + "folder.ttf/inner.ttf", b + "x/y.ttf", b + "0.ttc"})
+        std::ofstream(file) << "font";
+    // A link back up the tree is walked once, and a link to a file is followed.
+    std::filesystem::create_directory_symlink(first.GetPath(), a + "sub/loop");
+    std::filesystem::create_symlink(b + "x/y.ttf", a + "linked.ttf");
+    std::filesystem::create_symlink(a + "missing.ttf", a + "dangling.ttf");
+
+    const std::vector<std::string> expected = {
+        a + "a.ttf",      a + "b.ttf",     a + "folder.ttf/inner.ttf",
+        a + "linked.ttf", a + "sub/c.ttf", a + "sub/deeper/m.Ttf",
+        b + "x/y.ttf",    a + "a.TTC",     a + "sub/z.ttc",
+        b + "0.ttc",
+    };
+    EXPECT_EQ(
+        FontFolders::ListFontFiles({first.GetPath(), a + "missing", second.GetPath() + "/", first.GetPath()}),
+        expected);
+}
+
+TEST(FontFoldersTest, FontconfigNamesTheSystemFontFolder)
+{
+    const auto folders = FontFolders::GetFolders();
+    ASSERT_TRUE(folders.has_value());
+    EXPECT_NE(std::find(folders->begin(), folders->end(), "/usr/share/fonts"), folders->end());
+}
+
+} // namespace
