@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <string_view>
 
 namespace Orvo
@@ -24,9 +23,12 @@ constexpr std::uint16_t SubfamilyNameId = 2;
 constexpr std::uint16_t MacintoshPlatform = 1;
 constexpr std::uint16_t WindowsPlatform = 3;
 constexpr std::uint16_t WindowsUsEnglish = 0x0409;
-// Honest files read each byte about once; the slack covers the small fixed headers.
+// Honest files read each byte about once; the slack covers the small fixed headers. The naming
+// data of the largest real collections is well below a megabyte, so the absolute cap bounds the
+// time and memory a huge hostile file can take.
 constexpr std::uint64_t ReadCapFactor = 4;
 constexpr std::uint64_t ReadCapSlack = 64 * 1024;
+constexpr std::uint64_t ReadCapMost = 16 * 1024 * 1024;
 
 std::uint16_t Get16(const std::uint8_t* bytes)
 {
@@ -67,9 +69,8 @@ class BoundedReader
 public:
     explicit BoundedReader(FontBytes& bytes) : m_bytes(bytes), m_size(bytes.GetSize())
     {
-        const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
         m_allowance =
-            m_size > (most - ReadCapSlack) / ReadCapFactor ? most : m_size * ReadCapFactor + ReadCapSlack;
+            std::min(ReadCapMost, m_size > ReadCapMost ? ReadCapMost : m_size * ReadCapFactor + ReadCapSlack);
     }
 
     std::uint64_t GetSize() const { return m_size; }

@@ -41,8 +41,8 @@ private:
 // Reads the family and style names that a TrueType file or collection declares in its naming
 // tables, reading only the records it needs. Font files come from anywhere, so every offset and
 // count is checked against the file's size, and the bytes read for one file are capped at a few
-// times its size: structures that point back into each other cannot make the work grow beyond
-// that. Stateless.
+// times its size and at 16 MiB: structures that point back into each other cannot make the work
+// or the memory grow beyond that. Stateless.
 class FontNameTable
 {
 public:

@@ -4,6 +4,8 @@
 #include "framework/utilities/Exception.h"
 #include "framework/utilities/StringConversion.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <stdexcept>
 
@@ -102,7 +104,9 @@ std::int32_t OrvoFile::Write(const void* buffer, std::uint32_t size, std::int64_
         Throw<std::runtime_error>("file is read only", ThrowSite{"Orvo::OrvoFile::Write", SourceFile, 302});
     if (offset != -1 && FileCalls::Seek(GetDescriptor(), offset, SEEK_SET) != offset)
         Throw<std::runtime_error>("lseek", ThrowSite{"Orvo::OrvoFile::Write", SourceFile, 319});
-    const std::int64_t count = FileCalls::Write(GetDescriptor(), buffer, size);
+    // The count must fit the result; a caller sees the shorter count and writes the rest.
+    const std::int64_t count =
+        FileCalls::Write(GetDescriptor(), buffer, std::min<std::uint32_t>(size, INT32_MAX));
     if (count < 0)
         Throw<std::runtime_error>("write", ThrowSite{"Orvo::OrvoFile::Write", SourceFile, 324});
     return static_cast<std::int32_t>(count);

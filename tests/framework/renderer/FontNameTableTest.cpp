@@ -28,6 +28,31 @@ std::optional<Names> ReadNames(const std::string& file)
     return names;
 }
 
+// Memory bytes that count what the reader asks for.
+class CountingBytes : public Orvo::MemoryFontBytes
+{
+public:
+    explicit CountingBytes(const std::string& file) : MemoryFontBytes(file.data(), file.size()) {}
+    bool Read(std::uint64_t offset, void* buffer, std::size_t size) override
+    {
+        read += size;
+        return MemoryFontBytes::Read(offset, buffer, size);
+    }
+    std::uint64_t read = 0;
+};
+
+// A collection of `count` fonts that all point at one small font.
+std::string SelfSharingCollection(std::uint32_t count)
+{
+    const std::uint32_t fontOffset = 12 + 4 * count;
+    std::string file = "ttcf";
+    FontFileWriter::Put32(file, 0x00010000);
+    FontFileWriter::Put32(file, count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        FontFileWriter::Put32(file, fontOffset);
+    return file + FontFileWriter::Font(FontFileWriter::Names(u"Loop", u"Bold"), fontOffset);
+}
+
 // The file with the 32-bit value at offset replaced.
 std::string Patched(std::string file, std::size_t offset, std::uint32_t value)
 {
@@ -151,18 +176,23 @@ TEST(FontNameTableTest, HostileStructuresAreRefused)
 
 TEST(FontNameTableTest, FontsThatShareOneOffsetTableCannotMultiplyTheWork)
 {
-    // 100 000 collection entries all pointing at the same small font: honest files read each byte
-    // about once, this one would read fifty times its size.
-    constexpr std::uint32_t Count = 100000;
-    const std::uint32_t fontOffset = 12 + 4 * Count;
-    std::string file = "ttcf";
-    FontFileWriter::Put32(file, 0x00010000);
-    FontFileWriter::Put32(file, Count);
-    for (std::uint32_t i = 0; i < Count; ++i)
-        FontFileWriter::Put32(file, fontOffset);
-    file += FontFileWriter::Font(FontFileWriter::Names(u"Loop", u"Bold"), fontOffset);
-
-    EXPECT_EQ(ReadNames(file), std::nullopt);
+    // Collection entries all pointing at the same small font: honest files read each byte about
+    // once, these would read fifty times their size. Huge files stop at an absolute cap.
+    const struct
+    {
+        std::uint32_t count;
+        std::uint64_t mostRead;
+    } cases[] = {
+        {100000, 4 * (12 + 4 * 100000 + 200) + 64 * 1024},
+        {5000000, 16 * 1024 * 1024},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string file = SelfSharingCollection(c.count);
+        CountingBytes bytes(file);
+        EXPECT_EQ(Orvo::FontNameTable::Read(bytes), std::nullopt) << c.count;
+        EXPECT_LE(bytes.read, c.mostRead) << c.count;
+    }
 
     // A few fonts sharing one table, as real collections may, are read in full.
     std::string shared = "ttcf";
