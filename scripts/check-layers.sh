@@ -29,7 +29,7 @@ declare -A allowed=(
   [app]="app/ui app/engine resources $framework_all $contracts"
   [libs/deviceinterface]="$header_only"
   [libs/inifilemanager]="$header_only"
-  [libs/pipewire]="$header_only $contracts libs/deviceinterface/DeviceValue.h"
+  [libs/pipewire]="$header_only $contracts libs/deviceinterface/DeviceValue.h libs/deviceinterface/GuardedExport.h"
   [resources]="framework/utilities"
   [tools/skincheck]="resources $framework_all"
 )

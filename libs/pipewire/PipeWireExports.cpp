@@ -3,12 +3,14 @@
 // only global state.
 
 #include "libs/deviceinterface/DeviceInterface.h"
+#include "libs/deviceinterface/GuardedExport.h"
 #include "libs/pipewire/PipeWireSession.h"
 
 #include <memory>
 #include <mutex>
 
 using DeviceSim::DeviceValue;
+using DeviceSim::GuardedExport;
 using PipeWireDevice::PipeWireGraphState;
 using PipeWireDevice::PipeWireSession;
 
@@ -30,19 +32,6 @@ SessionTable& Table()
     return table;
 }
 
-// No C++ exception may cross into a C host: out of memory or out of threads is a failed call.
-template <typename Body> int32_t Guarded(Body&& body)
-{
-    try
-    {
-        return body();
-    }
-    catch (...)
-    {
-        return QUOR_E_FAIL;
-    }
-}
-
 std::shared_ptr<PipeWireSession> SessionFor(const QUOR_DeviceDescription* desc)
 {
     if (!PipeWireSession::Describes(desc))
@@ -58,7 +47,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_FindDevices(QUOR_Variant* devices)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 if (devices == nullptr)
@@ -78,7 +67,7 @@ extern "C"
     QUOR_API int32_t QUOR_ConnectDevice(const QUOR_DeviceDescription* desc, QUOR_ReportCallback callback,
                                         void* context)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 const std::shared_ptr<PipeWireSession> session = SessionFor(desc);
@@ -91,7 +80,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_IsDeviceConnected(const QUOR_DeviceDescription* desc)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 const std::shared_ptr<PipeWireSession> session = SessionFor(desc);
@@ -101,7 +90,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_GetParamValue(const QUOR_DeviceDescription* desc, int32_t id, QUOR_Variant* value)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 if (value == nullptr)
@@ -121,7 +110,7 @@ extern "C"
     QUOR_API int32_t QUOR_SetParamValue(const QUOR_DeviceDescription* desc, int32_t id,
                                         const QUOR_Variant* value)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 const std::shared_ptr<PipeWireSession> session = SessionFor(desc);
@@ -133,7 +122,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_DisconnectDevice(const QUOR_DeviceDescription* desc)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 const std::shared_ptr<PipeWireSession> session = SessionFor(desc);
@@ -146,7 +135,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_ReleaseAll(void)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 std::shared_ptr<PipeWireSession> session;
@@ -165,7 +154,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_RequestParamValues(const QUOR_DeviceDescription* desc, int32_t, int32_t)
     {
-        return Guarded([&]() -> int32_t { return SessionFor(desc) ? QUOR_S_OK : QUOR_E_INVALIDARG; });
+        return GuardedExport([&]() -> int32_t { return SessionFor(desc) ? QUOR_S_OK : QUOR_E_INVALIDARG; });
     }
 
 } // extern "C"

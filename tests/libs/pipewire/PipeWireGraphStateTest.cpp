@@ -26,19 +26,22 @@ TEST(PipeWireGraphStateTest, AQuantumRangeOffThePowersOfTwoNarrowsToThem)
     PipeWireGraphState state = ConnectedState();
     state.SetSetting("clock.min-quantum", "", "48");
     state.SetSetting("clock.max-quantum", "", "1000");
-    EXPECT_EQ(state.GetValue(QUOR_PARAM_BUFFER_SIZE_RANGE),
-              DeviceValue::MakeList({DeviceValue::Int32(64), DeviceValue::Int32(512), DeviceValue::Int32(-1)}));
+    EXPECT_EQ(
+        state.GetValue(QUOR_PARAM_BUFFER_SIZE_RANGE),
+        DeviceValue::MakeList({DeviceValue::Int32(64), DeviceValue::Int32(512), DeviceValue::Int32(-1)}));
     struct Case
     {
         int32_t quantum;
         int32_t result;
     };
-    const Case cases[] = {{64, QUOR_S_OK}, {512, QUOR_S_OK}, {256, QUOR_S_FALSE}, {32, QUOR_E_INVALIDARG},
-                          {1024, QUOR_E_INVALIDARG}, {96, QUOR_E_INVALIDARG}, {0, QUOR_E_INVALIDARG}};
+    const Case cases[] = {{64, QUOR_S_OK},         {512, QUOR_S_OK},          {256, QUOR_S_FALSE},
+                          {32, QUOR_E_INVALIDARG}, {1024, QUOR_E_INVALIDARG}, {96, QUOR_E_INVALIDARG},
+                          {0, QUOR_E_INVALIDARG}};
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.quantum);
-        EXPECT_EQ(state.CheckWrite(QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(test.quantum)).result, test.result);
+        EXPECT_EQ(state.CheckWrite(QUOR_PARAM_BUFFER_SIZE, DeviceValue::Int32(test.quantum)).result,
+                  test.result);
     }
 }
 
@@ -111,7 +114,8 @@ TEST(PipeWireGraphStateTest, TheAttachedDeviceAndItsLatencyFollowTheConfiguredNa
     state.SetNode(33, Node{"Audio/Source", "alsa_input.usb-Tavik_Q2-00.analog-stereo", false, 0});
     EXPECT_EQ(state.GetValue(QUOR_PARAM_ATTACHED), DeviceValue::Bool(true));
     EXPECT_EQ(state.GetValue(QUOR_PARAM_LATENCIES),
-              DeviceValue::MakeList({DeviceValue::Double(256 * 1000.0 / 48000), DeviceValue::Double(512 * 1000.0 / 48000)}));
+              DeviceValue::MakeList(
+                  {DeviceValue::Double(256 * 1000.0 / 48000), DeviceValue::Double(512 * 1000.0 / 48000)}));
     state.SetConnected(false);
     EXPECT_EQ(state.GetValue(QUOR_PARAM_ATTACHED), DeviceValue::Bool(false));
     EXPECT_TRUE(state.GetValue(QUOR_PARAM_SAMPLE_RATE).IsEmpty());
