@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <memory>
 #include <thread>
@@ -260,9 +262,14 @@ TEST_F(PipeWireDeviceInterfaceTest, NothingIsReportedOnceTheHostLetGo)
             ASSERT_TRUE(WaitForValue(QUOR_PARAM_SAMPLE_RATE, DeviceValue::Double(std::stod(rate))));
         }
         EXPECT_TRUE(m_library->GetReports().empty());
-        // Unloading right after the release, and loading again, starts afresh.
+        // Unloading right after the release leaves nothing of the library behind.
         m_library->Unload();
+        void* stillLoaded = dlopen(LibraryPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(stillLoaded, nullptr);
+        if (stillLoaded != nullptr)
+            dlclose(stillLoaded);
     }
+    // Loaded again, it starts afresh.
     m_library = std::make_unique<LoadedDeviceLibrary>(LibraryPath);
     ASSERT_TRUE(m_library->Connect());
     EXPECT_EQ(m_library->Read(QUOR_PARAM_SAMPLE_RATE), DeviceValue::Double(44100));
