@@ -20,4 +20,4 @@ done
 echo "== tsan (PipeWire device) =="
 cmake --preset tsan
 cmake --build --preset tsan --target pipewire_tests
-ctest --test-dir build/tsan -R PipeWire --output-on-failure --no-tests=error
+ctest --test-dir build/tsan -R '^PipeWire' --output-on-failure --no-tests=error
