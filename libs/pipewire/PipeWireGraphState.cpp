@@ -15,6 +15,9 @@ constexpr int64_t DefaultRate = 48000;
 constexpr int64_t DefaultQuantum = 1024;
 constexpr int64_t DefaultMinQuantum = 32;
 constexpr int64_t DefaultMaxQuantum = 2048;
+// Metadata values are anyone's text: numbers beyond any rate or quantum are held to this.
+constexpr int64_t MaxSettingValue = int64_t{1} << 30;
+constexpr size_t MaxRates = 64;
 
 // One internal clock: every graph driver runs on a clock of the machine's own, and the panel's
 // clock kinds name only external digital inputs.
@@ -158,13 +161,14 @@ int64_t PipeWireGraphState::GetSetting(const std::string& key, int64_t fallback)
     const Setting* setting = FindSetting(key);
     if (setting == nullptr)
         return fallback;
-    return ParseInteger(setting->value).value_or(fallback);
+    return std::clamp(ParseInteger(setting->value).value_or(fallback), int64_t{0}, MaxSettingValue);
 }
 
 int64_t PipeWireGraphState::GetRate() const
 {
     const int64_t forced = GetSetting("clock.force-rate", 0);
-    return forced > 0 ? forced : GetSetting("clock.rate", DefaultRate);
+    const int64_t rate = forced > 0 ? forced : GetSetting("clock.rate", DefaultRate);
+    return rate > 0 ? rate : DefaultRate;
 }
 
 int64_t PipeWireGraphState::GetQuantum() const
@@ -194,7 +198,7 @@ std::vector<int64_t> PipeWireGraphState::ParseRateList(const std::string& text)
 {
     std::vector<int64_t> rates;
     const char* cursor = text.c_str();
-    while (*cursor != '\0')
+    while (*cursor != '\0' && rates.size() < MaxRates)
     {
         char* end = nullptr;
         const long long number = std::strtoll(cursor, &end, 10);
@@ -203,7 +207,8 @@ std::vector<int64_t> PipeWireGraphState::ParseRateList(const std::string& text)
             ++cursor;
             continue;
         }
-        if (number > 0 && std::find(rates.begin(), rates.end(), number) == rates.end())
+        if (number > 0 && number <= MaxSettingValue &&
+            std::find(rates.begin(), rates.end(), number) == rates.end())
             rates.push_back(number);
         cursor = end;
     }

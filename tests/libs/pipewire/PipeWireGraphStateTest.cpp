@@ -45,6 +45,20 @@ TEST(PipeWireGraphStateTest, AQuantumRangeOffThePowersOfTwoNarrowsToThem)
     }
 }
 
+TEST(PipeWireGraphStateTest, SettingsOutsideAnySenseStayUsable)
+{
+    PipeWireGraphState state = ConnectedState();
+    state.SetSetting("clock.min-quantum", "", "9223372036854775807");
+    state.SetSetting("clock.max-quantum", "", "-5");
+    state.SetSetting("clock.rate", "", "0");
+    state.SetSetting("clock.force-quantum", "", "many");
+    EXPECT_EQ(state.GetValue(QUOR_PARAM_BUFFER_SIZE_RANGE),
+              DeviceValue::MakeList(
+                  {DeviceValue::Int32(1 << 30), DeviceValue::Int32(1 << 30), DeviceValue::Int32(-1)}));
+    EXPECT_EQ(state.GetValue(QUOR_PARAM_SAMPLE_RATE), DeviceValue::Double(48000));
+    EXPECT_EQ(state.GetValue(QUOR_PARAM_BUFFER_SIZE), DeviceValue::Int32(256));
+}
+
 TEST(PipeWireGraphStateTest, RateListsReadAsTheServerWritesThem)
 {
     struct Case
@@ -56,6 +70,7 @@ TEST(PipeWireGraphStateTest, RateListsReadAsTheServerWritesThem)
                           {"[44100 48000]", {44100, 48000}},
                           {"[ 48000, 48000 ]", {48000}},
                           {"[ ]", {}},
+                          {"[ 48000, 99999999999, -44100 ]", {48000}},
                           {"", {}}};
     for (const Case& test : cases)
     {
