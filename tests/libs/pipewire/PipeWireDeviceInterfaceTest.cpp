@@ -299,15 +299,29 @@ protected:
 
 TEST_F(PipeWireStreamingTest, ARunningStreamIsStreaming)
 {
-    ASSERT_TRUE(m_server->StartStream());
-    EXPECT_TRUE(m_library->WaitForReports(
-        [](const std::vector<Report>& reports) {
-            return HasReport(reports, {QUOR_PARAM_STREAMING_SESSIONS, DeviceValue::Int32(1)});
-        }))
-        << "the stream did not run; see " << m_server->GetFolder();
-    std::vector<Report> reports = m_library->GetReports();
-    ASSERT_GE(reports.size(), 2u);
-    EXPECT_EQ(reports[reports.size() - 2], (Report{QUOR_PARAM_STREAMING, DeviceValue::Bool(true)}));
+    const Report started{QUOR_PARAM_STREAMING, DeviceValue::Bool(true)};
+    // Streaming, and whatever the library reported with it.
+    const auto streaming = [&](const std::vector<Report>& reports)
+    {
+        const auto found = std::find(reports.begin(), reports.end(), started);
+        return found != reports.end() && found + 1 != reports.end();
+    };
+    // WirePlumber 0.4 now and then leaves a stream unlinked ("no node available") when it appears
+    // while WirePlumber itself is still settling; a stream started again then runs.
+    bool running = false;
+    for (int attempt = 0; attempt < 3 && !running; ++attempt)
+    {
+        ASSERT_TRUE(m_server->StartStream());
+        running = m_library->WaitForReports(streaming, std::chrono::seconds(4));
+        if (!running)
+            m_server->StopStream();
+    }
+    ASSERT_TRUE(running) << "the stream did not run:\n" << m_server->GetLogs();
+    // Each start is reported as streaming, then as one more session.
+    const std::vector<Report> reports = m_library->GetReports();
+    EXPECT_EQ(std::find(reports.begin(), reports.end(), started)[1],
+              (Report{QUOR_PARAM_STREAMING_SESSIONS, DeviceValue::Int32(1)}));
+
     m_library->ClearReports();
     m_server->StopStream();
     EXPECT_TRUE(m_library->WaitForReports(

@@ -194,9 +194,10 @@ bool PrivatePipeWire::StartDaemon()
                { return !m_daemon->WaitForExit(std::chrono::milliseconds(0)) && ReadSetting("clock.rate"); });
 }
 
-std::optional<std::string> PrivatePipeWire::RunMetadataTool(const std::vector<std::string>& arguments) const
+std::optional<std::string> PrivatePipeWire::RunMetadataTool(const std::string& name,
+                                                            const std::vector<std::string>& arguments) const
 {
-    std::vector<std::string> command = {"pw-metadata", "-n", "settings"};
+    std::vector<std::string> command = {"pw-metadata", "-n", name};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::string output = m_folder.GetPath() + "/pw-metadata.out";
     Orvo::Test::ChildProcess tool(command, output);
@@ -208,7 +209,7 @@ std::optional<std::string> PrivatePipeWire::RunMetadataTool(const std::vector<st
 
 std::optional<std::string> PrivatePipeWire::ReadSetting(const std::string& key) const
 {
-    const std::optional<std::string> listing = RunMetadataTool({"0", key});
+    const std::optional<std::string> listing = RunMetadataTool("settings", {"0", key});
     if (!listing)
         return std::nullopt;
     // update: id:0 key:'clock.rate' value:'48000' type:''
@@ -225,7 +226,7 @@ std::optional<std::string> PrivatePipeWire::ReadSetting(const std::string& key) 
 
 bool PrivatePipeWire::WriteSetting(const std::string& key, const std::string& value) const
 {
-    return RunMetadataTool({"0", key, value}).has_value();
+    return RunMetadataTool("settings", {"0", key, value}).has_value();
 }
 
 bool PrivatePipeWire::StartStream()
@@ -235,6 +236,20 @@ bool PrivatePipeWire::StartStream()
         std::vector<std::string>{"pw-cat", "--playback", m_folder.GetPath() + "/silence.wav"},
         m_folder.GetPath() + "/pw-cat.log");
     return m_stream->IsStarted();
+}
+
+std::string PrivatePipeWire::GetLogs() const
+{
+    std::string logs;
+    for (const char* name : {"dbus.log", "pipewire.log", "wireplumber.log", "pw-cat.log"})
+    {
+        std::ifstream in(m_folder.GetPath() + "/" + name);
+        if (!in)
+            continue;
+        logs.append("== ").append(name).append(" ==\n");
+        logs.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return logs;
 }
 
 void PrivatePipeWire::StopStream()

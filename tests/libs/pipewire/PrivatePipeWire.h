@@ -42,9 +42,13 @@ public:
     void StopStream();
 
     const std::string& GetFolder() const { return m_folder.GetPath(); }
+    // What the started programs printed, for the message of a failed test.
+    std::string GetLogs() const;
 
 private:
-    std::optional<std::string> RunMetadataTool(const std::vector<std::string>& arguments) const;
+    // pw-metadata on the metadata `name`; its output, or nothing when it failed.
+    std::optional<std::string> RunMetadataTool(const std::string& name,
+                                               const std::vector<std::string>& arguments) const;
     void WriteConfiguration() const;
     void WriteSilence() const;
 
