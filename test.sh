@@ -14,3 +14,10 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The PipeWire library reports from its own loop into the engine's lock: ThreadSanitizer over just
+# its tests (a few minutes of building).
+echo "== tsan (PipeWire device) =="
+cmake --preset tsan
+cmake --build --preset tsan --target pipewire_tests
+ctest --test-dir build/tsan -R '^PipeWire' --output-on-failure --no-tests=error

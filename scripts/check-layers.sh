@@ -29,6 +29,7 @@ declare -A allowed=(
   [app]="app/ui app/engine resources $framework_all $contracts"
   [libs/deviceinterface]="$header_only"
   [libs/inifilemanager]="$header_only"
+  [libs/pipewire]="$header_only $contracts libs/deviceinterface/DeviceValue.h libs/deviceinterface/GuardedExport.h"
   [resources]="framework/utilities"
   [tools/skincheck]="resources $framework_all"
 )
@@ -58,6 +59,8 @@ declare -A system_headers=(
   ["SDL"]="framework/platform/*"
   ["cairo"]="framework/renderer/LGDI* framework/renderer/CairoHandle.cpp resources/generator/*"
   ["GL/"]="framework/renderer/LGL*"
+  ["pipewire/"]="libs/pipewire/*"
+  ["spa/"]="libs/pipewire/*"
 )
 
 system_header_allowed() {

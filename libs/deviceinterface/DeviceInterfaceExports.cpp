@@ -2,12 +2,14 @@
 // simulated device; the device table below is the library's only global state.
 
 #include "libs/deviceinterface/DeviceInterface.h"
+#include "libs/deviceinterface/GuardedExport.h"
 #include "libs/deviceinterface/SimulatorSession.h"
 
 #include <memory>
 #include <mutex>
 
 using DeviceSim::DeviceValue;
+using DeviceSim::GuardedExport;
 using DeviceSim::SimulatorSession;
 
 namespace
@@ -28,19 +30,6 @@ DeviceTable& Table()
     return table;
 }
 
-// No C++ exception may cross into a C host: out of memory or out of threads is a failed call.
-template <typename Body> int32_t Guarded(Body&& body)
-{
-    try
-    {
-        return body();
-    }
-    catch (...)
-    {
-        return QUOR_E_FAIL;
-    }
-}
-
 std::shared_ptr<SimulatorSession> SessionFor(const QUOR_DeviceDescription* desc)
 {
     if (!SimulatorSession::Describes(desc))
@@ -56,7 +45,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_FindDevices(QUOR_Variant* devices)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 if (devices == nullptr)
@@ -77,7 +66,7 @@ extern "C"
     QUOR_API int32_t QUOR_ConnectDevice(const QUOR_DeviceDescription* desc, QUOR_ReportCallback callback,
                                         void* context)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
@@ -90,7 +79,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_IsDeviceConnected(const QUOR_DeviceDescription* desc)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
@@ -100,7 +89,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_GetParamValue(const QUOR_DeviceDescription* desc, int32_t id, QUOR_Variant* value)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 if (value == nullptr)
@@ -122,7 +111,7 @@ extern "C"
     QUOR_API int32_t QUOR_SetParamValue(const QUOR_DeviceDescription* desc, int32_t id,
                                         const QUOR_Variant* value)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
@@ -134,7 +123,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_DisconnectDevice(const QUOR_DeviceDescription* desc)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 const std::shared_ptr<SimulatorSession> session = SessionFor(desc);
@@ -147,7 +136,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_ReleaseAll(void)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 std::shared_ptr<SimulatorSession> session;
@@ -167,7 +156,7 @@ extern "C"
 
     QUOR_API int32_t QUOR_RequestParamValues(const QUOR_DeviceDescription* desc, int32_t first, int32_t count)
     {
-        return Guarded(
+        return GuardedExport(
             [&]() -> int32_t
             {
                 const std::shared_ptr<SimulatorSession> session = SessionFor(desc);

@@ -16,7 +16,8 @@ namespace Orvo::Test
 class ChildProcess
 {
 public:
-    explicit ChildProcess(const std::vector<std::string>& arguments);
+    // A non-empty `outputPath` receives the program's standard output and error (created or truncated).
+    explicit ChildProcess(const std::vector<std::string>& arguments, const std::string& outputPath = "");
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
