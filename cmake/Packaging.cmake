@@ -121,6 +121,9 @@ clock source. The package holds the panel, the device library (a simulated inter
 running without hardware), the settings library, the simulator's command-line tool and the
 skin checker.")
 set(CPACK_STRIP_FILES ON)
+# The package holds the files where the store says they are, and the store outside the prefix.
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_SET_DESTDIR ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -130,7 +133,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_INSTALL_PREFIX}/${ORVO_P
 # The skin's texts are set in Arial; these are its metric-compatible stand-ins. The support link
 # opens through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# libdecor draws the window's title bar on Wayland compositors that leave it to the program.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libdecor-0-plugin-1-cairo")
 if(ORVO_REGISTRY_FOLDER MATCHES "^/etc/")
   # A store the administrator changed survives upgrades.
   file(WRITE ${generated}/conffiles "${ORVO_REGISTRY_FOLDER}/local-machine.reg\n")

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev openbox clang-format-14 ccache
   clang-14 libclang-rt-14-dev
+  weston desktop-file-utils appstream lintian dpkg-dev man-db bsdextrautils
 )
 
 missing=()

@@ -50,5 +50,5 @@ on_disk_kib=$(du -sk --exclude=var "$root" | cut -f1)
 "${dpkg[@]}" --purge tavik-control-panel >/dev/null
 left=$(find "$root" -mindepth 1 -not -path "$root/var/lib/dpkg*" -not -path "$root/var")
 [ -z "$left" ] || { echo "$left" >&2; fail "purging the package left files behind"; }
-printf 'package %s: %.1f KiB; Installed-Size %s KiB, %s KiB on disk\n' "$(basename "$deb")" \
-  "$(echo "$package_size / 1024" | bc -l)" "$installed_kib" "$on_disk_kib"
+awk -v name="$(basename "$deb")" -v size="$package_size" -v installed="$installed_kib" -v disk="$on_disk_kib" \
+  'BEGIN { printf "package %s: %.1f KiB; Installed-Size %s KiB, %s KiB on disk\n", name, size / 1024, installed, disk }'
