@@ -97,7 +97,7 @@ endforeach()
 configure_file(${packaging}/changelog.in ${generated}/changelog @ONLY)
 orvo_gzip(${generated}/changelog ${generated}/changelog.gz)
 configure_file(${packaging}/copyright ${generated}/copyright @ONLY)
-install(FILES ${generated}/changelog.gz ${generated}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${generated}/changelog.gz ${generated}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${ORVO_PACKAGE_NAME})
 list(APPEND packaging_files ${generated}/changelog.gz)
 add_custom_target(orvo_packaging_files ALL DEPENDS ${packaging_files})
 
@@ -115,11 +115,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${ORVO_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control panel of the USB audio interface")
 set(CPACK_PACKAGE_DESCRIPTION
-  "One small window shows whether the interface is attached and streaming and which driver
-version is installed, and lets the user choose the sample rate, the buffer size and the
-clock source. The package holds the panel, the device library (a simulated interface for
-running without hardware), the settings library, the simulator's command-line tool and the
-skin checker.")
+  "One small window shows whether the interface is attached and streaming and
+which driver version is installed, and lets the user choose the sample rate,
+the buffer size and the clock source. The package holds the panel, the device
+library (a simulated interface for running without hardware), the settings
+library, the simulator's command-line tool and the skin checker.")
 set(CPACK_STRIP_FILES ON)
 # The package holds the files where the store says they are, and the store outside the prefix.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

@@ -25,14 +25,15 @@ for library in libsdl2 libcairo2 libexpat1 libc6; do
 done
 
 # Kept warnings are explained where they are overridden: packaging/lintian-overrides.
-lintian --fail-on error,warning --no-tag-display-limit "$deb" || fail "lintian"
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian"
 
 root=$work/root
 rm -rf "$root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 dpkg=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --force-script-chrootless)
-"${dpkg[@]}" --install "$deb" >/dev/null
+# The throwaway root holds no other package, so the dependencies are known to be missing.
+"${dpkg[@]}" --install "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --install"; }
 store=$root/etc/orvo/registry/local-machine.reg
 [ "$(stat -c %a "$store")" = 644 ] || fail "the store's mode is not 644"
 [ "$(stat -c %a "$root/etc/orvo/registry")" = 755 ] || fail "the store's folder mode is not 755"
@@ -47,8 +48,8 @@ grep -qxF /etc/orvo/registry/local-machine.reg "$root/var/lib/dpkg/info/tavik-co
 package_size=$(stat -c %s "$deb")
 installed_kib=$(dpkg-deb -f "$deb" Installed-Size)
 on_disk_kib=$(du -sk --exclude=var "$root" | cut -f1)
-"${dpkg[@]}" --purge tavik-control-panel >/dev/null
-left=$(find "$root" -mindepth 1 -not -path "$root/var/lib/dpkg*" -not -path "$root/var")
+"${dpkg[@]}" --purge tavik-control-panel >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --purge"; }
+left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/lib" -not -path "$root/var/lib/dpkg*")
 [ -z "$left" ] || { echo "$left" >&2; fail "purging the package left files behind"; }
 awk -v name="$(basename "$deb")" -v size="$package_size" -v installed="$installed_kib" -v disk="$on_disk_kib" \
   'BEGIN { printf "package %s: %.1f KiB; Installed-Size %s KiB, %s KiB on disk\n", name, size / 1024, installed, disk }'
