@@ -12,7 +12,8 @@ prefix=$work/prefix
 store=$prefix/etc/orvo/registry
 rm -rf "$prefix"
 mkdir -p "$work"
-sub_build "$source_dir" "$work/build" "$prefix" "$store"
+# The simulator: the test runs without an audio server.
+sub_build "$source_dir" "$work/build" "$prefix" "$store" -DORVO_DEVICE_INTERFACE_LIB=DeviceInterface.so
 cmake --install "$work/build" >/dev/null
 
 fail() {

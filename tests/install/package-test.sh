@@ -37,9 +37,12 @@ dpkg=(dpkg --root="$root" --log=/dev/null --force-not-root --force-depends --for
 store=$root/etc/orvo/registry/local-machine.reg
 [ "$(stat -c %a "$store")" = 644 ] || fail "the store's mode is not 644"
 [ "$(stat -c %a "$root/etc/orvo/registry")" = 755 ] || fail "the store's folder mode is not 755"
+# The PipeWire library when it is built, else the simulator.
+expected=DeviceInterface.so
+[ -f "$work/build/bin/PipeWireDeviceInterface.so" ] && expected=PipeWireDeviceInterface.so
 libraries=$(grep -o '"SoftwarePath"="[^"]*"' "$store" | cut -d'"' -f4)
-[ -f "$root$libraries/$(grep -o '"DeviceInterfaceLib"="[^"]*"' "$store" | cut -d'"' -f4)" ] ||
-  fail "the store names no installed library ($libraries)"
+grep -qxF "\"DeviceInterfaceLib\"=\"$expected\"" "$store" || fail "the store does not name $expected"
+[ -f "$root$libraries/$expected" ] || fail "$expected is not installed in $libraries"
 runpath=$(readelf -d "$root/usr/bin/TavikControlPanel" | grep -o 'RUNPATH.*\[.*\]' || true)
 [[ $runpath == *'$ORIGIN/../lib/'*'/tavik-control-panel]' ]] || fail "the program's run path misses its library folder: $runpath"
 grep -qxF /etc/orvo/registry/local-machine.reg "$root/var/lib/dpkg/info/tavik-control-panel.conffiles" ||

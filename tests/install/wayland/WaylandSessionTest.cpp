@@ -130,30 +130,40 @@ protected:
         return picture;
     }
 
-    // Waits until weston's output shows the picture; the time it took, or nothing.
-    std::optional<std::chrono::milliseconds> WaitUntilWestonShows(const Picture& picture,
-                                                                  Clock::time_point since)
+    // Waits until a capture shows the picture; the time since `since` it took, or nothing.
+    template <class Capturing>
+    static std::optional<std::chrono::milliseconds> WaitUntilShown(Capturing capture, const Picture& picture,
+                                                                   Clock::time_point since)
     {
         while (Clock::now() - since < 15s)
         {
-            if (Find(Capture(m_westonWindow), picture))
+            const Picture now = capture();
+            if (now.width >= picture.width && now.height >= picture.height && Find(now, picture))
                 return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since);
             std::this_thread::sleep_for(10ms);
         }
         return std::nullopt;
     }
 
-    // The panel on the test's X11 display as it looks once drawn, and how long that took.
-    std::pair<Picture, std::chrono::milliseconds> PanelOnX11(const std::string& traceFile)
+    std::optional<std::chrono::milliseconds> WaitUntilWestonShows(const Picture& picture,
+                                                                  Clock::time_point since)
     {
-        const auto start = Clock::now();
+        return WaitUntilShown([this] { return Capture(m_westonWindow); }, picture, since);
+    }
+
+    // The panel's window on the test's X11 display, once mapped.
+    std::optional<unsigned long> FindPanel() { return m_x11.FindWindow(PanelTitle, 15000ms); }
+
+    // The panel as it looks on X11 once drawn: two captures in a row agree and show more than
+    // one colour. Closes it with its close button.
+    Picture PanelOnX11(const std::string& traceFile)
+    {
         auto panel = Start(ORVO_BIN_DIR "/TavikControlPanel", traceFile, false);
         Picture drawn;
-        std::chrono::milliseconds took{};
-        if (const auto window = m_x11.FindWindow(PanelTitle, 15000ms))
+        if (const auto window = FindPanel())
         {
-            // Drawn once two captures in a row agree and show more than one colour.
-            for (Picture previous; Clock::now() - start < 15s; std::this_thread::sleep_for(10ms))
+            const auto start = Clock::now();
+            for (Picture previous; Clock::now() - start < 15s; std::this_thread::sleep_for(50ms))
             {
                 Picture now = Capture(*window);
                 const bool painted = !now.pixels.empty() &&
@@ -164,13 +174,12 @@ protected:
                     drawn = std::move(now);
                     break;
                 }
-                took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
                 previous = std::move(now);
             }
             m_x11.RequestClose(*window);
         }
         EXPECT_EQ(panel->WaitForExit(10000ms), 1) << Trace(traceFile);
-        return {drawn, took};
+        return drawn;
     }
 
     ::Orvo::Test::TemporaryFolder m_folder;
@@ -196,28 +205,39 @@ TEST_F(WaylandSessionTest, MinimalSdlWindowShowsItsSurface)
 
 // The panel draws on Wayland exactly what it draws on X11, closes with the status of a run, and
 // leaves the place it saved on X11 alone: a Wayland client can neither set nor read its position.
+// Prints the time from start until the drawn panel shows, on each.
 TEST_F(WaylandSessionTest, PanelDrawsAsOnX11AndKeepsTheSavedPlacement)
 {
+    const Picture panel = PanelOnX11("x11.txt");
+    ASSERT_FALSE(panel.pixels.empty()) << Trace("x11.txt");
     const std::string placementFile =
         m_folder.GetPath() + "/state/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}/WP";
+    const std::string placement = ReadFile(placementFile);
+    ASSERT_FALSE(placement.empty());
+
     std::vector<long> x11Ms;
     std::vector<long> waylandMs;
     for (int run = 0; run < 3; ++run)
     {
-        const std::string suffix = std::to_string(run) + ".txt";
-        const auto [panel, x11Took] = PanelOnX11("x11-" + suffix);
-        ASSERT_FALSE(panel.pixels.empty()) << Trace("x11-" + suffix);
-        const std::string placement = ReadFile(placementFile);
-        ASSERT_FALSE(placement.empty());
+        const std::string x11Trace = "x11-" + std::to_string(run) + ".txt";
+        auto start = Clock::now();
+        auto onX11 = Start(ORVO_BIN_DIR "/TavikControlPanel", x11Trace, false);
+        const auto window = FindPanel();
+        ASSERT_TRUE(window.has_value()) << Trace(x11Trace);
+        const auto x11Took = WaitUntilShown([&] { return Capture(*window); }, panel, start);
+        ASSERT_TRUE(x11Took.has_value()) << Trace(x11Trace);
+        m_x11.RequestClose(*window);
+        EXPECT_EQ(onX11->WaitForExit(10000ms), 1) << Trace(x11Trace);
 
-        const auto start = Clock::now();
-        auto onWayland = Start(ORVO_BIN_DIR "/TavikControlPanel", "wayland-" + suffix, true);
+        const std::string waylandTrace = "wayland-" + std::to_string(run) + ".txt";
+        start = Clock::now();
+        auto onWayland = Start(ORVO_BIN_DIR "/TavikControlPanel", waylandTrace, true);
         const auto waylandTook = WaitUntilWestonShows(panel, start);
-        ASSERT_TRUE(waylandTook.has_value()) << Trace("wayland-" + suffix);
+        ASSERT_TRUE(waylandTook.has_value()) << Trace(waylandTrace);
         onWayland->Signal(SIGTERM);
-        EXPECT_EQ(onWayland->WaitForExit(10000ms), 1) << Trace("wayland-" + suffix);
+        EXPECT_EQ(onWayland->WaitForExit(10000ms), 1) << Trace(waylandTrace);
         EXPECT_EQ(ReadFile(placementFile), placement);
-        x11Ms.push_back(x11Took.count());
+        x11Ms.push_back(x11Took->count());
         waylandMs.push_back(waylandTook->count());
     }
     std::sort(x11Ms.begin(), x11Ms.end());
