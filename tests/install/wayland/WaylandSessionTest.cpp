@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -114,6 +115,12 @@ protected:
         m_environment.Set("SDL_VIDEODRIVER",
                           onWayland ? std::optional<std::string>("wayland") : std::nullopt);
         m_environment.Set("WAYLAND_DISPLAY", onWayland ? std::optional<std::string>(Socket) : std::nullopt);
+        // On Wayland SDL draws through the OpenGL driver, which leaks and is unloaded before the
+        // leak check runs, so its leaks cannot even be told apart by library. The programs' own
+        // leaks are checked in their X11 runs.
+        m_environment.Set("ASAN_OPTIONS", onWayland
+                                              ? std::optional<std::string>(m_asanOptions + ":detect_leaks=0")
+                                              : std::optional<std::string>(m_asanOptions));
         return std::make_unique<::Orvo::Test::ChildProcess>(std::vector<std::string>{
             "/bin/sh", "-c", "exec \"$1\" 2>\"$0\"", m_folder.GetPath() + "/" + traceFile, program});
     }
@@ -188,6 +195,8 @@ protected:
                                                   {"XDG_CONFIG_HOME", m_folder.GetPath() + "/config"},
                                                   {"XDG_DATA_HOME", m_folder.GetPath() + "/data"},
                                                   {"ORVO_MESSAGE_BOX_ANSWER", "1"}};
+    const std::string m_asanOptions =
+        std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
     ::Orvo::Test::X11Client m_x11;
     std::unique_ptr<::Orvo::Test::ChildProcess> m_weston;
     unsigned long m_westonWindow = 0;
