@@ -11,8 +11,9 @@ sub_build() {
     export "$flag=$(cd "$source" && env DEB_BUILD_MAINT_OPTIONS=hardening=+all "DEB_${flag}_MAINT_STRIP=-g" dpkg-buildflags --get "$flag")"
   done
   export CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS"
-  # The build folder is not part of what ccache compares, so sub-builds share their results.
-  export CCACHE_NOHASHDIR=true
+  # Neither the build folder nor its absolute path is part of what ccache compares (the
+  # sub-builds sit at the same depth), so sub-builds share their results.
+  export CCACHE_NOHASHDIR=true CCACHE_BASEDIR=$source
   cmake -S "$source" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=None -DORVO_BUILD_TESTS=OFF \
     -DORVO_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DORVO_REGISTRY_FOLDER="$store" "$@" >/dev/null
   cmake --build "$folder" -j2 >"$folder.log" 2>&1 || { tail -50 "$folder.log"; return 1; }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -217,12 +218,16 @@ TEST_F(WaylandSessionTest, MinimalSdlWindowShowsItsSurface)
 // Prints the time from start until the drawn panel shows, on each.
 TEST_F(WaylandSessionTest, PanelDrawsAsOnX11AndKeepsTheSavedPlacement)
 {
+    // On X11 the panel comes back beside weston's window, never over it: the captures of
+    // weston's window would show it there.
+    const std::string placementFolder =
+        m_folder.GetPath() + "/state/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
+    std::filesystem::create_directories(placementFolder);
+    std::ofstream(placementFolder + "/WP") << "orvo-window-placement 1\n900 700 324 200\n0 0\n";
     const Picture panel = PanelOnX11("x11.txt");
     ASSERT_FALSE(panel.pixels.empty()) << Trace("x11.txt");
-    const std::string placementFile =
-        m_folder.GetPath() + "/state/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}/WP";
-    const std::string placement = ReadFile(placementFile);
-    ASSERT_FALSE(placement.empty());
+    const std::string placement = ReadFile(placementFolder + "/WP");
+    ASSERT_NE(placement.find("\n900 700 324 200\n"), std::string::npos) << placement;
 
     std::vector<long> x11Ms;
     std::vector<long> waylandMs;
@@ -239,13 +244,14 @@ TEST_F(WaylandSessionTest, PanelDrawsAsOnX11AndKeepsTheSavedPlacement)
         EXPECT_EQ(onX11->WaitForExit(10000ms), 1) << Trace(x11Trace);
 
         const std::string waylandTrace = "wayland-" + std::to_string(run) + ".txt";
+        ASSERT_FALSE(Find(Capture(m_westonWindow), panel).has_value());
         start = Clock::now();
         auto onWayland = Start(ORVO_BIN_DIR "/TavikControlPanel", waylandTrace, true);
         const auto waylandTook = WaitUntilWestonShows(panel, start);
         ASSERT_TRUE(waylandTook.has_value()) << Trace(waylandTrace);
         onWayland->Signal(SIGTERM);
         EXPECT_EQ(onWayland->WaitForExit(10000ms), 1) << Trace(waylandTrace);
-        EXPECT_EQ(ReadFile(placementFile), placement);
+        EXPECT_EQ(ReadFile(placementFolder + "/WP"), placement);
         x11Ms.push_back(x11Took->count());
         waylandMs.push_back(waylandTook->count());
     }
