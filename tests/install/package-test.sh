@@ -24,7 +24,7 @@ for library in libsdl2 libcairo2 libexpat1 libc6; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library (the libraries the programs link)"
 done
 
-# Kept warnings are explained where they are overridden: packaging/lintian-overrides.
+# Errors and warnings fail; the informational tags left are listed in the README.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian"
 
 root=$work/root
