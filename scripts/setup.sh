@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils libxtst-dev openbox clang-format-14 ccache
   clang-14 libclang-rt-14-dev
   libpipewire-0.3-dev pipewire pipewire-bin wireplumber dbus
+  weston desktop-file-utils appstream lintian dpkg-dev man-db bsdextrautils
 )
 
 missing=()

@@ -95,8 +95,8 @@ HRESULT LDeviceView::ShowDriverVersion()
         return E_FAIL;
     const StringW version =
         ReadRegistryText(StringW(UninstallKeyPath) + L"\\" + productCode, L"DisplayVersion");
-    if (!version.IsEmpty() && m_versionNumber != nullptr)
-        m_versionNumber->SetText(version);
+    if (!version.IsEmpty())
+        ShowLabel(m_versionNumber.Get(), version);
     return S_OK;
 }
 
@@ -131,13 +131,17 @@ void LDeviceView::SetAttached(bool attached)
     ShowText(m_attachedState.Get(), attached ? L"ATTACHED_STATE_ATTACHED" : L"ATTACHED_STATE_NOT_ATTACHED");
 }
 
-// The device's states also go to the trace, where a session's changes can be followed.
 void LDeviceView::ShowText(LLabel* label, const wchar_t* textID)
 {
-    if (label == nullptr)
-        return;
-    const StringW text = PanelServices::GetText(textID);
-    if (label->SetText(text))
+    if (label != nullptr)
+        ShowLabel(label, PanelServices::GetText(textID));
+}
+
+// The device's states and the driver version also go to the trace, where a session's changes
+// can be followed.
+void LDeviceView::ShowLabel(LLabel* label, const StringW& text)
+{
+    if (label != nullptr && label->SetText(text))
         DebugTracer::Instance().TraceLine(1, "%s: %s", Narrow(label->GetName()).c_str(),
                                           Narrow(text).c_str());
 }

@@ -46,6 +46,7 @@ private:
     // when the driver package's product code is missing.
     Orvo::HRESULT ShowDriverVersion();
     void ShowText(Orvo::LLabel* label, const wchar_t* textID);
+    void ShowLabel(Orvo::LLabel* label, const Orvo::StringW& text);
     Orvo::HRESULT OnSupportClick(Orvo::LNotificationDistributor* sender, Orvo::LNotification* notification);
 
     Orvo::RCPtr<Orvo::LNotificationHandler<LDeviceView>> m_handler;

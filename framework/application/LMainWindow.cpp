@@ -42,7 +42,7 @@ const RCPtr<LControl>& LMainWindow::GetControl() const
 
 void LMainWindow::RestorePlacement()
 {
-    if (!IsOpen())
+    if (!IsOpen() || !Platform::NativeWindow::CanBePlaced())
         return;
     if (const auto placement = m_store.Load(PlacementEntry))
         GetNativeWindow()->SetPlacement(*placement);
@@ -63,7 +63,9 @@ void LMainWindow::Close()
 {
     if (!IsOpen())
         return;
-    if (!m_store.Save(PlacementEntry, GetNativeWindow()->GetPlacement()))
+    // Where a window cannot be placed its place is unknown; the one saved before stays.
+    if (Platform::NativeWindow::CanBePlaced() &&
+        !m_store.Save(PlacementEntry, GetNativeWindow()->GetPlacement()))
         DebugTracer::Instance().TraceLine(1, "The window placement could not be saved in %s",
                                           m_store.GetFolder().c_str());
     m_application.RemoveRootWindow(this);

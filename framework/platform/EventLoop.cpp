@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -210,14 +211,16 @@ Rect ToRect(const SDL_Rect& r)
 
 EventLoop::EventLoop()
 {
-    // Without this SDL backs the window surface with an accelerated renderer, which loads
-    // OpenGL and multiplies the memory the 2D path needs.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     // Closing the last window is a request the application decides on, not the end of the loop.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(Subsystems) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    // Without this SDL backs the window surface with an accelerated renderer, which loads
+    // OpenGL and multiplies the memory the 2D path needs. SDL's Wayland driver has no other way
+    // to give a window a surface, so there the renderer stays.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "wayland")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
     if (!IsOnScreenDriverOrChosen(SDL_GetCurrentVideoDriver()))
     {
         const std::string driver = SDL_GetCurrentVideoDriver();

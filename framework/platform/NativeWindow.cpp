@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 namespace Orvo::Platform
@@ -151,6 +152,12 @@ void NativeWindow::SetSizeLimits(int minWidth, int minHeight, int maxWidth, int 
 void NativeWindow::SetAlwaysOnTop(bool onTop)
 {
     SDL_SetWindowAlwaysOnTop(m_window, onTop ? SDL_TRUE : SDL_FALSE);
+}
+
+bool NativeWindow::CanBePlaced()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::string_view(driver) != "wayland";
 }
 
 WindowPlacement NativeWindow::GetPlacement() const

@@ -66,6 +66,9 @@ public:
     // Keeps the window above the others (as far as the window manager lets it).
     void SetAlwaysOnTop(bool onTop);
 
+    // False on Wayland, where the compositor alone decides where a window goes and never tells
+    // the program: there a placement can be neither restored nor read.
+    static bool CanBePlaced();
     // Where the window is when restored, and whether it is minimised or maximised now.
     WindowPlacement GetPlacement() const;
     // Puts the window's client area at the placement's restored rectangle, pulled (with its

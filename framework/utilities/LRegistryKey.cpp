@@ -23,6 +23,8 @@ std::string& StoreFolder()
 
 } // namespace
 
+const char* const LRegistryKey::DefaultStoreFolder = ORVO_REGISTRY_FOLDER;
+
 LRegistryKey::LRegistryKey(std::int32_t root, const StringW& path, bool view64)
     : m_root(root), m_path(path), m_view64(view64)
 {

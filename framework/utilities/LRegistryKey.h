@@ -30,7 +30,9 @@ public:
         Users = 3,
     };
 
-    static constexpr const char* DefaultStoreFolder = "/etc/orvo/registry";
+    // Chosen when the program is built: the system's store for an installed program, an empty
+    // folder of the build tree for a program that runs where it was built.
+    static const char* const DefaultStoreFolder;
 
     // The key stays closed until Open or a reading operation needs it.
     LRegistryKey(std::int32_t root, const StringW& path, bool view64 = false);

@@ -6,6 +6,7 @@
 // only across the tiling direction.
 //
 //   TavikPicture <out.png>
+//   TavikPicture --icon <size> <out.png>   the application's icon, <size> pixels square
 
 #include <cairo.h>
 
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -318,13 +321,77 @@ void DrawPopupFrame(cairo_t* cr)
     cairo_stroke(cr);
 }
 
+// The application's icon: the interface's dark face with its gain knob, drawn on a 64-unit grid
+// so that every size shows the same shapes.
+void DrawIcon(cairo_t* cr, int size)
+{
+    const double scale = size / 64.0;
+    cairo_scale(cr, scale, scale);
+    RoundedRect(cr, 2, 6, 60, 52, 9);
+    VerticalGradient(cr, 6, 58, Hex(0x4B5058), Hex(0x24272C));
+    cairo_fill_preserve(cr);
+    SetColor(cr, Hex(0x121315));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+
+    cairo_pattern_t* p = cairo_pattern_create_radial(24, 24, 0, 32, 32, 20);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.58, 0.62);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.12, 0.13, 0.15);
+    cairo_arc(cr, 32, 32, 19, 0, 2 * M_PI);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+
+    // The level arc around the knob, in the panel's blue.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(cr, 32, 32, 23.5, 0.75 * M_PI, 1.9 * M_PI);
+    SetColor(cr, Hex(0x9DB1C6));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 32 + std::cos(1.9 * M_PI) * 6, 32 + std::sin(1.9 * M_PI) * 6);
+    cairo_line_to(cr, 32 + std::cos(1.9 * M_PI) * 16, 32 + std::sin(1.9 * M_PI) * 16);
+    SetColor(cr, Hex(0xE8EAED));
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+}
+
+int WritePng(cairo_surface_t* surface, const char* path)
+{
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS)
+    {
+        std::fprintf(stderr, "TavikPicture: cannot write %s: %s\n", path, cairo_status_to_string(status));
+        return 1;
+    }
+    return 0;
+}
+
+int WriteIcon(const char* sizeText, const char* path)
+{
+    const int size = std::atoi(sizeText);
+    if (size < 16 || size > 1024)
+    {
+        std::fprintf(stderr, "TavikPicture: icon size %s is not between 16 and 1024\n", sizeText);
+        return 2;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    DrawIcon(cr, size);
+    cairo_destroy(cr);
+    return WritePng(surface, path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--icon") == 0)
+        return WriteIcon(argv[2], argv[3]);
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: %s <out.png>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <out.png> | --icon <size> <out.png>\n", argv[0]);
         return 2;
     }
 
@@ -347,12 +414,5 @@ int main(int argc, char** argv)
     Piece(cr, 188, 312, 324, 200, [&] { DrawDeviceView(cr); });
 
     cairo_destroy(cr);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, argv[1]);
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS)
-    {
-        std::fprintf(stderr, "TavikPicture: cannot write %s: %s\n", argv[1], cairo_status_to_string(status));
-        return 1;
-    }
-    return 0;
+    return WritePng(surface, argv[1]);
 }
