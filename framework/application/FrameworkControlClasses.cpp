@@ -11,9 +11,11 @@
 #include "framework/controls/LLabel.h"
 #include "framework/controls/LListBox.h"
 #include "framework/controls/LListBoxItem.h"
+#include "framework/controls/LMenuListBoxItem.h"
 #include "framework/controls/LMultiColumnListBox.h"
 #include "framework/controls/LNumericUpDown.h"
 #include "framework/controls/LPanel.h"
+#include "framework/controls/LPopupMenu.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/controls/LSlider.h"
 #include "framework/controls/LTextBox.h"
@@ -54,8 +56,8 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {LNumericUpDown::ClassName, &LNumericUpDown::Create, 116},
     {L"Framework.Panel", &LPanel::Create, 117},
     {L"Framework.ToolTip", &LStandInControl::Create, 118},
-    {L"Framework.PopupMenu", &LStandInControl::Create, 119},
-    {L"Framework.MenuItem", &LStandInControl::Create, 120},
+    {LPopupMenu::ClassName, &LPopupMenu::Create, 119},
+    {LMenuListBoxItem::ClassName, &LMenuListBoxItem::Create, 120},
     {L"Framework.ComboMenu", &LStandInControl::Create, 121},
     {L"Framework.MainMenu", &LStandInControl::Create, 122},
     {L"Framework.FileDropper", &LStandInControl::Create, 123},
