@@ -315,8 +315,12 @@ public:
     // coordinates). S_FALSE without items; E_FAIL outside a window or when the skin's
     // "contextMenu" is no pop-up menu.
     HRESULT ShowContextMenu(const PointD& point);
-    // Files dropped from the desktop over this control; S_FALSE passes them to the parent.
-    virtual HRESULT OnFilesDropped(const std::vector<StringW>& /*paths*/) { return S_FALSE; }
+    // Files dropped from the desktop at the point (this control's coordinates); S_FALSE passes
+    // them to the parent.
+    virtual HRESULT OnFilesDropped(const std::vector<StringW>& /*paths*/, const PointD& /*point*/)
+    {
+        return S_FALSE;
+    }
 
     // --- Notifications -----------------------------------------------------------------------
     // Distributes to this control's clients once it is created; holds a reference to itself

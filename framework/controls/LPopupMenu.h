@@ -37,7 +37,8 @@ public:
     // Opens below the rectangle (window client coordinates), or above it when the window has no
     // room below.
     HRESULT ShowNear(const RectD& area);
-    bool IsOpen() const { return IsVisible(); }
+    // Shown and not closing: a face that gets the focus back while the menu closes sees it closed.
+    bool IsOpen() const { return IsVisible() && !m_closing; }
     // Hides the menu and gives the focus back to the control that had it before.
     void Close();
     // The rows show the items' present texts, hot keys and states again.
