@@ -192,9 +192,11 @@ void LPopupMenu::Close()
         return;
     const RCPtr<LPopupMenu> protector(this);
     m_closing = true;
-    // The focus goes back first, so that hiding does not hand it to the parent.
+    // The focus goes back first, so that hiding does not hand it to the parent; focus that has
+    // already moved on (Tab, another window) stays where it went.
     const RCPtr<LControl> previous = std::move(m_focusBefore);
-    if (previous && previous.Get() != this && previous->CanTakeFocus())
+    const bool holdsFocus = HasFocus() || ContainsFocus();
+    if (holdsFocus && previous && previous.Get() != this && previous->CanTakeFocus())
         previous->SetFocus(true);
     LCheckedListBox::SetVisible(false);
     m_closing = false;

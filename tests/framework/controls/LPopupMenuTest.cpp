@@ -191,6 +191,16 @@ TEST_F(LPopupMenuTest, EscapeClosesWithoutAPickAndGivesTheFocusBack)
     EXPECT_EQ(window.focus, m_owner);
 }
 
+// Focus that leaves the open menu closes it and is not pulled back to the owner.
+TEST_F(LPopupMenuTest, FocusMovingAwayClosesTheMenuAndStaysWhereItWent)
+{
+    LPopupMenu* menu = Open();
+    ASSERT_NE(menu, nullptr);
+    Key(*menu, Key::Tab, true, Platform::Modifier::Shift);
+    EXPECT_EQ(window.popup, nullptr);
+    EXPECT_EQ(window.focus, m_top->FindChild(L"plain"));
+}
+
 TEST_F(LPopupMenuTest, ThePointerHighlightsAnItemAndAClickPicksIt)
 {
     LPopupMenu* menu = Open();
