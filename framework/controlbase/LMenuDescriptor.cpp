@@ -18,6 +18,7 @@ struct ItemTexts
     StringW command;
     StringW hotKey;
     bool disabled = false;
+    bool checked = false;
 };
 
 bool IsTrue(const StringW& text)
@@ -26,18 +27,6 @@ bool IsTrue(const StringW& text)
 }
 
 } // namespace
-
-bool LMenuDescriptor::HasEntries(const LStringTable& table, const wchar_t* prefix)
-{
-    StringW full(prefix);
-    full += L".";
-    for (const auto& entry : table.GetEntries())
-    {
-        if (entry.first.GetLength() > full.GetLength() && entry.first.Left(full.GetLength()) == full)
-            return true;
-    }
-    return false;
-}
 
 RCPtr<LMenuDescriptor> LMenuDescriptor::Load(const LStringTable& table, const wchar_t* prefix)
 {
@@ -63,6 +52,8 @@ RCPtr<LMenuDescriptor> LMenuDescriptor::Load(const LStringTable& table, const wc
             item.hotKey = text;
         else if (field == L".DISABLED")
             item.disabled = IsTrue(text);
+        else if (field == L".CHECKED")
+            item.checked = IsTrue(text);
     }
     if (items.empty())
         return {};
@@ -77,6 +68,7 @@ RCPtr<LMenuDescriptor> LMenuDescriptor::Load(const LStringTable& table, const wc
         const KeyCode hotKey = texts.hotKey.IsEmpty() ? KeyCode() : KeyNames::FromText(texts.hotKey);
         RCPtr<LMenuItemDescriptor> item = MakeRC<LMenuItemDescriptor>(texts.text, texts.command, hotKey);
         item->SetEnabled(!texts.disabled);
+        item->SetChecked(texts.checked);
         menu->AddItem(item);
     }
     return menu;

@@ -21,11 +21,10 @@ class LMenuDescriptor : public LTaggableObject
 public:
     // The items of a string table under a prefix ("CONTEXT_MENU", "ITEM"): "<prefix>.<n>" is the
     // text of item n (decimal; "-" draws a separator), "<prefix>.<n>.COMMAND" the command it
-    // sends, "<prefix>.<n>.HOTKEY" its hot key ("CTRL+VKEY_C") and "<prefix>.<n>.DISABLED" "true"
-    // greys it out. Null when the table has no item under the prefix.
+    // sends, "<prefix>.<n>.HOTKEY" its hot key ("CTRL+VKEY_C"), and "<prefix>.<n>.DISABLED" and
+    // "<prefix>.<n>.CHECKED" "true" grey it out and check it. Null when the table has no item
+    // under the prefix.
     static RCPtr<LMenuDescriptor> Load(const LStringTable& table, const wchar_t* prefix);
-    // Whether the table has any entry under the prefix.
-    static bool HasEntries(const LStringTable& table, const wchar_t* prefix);
 
     std::int32_t GetItemCount() const { return static_cast<std::int32_t>(m_items.size()); }
     // Null outside 0..count-1.

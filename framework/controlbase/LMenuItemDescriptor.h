@@ -20,7 +20,6 @@ public:
     static RCPtr<LMenuItemDescriptor> MakeSeparator();
 
     const StringW& GetText() const { return m_text; }
-    void SetText(const StringW& text) { m_text = text; }
     const StringW& GetCommand() const { return m_command; }
     const KeyCode& GetHotKey() const { return m_hotKey; }
     bool HasHotKey() const { return m_hotKey.GetWords()[0] != 0; }

@@ -40,8 +40,8 @@ TEST(LMenuItemDescriptorTest, HotKeyTextsComeFromTheKeyCodes)
     EXPECT_EQ(LMenuItemDescriptor(L"Item", L"").GetHotKeyText(), L"");
 }
 
-// Items in their numbers' order (10 after 2), with commands, hot keys, disabled items and
-// separators; entries outside the prefix or with unknown fields are left out.
+// Items in their numbers' order (10 after 2), with commands, hot keys, disabled and checked items
+// and separators; entries outside the prefix or with unknown fields are left out.
 TEST(LMenuDescriptorTest, ItemsAreReadFromTheStringTableInNumberOrder)
 {
     const RCPtr<LStringTable> table = MakeRC<LStringTable>();
@@ -58,7 +58,6 @@ TEST(LMenuDescriptorTest, ItemsAreReadFromTheStringTableInNumberOrder)
              {L"ITEM.0", L"other prefix"},
              {L"LABEL", L"label"}})
         table->SetValue(id, text);
-    ASSERT_TRUE(LMenuDescriptor::HasEntries(*table, L"CONTEXT_MENU"));
     const RCPtr<LMenuDescriptor> menu = LMenuDescriptor::Load(*table, L"CONTEXT_MENU");
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->GetItemCount(), 4);
@@ -71,12 +70,13 @@ TEST(LMenuDescriptorTest, ItemsAreReadFromTheStringTableInNumberOrder)
     EXPECT_EQ(menu->GetItem(2)->GetText(), L"Paste");
     EXPECT_FALSE(menu->GetItem(2)->IsEnabled());
     EXPECT_EQ(menu->GetItem(3)->GetText(), L"Last");
+    EXPECT_TRUE(menu->GetItem(3)->IsChecked());
+    EXPECT_FALSE(menu->GetItem(0)->IsChecked());
     EXPECT_EQ(menu->GetItem(4), nullptr);
     EXPECT_EQ(menu->FindCommand(L"NID_EDIT_COPY_REQ"), 0);
     EXPECT_EQ(menu->FindCommand(L"NID_EDIT_CUT_REQ"), -1);
 
     EXPECT_FALSE(LMenuDescriptor::Load(*table, L"NO_MENU"));
-    EXPECT_FALSE(LMenuDescriptor::HasEntries(*table, L"NO_MENU"));
 }
 
 // A menu being shown is changed on its own copy.
