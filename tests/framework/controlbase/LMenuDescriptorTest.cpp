@@ -53,6 +53,7 @@ TEST(LMenuDescriptorTest, ItemsAreReadFromTheStringTableInNumberOrder)
              {L"CONTEXT_MENU.3", L"-"},
              {L"CONTEXT_MENU.4", L"Paste"},
              {L"CONTEXT_MENU.4.DISABLED", L"True"},
+             {L"CONTEXT_MENU.10.CHECKED", L"true"},
              {L"CONTEXT_MENU.4.COLOUR", L"red"},
              {L"CONTEXT_MENUS", L"not an item"},
              {L"ITEM.0", L"other prefix"},
