@@ -242,6 +242,11 @@ void NativeWindow::StopTimer()
     m_loop.StopTicks(m_id);
 }
 
+bool NativeWindow::IsOpenGl() const
+{
+    return HasFlag(m_window, SDL_WINDOW_OPENGL);
+}
+
 NativeWindow::PixelSurface NativeWindow::GetSurface()
 {
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);

@@ -2,13 +2,12 @@
 
 #include "framework/objectbase/LRefCountedObject.h"
 #include "framework/objectbase/RCPtr.h"
+#include "framework/renderer/LBitmap.h"
 
 #include <cstdint>
 
 namespace Orvo
 {
-
-class LBitmap;
 
 // A quad's edges, in texels or in pixels.
 struct QuadEdges
