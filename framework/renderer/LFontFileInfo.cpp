@@ -1,10 +1,18 @@
 #include "framework/renderer/LFontFileInfo.h"
 
+#include "framework/objectbase/DebugTracer.h"
 #include "framework/objectbase/RCPtr.h"
+#include "framework/platform/FontFolders.h"
+#include "framework/renderer/FontNameTable.h"
 #include "framework/renderer/LFont.h"
 #include "framework/utilities/Exception.h"
+#include "framework/utilities/OrvoFile.h"
 #include "framework/utilities/RCPtrArray.h"
 #include "framework/utilities/RCPtrMap.h"
+#include "framework/utilities/StringConversion.h"
+
+#include <optional>
+#include <stdexcept>
 
 namespace Orvo
 {
@@ -41,6 +49,76 @@ constexpr std::int32_t StyleFallbacks[4][4] = {
     {LFontFileInfo::Italic, LFontFileInfo::BoldItalic, LFontFileInfo::Regular, LFontFileInfo::Bold},
     {LFontFileInfo::BoldItalic, LFontFileInfo::Bold, LFontFileInfo::Italic, LFontFileInfo::Regular},
 };
+
+// A font file read through the framework's file object, a few records at a time.
+class FontFile : public FontBytes
+{
+public:
+    explicit FontFile(const StringW& path) : m_file(path, StringW(), 0), m_size(m_file.GetLength()) {}
+
+    std::uint64_t GetSize() const override { return static_cast<std::uint64_t>(m_size); }
+
+    bool Read(std::uint64_t offset, void* buffer, std::size_t size) override
+    {
+        auto* bytes = static_cast<std::uint8_t*>(buffer);
+        std::size_t done = 0;
+        while (done < size)
+        {
+            const std::int32_t count = m_file.Read(bytes + done, static_cast<std::uint32_t>(size - done),
+                                                   static_cast<std::int64_t>(offset + done));
+            if (count <= 0)
+                return false;
+            done += static_cast<std::size_t>(count);
+        }
+        return true;
+    }
+
+private:
+    OrvoFile m_file;
+    std::int64_t m_size;
+};
+
+std::int32_t StyleNumberOf(const StringW& style)
+{
+    if (style == L"bold")
+        return LFontFileInfo::Bold;
+    if (style == L"italic")
+        return LFontFileInfo::Italic;
+    if (style == L"bold italic")
+        return LFontFileInfo::BoldItalic;
+    return LFontFileInfo::Regular;
+}
+
+void Register(const FontNameTable::Entry& entry, const StringW& path)
+{
+    RCPtrArray<LFontFileInfo>& families = Tables().families;
+    LFontFileInfo* family = FindFamily(entry.family);
+    if (family == nullptr)
+    {
+        family = new LFontFileInfo(entry.family, families.GetCount());
+        families.Add(RCPtr<LFontFileInfo>(family));
+    }
+    family->SetPath(StyleNumberOf(entry.style), path);
+}
+
+// The names of one file, or nothing (with a trace) when it cannot be read or is malformed: one
+// bad file must not cost the program every font after it.
+std::optional<std::vector<FontNameTable::Entry>> ReadNames(const std::string& path)
+{
+    try
+    {
+        FontFile file(Wide(path));
+        std::optional<std::vector<FontNameTable::Entry>> entries = FontNameTable::Read(file);
+        if (!entries)
+            DebugTracer::Instance().TraceLine(1, "Font file skipped, malformed: %s", path.c_str());
+        return entries;
+    }
+    catch (const std::runtime_error& error)
+    {
+        DebugTracer::Instance().TraceLine(1, "Font file skipped, %s: %s", error.what(), path.c_str());
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -85,12 +163,24 @@ void LFontFileInfo::SetSystemFontName(const StringW& name)
 HRESULT ScanSystemFonts()
 {
     ClearFontFileTables();
-    return E_FAIL;
+    const std::optional<std::vector<std::string>> folders = Platform::FontFolders::GetFolders();
+    if (!folders)
+        return E_FAIL;
+    return ScanFontFiles(Platform::FontFolders::ListFontFiles(*folders));
 }
 
-HRESULT ScanFontFiles(const std::vector<std::string>&)
+HRESULT ScanFontFiles(const std::vector<std::string>& paths)
 {
     ClearFontFileTables();
+    for (const std::string& path : paths)
+    {
+        if (const std::optional<std::vector<FontNameTable::Entry>> entries = ReadNames(path))
+        {
+            const StringW widePath = Wide(path);
+            for (const FontNameTable::Entry& entry : *entries)
+                Register(entry, widePath);
+        }
+    }
     return S_OK;
 }
 
