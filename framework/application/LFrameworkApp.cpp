@@ -9,6 +9,7 @@
 #include "framework/notification/NotificationIds.h"
 #include "framework/objectbase/DebugTracer.h"
 #include "framework/platform/CursorSet.h"
+#include "framework/renderer/LFontFileInfo.h"
 #include "framework/system/OSWindow.h"
 #include "framework/utilities/Exception.h"
 
@@ -150,6 +151,8 @@ HRESULT LFrameworkApp::SetSkin(std::int32_t skinIndex)
     std::int32_t fontStyle = 0;
     CheckResult(GetSystemFont(fontName, fontSize, fontStyle),
                 ThrowSite{"Orvo::LFrameworkApp::SetSkin", SourceFile, 223});
+    // The glyph pipeline draws a family that is not installed ("Arial") in the system font.
+    LFontFileInfo::SetSystemFontName(fontName);
     m_factory->SetCurrentSkinIndex(skinIndex);
     m_factory->GetSkinFont(fontName, fontSize, fontStyle);
     m_defaultFont = LFont::GetFont(fontName, fontSize, fontStyle);

@@ -281,15 +281,17 @@ void LGLRenderer::PresentBackBuffer() const
     gl.glFlush();
 }
 
+// Releases what was not used since the previous purge: the next purge's stamp is the first use
+// after this one.
 void LGLRenderer::Purge()
 {
     m_textures.Purge(m_purgeStamps[0]);
-    m_purgeStamps[0] = m_textures.GetUseCounter();
+    m_purgeStamps[0] = m_textures.GetUseCounter() + 1;
     DisplayListCache* lists[] = {&m_fillLists, &m_outlineLists, &m_segmentLists, &m_polylineLists};
     for (std::size_t i = 0; i < std::size(lists); ++i)
     {
         lists[i]->Purge(m_purgeStamps[i + 1]);
-        m_purgeStamps[i + 1] = lists[i]->GetUseCounter();
+        m_purgeStamps[i + 1] = lists[i]->GetUseCounter() + 1;
     }
 }
 
