@@ -32,7 +32,7 @@ public:
     void ProcessGlyph(const SGlyph& glyph) override;
     void GetBounds(Bounds& bounds) const override;
 
-    // The font's cache entry, or null when it is not (or no longer) cached; for tests.
+    // The font's cache entry, or null when it is not (or no longer) cached.
     const LCachedFont* FindCachedFont(const LFont& font) const;
 
 private:

@@ -4,6 +4,7 @@
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LFontFileInfo.h"
 #include "framework/renderer/LGLRenderer.h"
+#include "framework/utilities/StringConversion.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/RenderScenes.h"
 #include "tests/support/ThrownMessage.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -274,6 +276,34 @@ TEST_F(LGLRendererTest, BackBufferKeepsWhatTheUpdateRegionDoesNotCover)
     const RCPtr<LBitmap> frame = m_renderer->CopyBackBuffer();
     EXPECT_EQ(frame->GetPixelARGB(5, 5), 0xFF000000u);
     EXPECT_EQ(frame->GetPixelARGB(30, 30), 0xFFFF0000u);
+}
+
+TEST_F(LGLRendererTest, MeasuredTextHoldsWhatIsDrawn)
+{
+    const ConstRCPtr<LFont> font = LFont::GetFont(L"Arial", 16.0f, LFont::Bold);
+    for (const wchar_t* text : {L"AVWAy", L"Tavik: attached", L"j"})
+    {
+        RectF extent;
+        m_renderer->MeasureText(extent, text, font);
+        const PointL position{10, 10};
+        const RCPtr<LBitmap> frame = Render(200, 50, [&](LRenderer& r) { r.DrawText(text, font, position, Black); });
+        RectL ink{200, 50, -200, -50};
+        for (std::int32_t y = 0; y < 50; ++y)
+            for (std::int32_t x = 0; x < 200; ++x)
+                if (frame->GetPixelARGB(x, y) != 0xFFFFFFFFu)
+                    ink = {std::min(ink.x, x), std::min(ink.y, y), std::max(ink.width, x + 1), std::max(ink.height, y + 1)};
+        // The measured box on the target: the baseline lies the font's ascent below the position.
+        const float baseline = static_cast<float>(position.y - font->GetAscent());
+        const float left = static_cast<float>(position.x) + extent.x;
+        const float top = baseline + extent.y;
+        SCOPED_TRACE(Narrow(StringW(text)));
+        EXPECT_GE(static_cast<float>(ink.x), left);
+        EXPECT_LE(static_cast<float>(ink.x), left + 2.0f);
+        EXPECT_GE(static_cast<float>(ink.y), top);
+        EXPECT_LE(static_cast<float>(ink.width), left + extent.width);
+        EXPECT_GE(static_cast<float>(ink.width), left + extent.width - 4.0f);
+        EXPECT_LE(static_cast<float>(ink.height), top + extent.height);
+    }
 }
 
 TEST_F(LGLRendererTest, Failures)
