@@ -25,8 +25,7 @@ std::deque<std::array<GLdouble, 3>>& CrossingVertices()
     return vertices;
 }
 
-void Combine(const GLdouble coordinates[3], void* /*data*/[4], const GLfloat /*weights*/[4],
-                      void** made)
+void Combine(const GLdouble coordinates[3], void* /*data*/[4], const GLfloat /*weights*/[4], void** made)
 {
     CrossingVertices().push_back({coordinates[0], coordinates[1], coordinates[2]});
     *made = CrossingVertices().back().data();

@@ -91,7 +91,8 @@ bool Rasterise(GlyphCopy& copy, bool antiAliased)
         FT_Glyph attempt = nullptr;
         if (FT_Glyph_Copy(copy.glyph, &attempt) != 0)
             return false;
-        if (FT_Glyph_To_Bitmap(&attempt, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO, nullptr, 1) == 0)
+        if (FT_Glyph_To_Bitmap(&attempt, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO, nullptr, 1) ==
+            0)
         {
             FT_Done_Glyph(copy.glyph);
             copy.glyph = attempt;
@@ -122,7 +123,8 @@ RCPtr<LPixelBuffer<std::uint8_t>> CoverageOf(const FT_Bitmap& bitmap)
 
 } // namespace
 
-LFreetypeFontRenderer::LFreetypeFontRenderer(const RCPtr<LGlyphProcessor>& processor) : LFontRenderer(processor)
+LFreetypeFontRenderer::LFreetypeFontRenderer(const RCPtr<LGlyphProcessor>& processor)
+    : LFontRenderer(processor)
 {
     ScanSystemFonts();
     FreetypeState& state = State();
@@ -131,7 +133,8 @@ LFreetypeFontRenderer::LFreetypeFontRenderer(const RCPtr<LGlyphProcessor>& proce
         state.library = nullptr;
         return;
     }
-    if (FTC_Manager_New(state.library, MaxFaces, MaxSizes, MaxBytes, &RequestFace, nullptr, &state.manager) != 0)
+    if (FTC_Manager_New(state.library, MaxFaces, MaxSizes, MaxBytes, &RequestFace, nullptr, &state.manager) !=
+        0)
     {
         state.manager = nullptr;
         return;
@@ -202,7 +205,8 @@ std::uint32_t LFreetypeFontRenderer::RenderText(const StringW& text, const Const
         GlyphCopy copy;
         if (needs != 0)
         {
-            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 || FT_Get_Glyph(face->glyph, &copy.glyph) != 0)
+            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0 ||
+                FT_Get_Glyph(face->glyph, &copy.glyph) != 0)
                 continue;
             glyph.glyphIndex = index;
             const auto advanceX = static_cast<std::uint32_t>(face->glyph->advance.x) & 0xFFFFu;

@@ -46,11 +46,12 @@ const LGLFunctions* LGLFunctions::Load(std::string* error)
     }
     bool complete = true;
     LGLFunctions& f = table.functions;
-#define ORVO_GL_RESOLVE(name)                                                                           \
+#define ORVO_GL_RESOLVE(name)                                                                                \
     complete = Resolve(f.name, Platform::GLContext::GetProcAddress(#name), #name, &missing) && complete;
     ORVO_GL_ENTRY_POINTS(ORVO_GL_RESOLVE)
 #undef ORVO_GL_RESOLVE
-#define ORVO_GLU_RESOLVE(name) complete = Resolve(f.name, table.glu.Symbol(#name), #name, &missing) && complete;
+#define ORVO_GLU_RESOLVE(name)                                                                               \
+    complete = Resolve(f.name, table.glu.Symbol(#name), #name, &missing) && complete;
     ORVO_GLU_ENTRY_POINTS(ORVO_GLU_RESOLVE)
 #undef ORVO_GLU_RESOLVE
     if (!complete)

@@ -6,21 +6,73 @@
 #include <string>
 
 // The GL 1.x and GLU entry points the OpenGL back-end calls.
-#define ORVO_GL_ENTRY_POINTS(X)                                                                            \
-    X(glAlphaFunc) X(glBegin) X(glBindTexture) X(glBlendFunc) X(glCallList) X(glClear) X(glClearColor)   \
-    X(glColor4f) X(glColor4fv) X(glCopyPixels) X(glDeleteLists) X(glDeleteTextures) X(glDisable)        \
-    X(glDisableClientState) X(glDrawArrays) X(glDrawBuffer) X(glEnable) X(glEnableClientState) X(glEnd) \
-    X(glEndList) X(glFinish) X(glFlush) X(glGenLists) X(glGenTextures) X(glGetError) X(glGetIntegerv)   \
-    X(glHint) X(glIsList) X(glIsTexture) X(glLineWidth) X(glLoadIdentity) X(glLogicOp) X(glMatrixMode)  \
-    X(glNewList) X(glPixelStorei) X(glPopMatrix) X(glPushMatrix) X(glRasterPos2i) X(glReadBuffer)       \
-    X(glReadPixels) X(glScalef) X(glScissor) X(glShadeModel) X(glTexCoord2f) X(glTexEnvi)                \
-    X(glGetTexLevelParameteriv) X(glTexImage2D) X(glTexParameteri) X(glTexSubImage2D) X(glTranslated)    \
-    X(glVertex2f) X(glVertex3dv) X(glVertexPointer) X(glViewport)
+// clang-format off
+#define ORVO_GL_ENTRY_POINTS(X) \
+    X(glAlphaFunc) \
+    X(glBegin) \
+    X(glBindTexture) \
+    X(glBlendFunc) \
+    X(glCallList) \
+    X(glClearColor) \
+    X(glColor4f) \
+    X(glCopyPixels) \
+    X(glDeleteLists) \
+    X(glDeleteTextures) \
+    X(glDisable) \
+    X(glDisableClientState) \
+    X(glDrawArrays) \
+    X(glDrawBuffer) \
+    X(glEnable) \
+    X(glEnableClientState) \
+    X(glEnd) \
+    X(glEndList) \
+    X(glFlush) \
+    X(glGenLists) \
+    X(glGenTextures) \
+    X(glGetError) \
+    X(glGetTexLevelParameteriv) \
+    X(glHint) \
+    X(glIsList) \
+    X(glIsTexture) \
+    X(glLineWidth) \
+    X(glLoadIdentity) \
+    X(glLogicOp) \
+    X(glMatrixMode) \
+    X(glNewList) \
+    X(glPixelStorei) \
+    X(glPopMatrix) \
+    X(glPushMatrix) \
+    X(glRasterPos2i) \
+    X(glReadBuffer) \
+    X(glReadPixels) \
+    X(glScalef) \
+    X(glScissor) \
+    X(glShadeModel) \
+    X(glTexCoord2f) \
+    X(glTexEnvi) \
+    X(glTexImage2D) \
+    X(glTexParameteri) \
+    X(glTexSubImage2D) \
+    X(glTranslated) \
+    X(glVertex2f) \
+    X(glVertex3dv) \
+    X(glVertexPointer) \
+    X(glViewport)
 
-#define ORVO_GLU_ENTRY_POINTS(X)                                                                        \
-    X(gluBuild2DMipmaps) X(gluNewTess) X(gluOrtho2D) X(gluScaleImage) X(gluTessBeginContour)           \
-    X(gluTessBeginPolygon) X(gluTessCallback) X(gluTessEndContour) X(gluTessEndPolygon) X(gluTessNormal) \
-    X(gluTessProperty) X(gluTessVertex)
+#define ORVO_GLU_ENTRY_POINTS(X) \
+    X(gluBuild2DMipmaps) \
+    X(gluNewTess) \
+    X(gluOrtho2D) \
+    X(gluScaleImage) \
+    X(gluTessBeginContour) \
+    X(gluTessBeginPolygon) \
+    X(gluTessCallback) \
+    X(gluTessEndContour) \
+    X(gluTessEndPolygon) \
+    X(gluTessNormal) \
+    X(gluTessProperty) \
+    X(gluTessVertex)
+// clang-format on
 
 namespace Orvo
 {

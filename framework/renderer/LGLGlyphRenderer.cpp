@@ -70,9 +70,10 @@ void LGLGlyphRenderer::ProcessGlyph(const SGlyph& glyph)
         const float baseline = static_cast<float>(-m_current->GetFont()->GetAscent()) - glyph.penY;
         const auto cellX = static_cast<float>(m_currentGlyph.cellX);
         const auto cellY = static_cast<float>(m_currentGlyph.cellY);
-        m_current->Draw({cellX, cellY, cellX + static_cast<float>(box.right - box.left),
-                         cellY + static_cast<float>(box.bottom - box.top)},
-                        {glyph.penX + box.left, baseline + box.top, glyph.penX + box.right, baseline + box.bottom});
+        m_current->Draw(
+            {cellX, cellY, cellX + static_cast<float>(box.right - box.left),
+             cellY + static_cast<float>(box.bottom - box.top)},
+            {glyph.penX + box.left, baseline + box.top, glyph.penX + box.right, baseline + box.bottom});
     }
     if ((m_flags & AccumulateBounds) != 0)
     {

@@ -351,7 +351,8 @@ void LGLRenderer::ApplyScissor()
     else
     {
         constexpr std::int64_t Limit = std::numeric_limits<std::int32_t>::max();
-        m_scissor = {static_cast<std::int32_t>(std::min(x, Limit)), static_cast<std::int32_t>(std::min(y, Limit)),
+        m_scissor = {static_cast<std::int32_t>(std::min(x, Limit)),
+                     static_cast<std::int32_t>(std::min(y, Limit)),
                      static_cast<std::int32_t>(std::min(width, Limit)),
                      static_cast<std::int32_t>(std::min(height, Limit))};
     }
@@ -581,7 +582,8 @@ std::int32_t LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const Re
     const RectL& source = bitmap->GetSourceRect();
     const auto sx = static_cast<float>(source.x);
     const auto sy = static_cast<float>(source.y);
-    const QuadEdges texels{sx, sy, sx + static_cast<float>(source.width), sy + static_cast<float>(source.height)};
+    const QuadEdges texels{sx, sy, sx + static_cast<float>(source.width),
+                           sy + static_cast<float>(source.height)};
     const auto edges = [](std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
     {
         return QuadEdges{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
@@ -592,7 +594,8 @@ std::int32_t LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const Re
     switch (resizeType)
     {
     case ResizeType::Stretch:
-        DrawTexture(*texture, texels, edges(destination.x, destination.y, destination.width, destination.height));
+        DrawTexture(*texture, texels,
+                    edges(destination.x, destination.y, destination.width, destination.height));
         break;
     case ResizeType::Tile:
         if (destination.width <= 0 || source.width <= 0 || source.height <= 0)
@@ -614,7 +617,8 @@ std::int32_t LGLRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const Re
     case ResizeType::Center:
         DrawTexture(*texture, texels,
                     edges(destination.x + (destination.width - source.width) / 2,
-                          destination.y + (destination.height - source.height) / 2, source.width, source.height));
+                          destination.y + (destination.height - source.height) / 2, source.width,
+                          source.height));
         break;
     default:
         Throw<std::logic_error>("Invalid ResizeType passed to DrawBitmap!",

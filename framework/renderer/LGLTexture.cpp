@@ -12,7 +12,8 @@ namespace Orvo
 LGLTexture::LGLTexture(const ConstRCPtr<LBitmap>& bitmap) : m_bitmap(bitmap)
 {
     const RCPtr<LBitmapData> data = bitmap->Lock();
-    Upload(data->GetFirstPixel(), data->GetWidth(), data->GetHeight(), data->GetStride(), GL_BGRA, GL_RGBA8, 0);
+    Upload(data->GetFirstPixel(), data->GetWidth(), data->GetHeight(), data->GetStride(), GL_BGRA, GL_RGBA8,
+           0);
 }
 
 LGLTexture::~LGLTexture()
@@ -108,10 +109,11 @@ void LGLTexture::Upload(const std::uint8_t* pixels, std::int32_t width, std::int
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (mipMaps)
-        gl.gluBuild2DMipmaps(m_target, internalFormat, uploadWidth, uploadHeight, dataFormat, GL_UNSIGNED_BYTE,
-                             pixels);
+        gl.gluBuild2DMipmaps(m_target, internalFormat, uploadWidth, uploadHeight, dataFormat,
+                             GL_UNSIGNED_BYTE, pixels);
     else
-        gl.glTexSubImage2D(m_target, 0, 0, 0, uploadWidth, uploadHeight, dataFormat, GL_UNSIGNED_BYTE, pixels);
+        gl.glTexSubImage2D(m_target, 0, 0, 0, uploadWidth, uploadHeight, dataFormat, GL_UNSIGNED_BYTE,
+                           pixels);
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 

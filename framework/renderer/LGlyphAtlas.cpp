@@ -51,8 +51,9 @@ LGlyphAtlas::Cell LGlyphAtlas::Add(const LPixelBuffer<std::uint8_t>* image, std:
         const std::int32_t columns = std::clamp(std::min(width, image->GetWidth()), 0, Width - cell.x);
         const std::int32_t rows = std::min(height, image->GetRows());
         for (std::int32_t y = 0; y < rows; ++y)
-            std::memcpy(&m_pixels[static_cast<std::size_t>(cell.y + y) * Width + static_cast<std::size_t>(cell.x)],
-                        image->GetRow(y), static_cast<std::size_t>(columns));
+            std::memcpy(
+                &m_pixels[static_cast<std::size_t>(cell.y + y) * Width + static_cast<std::size_t>(cell.x)],
+                image->GetRow(y), static_cast<std::size_t>(columns));
     }
     MarkChanged({static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(width),
                  static_cast<float>(height)});

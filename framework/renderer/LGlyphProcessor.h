@@ -39,7 +39,10 @@ public:
     };
 
     // Advance vectors are 1/64 pixel, x in the low 16 bits and y in the high 16 bits.
-    static std::int32_t AdvanceX(std::uint32_t advance) { return static_cast<std::int16_t>(advance & 0xFFFFu); }
+    static std::int32_t AdvanceX(std::uint32_t advance)
+    {
+        return static_cast<std::int16_t>(advance & 0xFFFFu);
+    }
     static std::int32_t AdvanceY(std::uint32_t advance) { return static_cast<std::int16_t>(advance >> 16); }
 
     // The record of the character being laid out.

@@ -36,9 +36,9 @@ StringW FrameworkText(const wchar_t* id)
 {
     StringW text;
     const IControlHost* host = IControlHost::GetCurrent();
-    const RCPtr<LStringTable> strings =
-        host != nullptr && host->GetHostFactory() != nullptr ? host->GetHostFactory()->GetFrameworkStringTable()
-                                                             : RCPtr<LStringTable>();
+    const RCPtr<LStringTable> strings = host != nullptr && host->GetHostFactory() != nullptr
+                                            ? host->GetHostFactory()->GetFrameworkStringTable()
+                                            : RCPtr<LStringTable>();
     if (!strings || !strings->GetString(id, text))
         text = id;
     return text;

@@ -53,29 +53,27 @@ void DrawShapes(LRenderer& r)
     r.DrawColorRectList(bars, {170, 80});
 }
 
-
 void DrawClipping(LRenderer& r)
 {
 
-
-                                            // A child at (10, 10) sized 60 × 40, then a grandchild reaching
-                                            // outside it; clips are given in the parent's coordinates.
-                                            r.PushState({10, 10, 60, 40}, {10, 10, 60, 40}, nullptr, true);
-                                            r.FillRect({-100, -100, 400, 400}, {0.8f, 0.8f, 0.8f, 1});
-                                            r.PushState({40, 20, 50, 50}, {40, 20, 50, 50}, nullptr, true);
-                                            r.FillRect({0, 0, 100, 100}, Red);
-                                            r.PopState();
-                                            r.PushOffset({5, 5});
-                                            r.DrawRect({0, 0, 10, 10}, Black, 1.0f);
-                                            r.PopState();
-                                            // A clip that misses the current one shows nothing.
-                                            r.PushState({0, 0, 10, 10}, {500, 500, 10, 10}, nullptr, true);
-                                            r.FillRect({0, 0, 100, 100}, Blue);
-                                            r.PopState();
-                                            r.PopState();
-                                            // Back at the root: the whole window again.
-                                            r.FillRect({80, 60, 30, 10}, Green);
-                                        }
+    // A child at (10, 10) sized 60 × 40, then a grandchild reaching
+    // outside it; clips are given in the parent's coordinates.
+    r.PushState({10, 10, 60, 40}, {10, 10, 60, 40}, nullptr, true);
+    r.FillRect({-100, -100, 400, 400}, {0.8f, 0.8f, 0.8f, 1});
+    r.PushState({40, 20, 50, 50}, {40, 20, 50, 50}, nullptr, true);
+    r.FillRect({0, 0, 100, 100}, Red);
+    r.PopState();
+    r.PushOffset({5, 5});
+    r.DrawRect({0, 0, 10, 10}, Black, 1.0f);
+    r.PopState();
+    // A clip that misses the current one shows nothing.
+    r.PushState({0, 0, 10, 10}, {500, 500, 10, 10}, nullptr, true);
+    r.FillRect({0, 0, 100, 100}, Blue);
+    r.PopState();
+    r.PopState();
+    // Back at the root: the whole window again.
+    r.FillRect({80, 60, 30, 10}, Green);
+}
 
 void DrawBitmaps(LRenderer& r)
 {
@@ -86,19 +84,18 @@ void DrawBitmaps(LRenderer& r)
     const RCPtr<LBitmap> picture = LBitmap::Load(L"::Tavik.png");
     ASSERT_TRUE(picture);
 
-            r.DrawBitmap(tile, {4, 4, 30, 12}, ResizeType::Tile);
-            r.DrawBitmap(narrow, {4, 20, 40, 20}, ResizeType::Tile);
-            r.DrawBitmap(tile, {4, 44, 45, 40}, ResizeType::Tile);
-            r.DrawBitmap(tile, {60, 4, 25, 25}, ResizeType::Center);
-            r.DrawBitmap(tile, {60, 34, 40, 30}, ResizeType::Stretch);
-            r.DrawBitmap(narrow, {110, 4, 5, 8}, ResizeType::Stretch);
-            r.DrawBitmap(tile, {120, 4, 13, 12}, static_cast<ResizeType>(7));
-            r.DrawBitmap(picture->CreateSubBitmap(296, 0, 4, 20), {130, 40, 4, 20}, ResizeType::Tile);
-            r.DrawBitmap(picture->CreateSubBitmap(300, 0, 10, 20), {134, 40, 93, 20}, ResizeType::Tile);
-            r.DrawBitmap(picture->CreateSubBitmap(310, 0, 13, 20), {227, 40, 13, 20}, ResizeType::Tile);
-            r.DrawBitmap(picture->CreateSubBitmap(358, 200, 154, 40), {100, 70, 154, 40},
-                         ResizeType::Stretch);
-        }
+    r.DrawBitmap(tile, {4, 4, 30, 12}, ResizeType::Tile);
+    r.DrawBitmap(narrow, {4, 20, 40, 20}, ResizeType::Tile);
+    r.DrawBitmap(tile, {4, 44, 45, 40}, ResizeType::Tile);
+    r.DrawBitmap(tile, {60, 4, 25, 25}, ResizeType::Center);
+    r.DrawBitmap(tile, {60, 34, 40, 30}, ResizeType::Stretch);
+    r.DrawBitmap(narrow, {110, 4, 5, 8}, ResizeType::Stretch);
+    r.DrawBitmap(tile, {120, 4, 13, 12}, static_cast<ResizeType>(7));
+    r.DrawBitmap(picture->CreateSubBitmap(296, 0, 4, 20), {130, 40, 4, 20}, ResizeType::Tile);
+    r.DrawBitmap(picture->CreateSubBitmap(300, 0, 10, 20), {134, 40, 93, 20}, ResizeType::Tile);
+    r.DrawBitmap(picture->CreateSubBitmap(310, 0, 13, 20), {227, 40, 13, 20}, ResizeType::Tile);
+    r.DrawBitmap(picture->CreateSubBitmap(358, 200, 154, 40), {100, 70, 154, 40}, ResizeType::Stretch);
+}
 
 void DrawColorized(LRenderer& r)
 {
@@ -115,17 +112,17 @@ void DrawColorized(LRenderer& r)
     ColorizerValues halfRed;
     halfRed.color = {1, 0, 0, 0.5f};
 
-            const float modifiers[] = {1.0f, 0.5f, 0.01f};
-            for (int i = 0; i < 3; ++i)
-            {
-                r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(tile, nullptr, blue, modifiers[i], 24, 24),
-                             {4 + 30 * i, 4, 24, 24}, ResizeType::Stretch);
-                r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(nullptr, mask, halfRed, modifiers[i], 24, 24),
-                             {4 + 30 * i, 34, 24, 24}, ResizeType::Stretch);
-            }
-            r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(nullptr, nullptr, halfRed, 1.0f, 64, 64),
-                         {100, 4, 90, 54}, ResizeType::Tile);
-        }
+    const float modifiers[] = {1.0f, 0.5f, 0.01f};
+    for (int i = 0; i < 3; ++i)
+    {
+        r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(tile, nullptr, blue, modifiers[i], 24, 24),
+                     {4 + 30 * i, 4, 24, 24}, ResizeType::Stretch);
+        r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(nullptr, mask, halfRed, modifiers[i], 24, 24),
+                     {4 + 30 * i, 34, 24, 24}, ResizeType::Stretch);
+    }
+    r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(nullptr, nullptr, halfRed, 1.0f, 64, 64),
+                 {100, 4, 90, 54}, ResizeType::Tile);
+}
 
 void DrawGradients(LRenderer& r)
 {
@@ -147,16 +144,14 @@ void DrawGradients(LRenderer& r)
     radial.color = {1, 1, 1, 1};
     radial.endColor = {0, 0.5f, 0, 1};
 
-            r.FillRect({60, 0, 10, 60}, Black);
-            r.DrawBitmap(LBitmap::CreateColorizedBitmap(linear, 1.0f, 50, 50), {4, 4, 50, 50},
-                         ResizeType::Stretch);
-            r.DrawBitmap(LBitmap::CreateColorizedBitmap(vertical, 1.0f, 50, 50), {40, 4, 50, 50},
-                         ResizeType::Stretch);
-            r.DrawBitmap(LBitmap::CreateColorizedBitmap(radial, 1.0f, 50, 50), {96, 4, 50, 50},
-                         ResizeType::Stretch);
-            r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(Pattern(40, 40), nullptr, linear, 0.8f, 40, 40),
-                         {152, 8, 40, 40}, ResizeType::Stretch);
-        }
+    r.FillRect({60, 0, 10, 60}, Black);
+    r.DrawBitmap(LBitmap::CreateColorizedBitmap(linear, 1.0f, 50, 50), {4, 4, 50, 50}, ResizeType::Stretch);
+    r.DrawBitmap(LBitmap::CreateColorizedBitmap(vertical, 1.0f, 50, 50), {40, 4, 50, 50},
+                 ResizeType::Stretch);
+    r.DrawBitmap(LBitmap::CreateColorizedBitmap(radial, 1.0f, 50, 50), {96, 4, 50, 50}, ResizeType::Stretch);
+    r.DrawBitmap(LBitmap::CreateColorizedPartBitmap(Pattern(40, 40), nullptr, linear, 0.8f, 40, 40),
+                 {152, 8, 40, 40}, ResizeType::Stretch);
+}
 
 void DrawTextRows(LRenderer& r)
 {
@@ -165,20 +160,18 @@ void DrawTextRows(LRenderer& r)
                                        LFont::GetFont(L"Arial", 9.0f, LFont::Bold),
                                        LFont::GetFont(L"Arial", 12.0f, LFont::Italic | LFont::Underline)};
 
-                   const float alignments[] = {0.0f, 0.5f, 1.0f};
-                   for (int row = 0; row < 3; ++row)
-                   {
-                       const RectL box{4, 4 + 32 * row, 232, 28};
-                       r.DrawRect(box, {0.7f, 0.7f, 0.7f, 1}, 1.0f);
-                       const StringW text(row == 0   ? L"44.1 Hz"
-                                          : row == 1 ? L"Buffer size 256"
-                                                     : L"Tavik: attached");
-                       RectF extent;
-                       r.MeasureText(extent, text, fonts[row]);
-                       const float x = box.x + (box.width - extent.width) * alignments[row];
-                       const float y = box.y + (box.height - extent.height) * 0.5f;
-                       r.DrawText(text, fonts[row], {RoundToInt(x), RoundToInt(y)}, row == 1 ? Blue : Black);
-                   }
-               }
+    const float alignments[] = {0.0f, 0.5f, 1.0f};
+    for (int row = 0; row < 3; ++row)
+    {
+        const RectL box{4, 4 + 32 * row, 232, 28};
+        r.DrawRect(box, {0.7f, 0.7f, 0.7f, 1}, 1.0f);
+        const StringW text(row == 0 ? L"44.1 Hz" : row == 1 ? L"Buffer size 256" : L"Tavik: attached");
+        RectF extent;
+        r.MeasureText(extent, text, fonts[row]);
+        const float x = box.x + (box.width - extent.width) * alignments[row];
+        const float y = box.y + (box.height - extent.height) * 0.5f;
+        r.DrawText(text, fonts[row], {RoundToInt(x), RoundToInt(y)}, row == 1 ? Blue : Black);
+    }
+}
 
 } // namespace Orvo::Testing

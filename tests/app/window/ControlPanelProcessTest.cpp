@@ -623,7 +623,8 @@ TEST_F(ControlPanelProcessTest, TheDefaultRendererLoadsNoOpenGL)
     auto panel = Start("default.txt");
     const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
     ASSERT_TRUE(window.has_value()) << ReadTrace("default.txt");
-    ASSERT_TRUE(WaitForTrace("default.txt", "labelAttachedState: Hardware Connected")) << ReadTrace("default.txt");
+    ASSERT_TRUE(WaitForTrace("default.txt", "labelAttachedState: Hardware Connected"))
+        << ReadTrace("default.txt");
     const std::string maps = MappedFiles(panel->GetPid());
     ASSERT_NE(maps.find("TavikControlPanel"), std::string::npos);
     for (const char* library : {"libGL.so", "libGLX", "libGLU", "libGLdispatch", "swrast_dri", "libEGL"})
@@ -639,7 +640,8 @@ TEST_F(ControlPanelProcessTest, TheDefaultRendererLoadsNoOpenGL)
 TEST_F(ControlPanelProcessTest, RendererTypeZeroDrawsThePanelThroughOpenGL)
 {
     const ::Orvo::Test::ScopedEnvironment software{{"LIBGL_ALWAYS_SOFTWARE", "1"}};
-    const std::string settings = m_folder.GetPath() + "/config/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
+    const std::string settings =
+        m_folder.GetPath() + "/config/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
     std::filesystem::create_directories(settings);
     std::ofstream(settings + "/AppSettings.ini") << "RendererType = 0\n";
     ::Orvo::Test::XTestInput user;

@@ -1,5 +1,5 @@
-#include "framework/renderer/LFontFileInfo.h"
 #include "framework/renderer/LFreetypeFontRenderer.h"
+#include "framework/renderer/LFontFileInfo.h"
 #include "framework/renderer/LGLGlyphRenderer.h"
 #include "framework/renderer/LMeasurementRenderer.h"
 

@@ -14,13 +14,13 @@ namespace Orvo
 namespace
 {
 
-using Testing::ImageTolerance;
-using Testing::MatchesReference;
-using Testing::DrawShapes;
-using Testing::Pattern;
 using Testing::Black;
 using Testing::Blue;
+using Testing::DrawShapes;
 using Testing::Green;
+using Testing::ImageTolerance;
+using Testing::MatchesReference;
+using Testing::Pattern;
 using Testing::Red;
 using Testing::White;
 

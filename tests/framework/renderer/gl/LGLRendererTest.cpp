@@ -1,9 +1,9 @@
+#include "framework/renderer/LGLRenderer.h"
 #include "framework/platform/EventLoop.h"
 #include "framework/platform/MessageBox.h"
 #include "framework/platform/NativeWindow.h"
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LFontFileInfo.h"
-#include "framework/renderer/LGLRenderer.h"
 #include "framework/utilities/StringConversion.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/RenderScenes.h"
@@ -84,8 +84,8 @@ protected:
         m_window->Show();
         m_renderer = RCPtr<LGLRenderer>(LRenderer::Create(0, m_window.get()));
         ASSERT_TRUE(m_renderer);
-        ASSERT_EQ(m_renderer->InitRenderContextInfo({0, 0, WindowWidth, WindowHeight}, m_window.get(), m_info),
-                  0);
+        ASSERT_EQ(
+            m_renderer->InitRenderContextInfo({0, 0, WindowWidth, WindowHeight}, m_window.get(), m_info), 0);
         LFont::SetMeasurementRenderer(m_renderer.Get());
     }
 
@@ -99,7 +99,8 @@ protected:
     }
 
     // One frame over the whole width x height target on a white background.
-    RCPtr<LBitmap> Render(std::int32_t width, std::int32_t height, const std::function<void(LRenderer&)>& draw)
+    RCPtr<LBitmap> Render(std::int32_t width, std::int32_t height,
+                          const std::function<void(LRenderer&)>& draw)
     {
         m_info->SetTargetRect({0, 0, width, height});
         m_info->SetUpdateRegion({{0, 0, width, height}});
@@ -147,8 +148,8 @@ TEST_F(LGLRendererTest, ReferenceScenesMatchThe2DBackEnd)
     for (const auto& scene : scenes)
     {
         SCOPED_TRACE(scene.name);
-        EXPECT_TRUE(MatchesReference(ReferenceFolder, scene.name, Render(scene.width, scene.height, scene.draw),
-                                     scene.tolerance));
+        EXPECT_TRUE(MatchesReference(ReferenceFolder, scene.name,
+                                     Render(scene.width, scene.height, scene.draw), scene.tolerance));
     }
     EXPECT_TRUE(m_shown.empty());
 }
@@ -186,10 +187,9 @@ TEST_F(LGLRendererTest, BitmapsAreTiledCentredAndStretchedFromOneTexture)
         ResizeType type;
         std::int32_t quads;
     } cases[] = {
-        {{0, 0, 25, 25}, ResizeType::Tile, 9},    // three by three, the last cut at the edge
-        {{0, 0, 10, 10}, ResizeType::Tile, 1},    // the source's own size: as Stretch
-        {{0, 0, 10, 10}, ResizeType::Center, 1},
-        {{0, 0, 25, 25}, ResizeType::Center, 1},
+        {{0, 0, 25, 25}, ResizeType::Tile, 9}, // three by three, the last cut at the edge
+        {{0, 0, 10, 10}, ResizeType::Tile, 1}, // the source's own size: as Stretch
+        {{0, 0, 10, 10}, ResizeType::Center, 1}, {{0, 0, 25, 25}, ResizeType::Center, 1},
         {{0, 0, 0, 25}, ResizeType::Tile, 0},
     };
     for (const auto& c : cases)
@@ -199,8 +199,10 @@ TEST_F(LGLRendererTest, BitmapsAreTiledCentredAndStretchedFromOneTexture)
         EXPECT_EQ(m_renderer->GetCacheStatistics().quadsDrawn - before, c.quads) << c.destination.width;
     }
     // Centred 10 x 10 in 25 x 25 at (0, 0) sits at (7, 7).
-    const RCPtr<LBitmap> centred =
-        Render(40, 40, [&](LRenderer& r) { r.DrawBitmap(tile, {0, 0, 25, 25}, ResizeType::Center); });
+    const RCPtr<LBitmap> centred = Render(40, 40,
+                                          [&](LRenderer& r) {
+                                              r.DrawBitmap(tile, {0, 0, 25, 25}, ResizeType::Center);
+                                          });
     EXPECT_EQ(centred->GetPixelARGB(6, 7), 0xFFFFFFFFu);
     EXPECT_NE(centred->GetPixelARGB(7, 7), 0xFFFFFFFFu);
     EXPECT_NE(centred->GetPixelARGB(16, 16), 0xFFFFFFFFu);
@@ -286,12 +288,14 @@ TEST_F(LGLRendererTest, MeasuredTextHoldsWhatIsDrawn)
         RectF extent;
         m_renderer->MeasureText(extent, text, font);
         const PointL position{10, 10};
-        const RCPtr<LBitmap> frame = Render(200, 50, [&](LRenderer& r) { r.DrawText(text, font, position, Black); });
+        const RCPtr<LBitmap> frame =
+            Render(200, 50, [&](LRenderer& r) { r.DrawText(text, font, position, Black); });
         RectL ink{200, 50, -200, -50};
         for (std::int32_t y = 0; y < 50; ++y)
             for (std::int32_t x = 0; x < 200; ++x)
                 if (frame->GetPixelARGB(x, y) != 0xFFFFFFFFu)
-                    ink = {std::min(ink.x, x), std::min(ink.y, y), std::max(ink.width, x + 1), std::max(ink.height, y + 1)};
+                    ink = {std::min(ink.x, x), std::min(ink.y, y), std::max(ink.width, x + 1),
+                           std::max(ink.height, y + 1)};
         // The measured box on the target: the baseline lies the font's ascent below the position.
         const float baseline = static_cast<float>(position.y - font->GetAscent());
         const float left = static_cast<float>(position.x) + extent.x;
@@ -308,17 +312,22 @@ TEST_F(LGLRendererTest, MeasuredTextHoldsWhatIsDrawn)
 
 TEST_F(LGLRendererTest, Failures)
 {
-    EXPECT_EQ(Orvo::Test::ThrownMessage<std::exception>(
-                  [&] { Render(10, 10, [](LRenderer& r) { r.DrawBitmap(nullptr, {0, 0, 1, 1}, ResizeType::Tile); }); }),
-              "Failed Result : ORVORESULT = 80070057 : Orvo::LGLRenderer::DrawBitmap : "
-              "Renderer\\OpenGL\\GLRenderer : Line 1401");
+    EXPECT_EQ(
+        Orvo::Test::ThrownMessage<std::exception>(
+            [&] {
+                Render(10, 10, [](LRenderer& r) { r.DrawBitmap(nullptr, {0, 0, 1, 1}, ResizeType::Tile); });
+            }),
+        "Failed Result : ORVORESULT = 80070057 : Orvo::LGLRenderer::DrawBitmap : "
+        "Renderer\\OpenGL\\GLRenderer : Line 1401");
     m_renderer->PopState();
     m_renderer->EndDraw();
     EXPECT_EQ(Orvo::Test::ThrownMessage<std::logic_error>(
                   [&]
                   {
-                      Render(10, 10, [](LRenderer& r)
-                             { r.DrawBitmap(Pattern(2, 2), {0, 0, 4, 4}, static_cast<ResizeType>(7)); });
+                      Render(10, 10,
+                             [](LRenderer& r) {
+                                 r.DrawBitmap(Pattern(2, 2), {0, 0, 4, 4}, static_cast<ResizeType>(7));
+                             });
                   }),
               "Logic Error : Invalid ResizeType passed to DrawBitmap! : Orvo::LGLRenderer::DrawBitmap : "
               "Renderer\\OpenGL\\GLRenderer : Line 1453");
@@ -331,9 +340,12 @@ TEST_F(LGLRendererTest, Failures)
     const auto plain = Platform::NativeWindow::Create(*s_loop, description);
     ASSERT_NE(plain, nullptr);
     RCPtr<LRenderContextInfo> info;
-    EXPECT_EQ(Orvo::Test::ThrownMessage<std::runtime_error>(
-                  [&] { m_renderer->InitRenderContextInfo({0, 0, 20, 20}, plain.get(), info); }),
-              "Runtime Error : Orvo::LGLRenderer::InitRenderContextInfo : Renderer\\OpenGL\\GLRenderer : Line 461");
+    EXPECT_EQ(
+        Orvo::Test::ThrownMessage<std::runtime_error>(
+            [&] {
+                m_renderer->InitRenderContextInfo({0, 0, 20, 20}, plain.get(), info);
+            }),
+        "Runtime Error : Orvo::LGLRenderer::InitRenderContextInfo : Renderer\\OpenGL\\GLRenderer : Line 461");
     EXPECT_EQ(m_shown, (std::vector<std::string>{"GL_ERROR_MESSAGE_SET_PIXEL_FORMATGL_ERROR_UPDATE_DRIVER"}));
 }
 
