@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -639,7 +640,13 @@ TEST_F(ControlPanelProcessTest, TheDefaultRendererLoadsNoOpenGL)
 // combo boxes and every place may not.
 TEST_F(ControlPanelProcessTest, RendererTypeZeroDrawsThePanelThroughOpenGL)
 {
-    const ::Orvo::Test::ScopedEnvironment software{{"LIBGL_ALWAYS_SOFTWARE", "1"}};
+    // In the sanitizer builds the program's leak check is left to the other tests: what Mesa's GL
+    // driver keeps until exit has lost its name by then, as SDL unloads the driver first.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    std::string withoutLeakCheck = sanitizerOptions != nullptr ? sanitizerOptions : "";
+    withoutLeakCheck.append(":detect_leaks=0");
+    const ::Orvo::Test::ScopedEnvironment software{{"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                   {"ASAN_OPTIONS", withoutLeakCheck}};
     const std::string settings =
         m_folder.GetPath() + "/config/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
     std::filesystem::create_directories(settings);

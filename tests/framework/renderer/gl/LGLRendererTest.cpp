@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +29,21 @@ namespace
 {
 
 using Testing::Black;
+
+// Mesa's GL driver keeps what it allocates once per process; SDL unloads it before the sanitizer
+// builds' leak check, which would leave those allocations without a name to match in
+// tests/lsan.supp. Kept loaded, they keep the driver's name.
+void KeepGLDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*)
+        {
+            if (std::strstr(info->dlpi_name, "_dri.so") != nullptr)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 using Testing::ImageTolerance;
 using Testing::MatchesReference;
 using Testing::Pattern;
@@ -84,6 +103,7 @@ protected:
         m_window->Show();
         m_renderer = RCPtr<LGLRenderer>(LRenderer::Create(0, m_window.get()));
         ASSERT_TRUE(m_renderer);
+        KeepGLDriverLoaded();
         ASSERT_EQ(
             m_renderer->InitRenderContextInfo({0, 0, WindowWidth, WindowHeight}, m_window.get(), m_info), 0);
         LFont::SetMeasurementRenderer(m_renderer.Get());
