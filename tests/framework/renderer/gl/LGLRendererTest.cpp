@@ -4,6 +4,7 @@
 #include "framework/platform/NativeWindow.h"
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/LFontFileInfo.h"
+#include "framework/system/OSWindow.h"
 #include "framework/utilities/StringConversion.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/RenderScenes.h"
@@ -367,6 +368,19 @@ TEST_F(LGLRendererTest, Failures)
             }),
         "Runtime Error : Orvo::LGLRenderer::InitRenderContextInfo : Renderer\\OpenGL\\GLRenderer : Line 461");
     EXPECT_EQ(m_shown, (std::vector<std::string>{"GL_ERROR_MESSAGE_SET_PIXEL_FORMATGL_ERROR_UPDATE_DRIVER"}));
+}
+
+// A window the GL renderer cannot start on is drawn by the 2D renderer after the error box.
+TEST_F(LGLRendererTest, TheWindowFallsBackToThe2DRendererWhenOpenGLCannotStart)
+{
+    Platform::WindowDescription description;
+    description.client = {0, 0, 40, 40};
+    OSWindow window(Platform::NativeWindow::Create(*s_loop, description), 0);
+    ASSERT_TRUE(window.GetRenderer());
+    EXPECT_EQ(window.GetRenderer()->GetRendererKind(), 1);
+    EXPECT_EQ(m_shown,
+              (std::vector<std::string>{"GL_ERROR_MESSAGE_CHOOSE_PIXEL_FORMATGL_ERROR_UPDATE_DRIVER"}));
+    window.Close();
 }
 
 } // namespace
