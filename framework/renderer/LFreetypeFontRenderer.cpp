@@ -27,6 +27,8 @@ constexpr float AntiAliasedFrom = 8.0f;
 
 struct FreetypeState
 {
+    // Font renderers alive: the first sets the state up, the last tears it down.
+    int users = 0;
     FT_Library library = nullptr;
     FTC_Manager manager = nullptr;
     FTC_CMapCache charMaps = nullptr;
@@ -126,8 +128,10 @@ RCPtr<LPixelBuffer<std::uint8_t>> CoverageOf(const FT_Bitmap& bitmap)
 LFreetypeFontRenderer::LFreetypeFontRenderer(const RCPtr<LGlyphProcessor>& processor)
     : LFontRenderer(processor)
 {
-    ScanSystemFonts();
     FreetypeState& state = State();
+    if (state.users++ > 0)
+        return;
+    ScanSystemFonts();
     if (FT_Init_FreeType(&state.library) != 0)
     {
         state.library = nullptr;
@@ -146,6 +150,8 @@ LFreetypeFontRenderer::LFreetypeFontRenderer(const RCPtr<LGlyphProcessor>& proce
 LFreetypeFontRenderer::~LFreetypeFontRenderer()
 {
     FreetypeState& state = State();
+    if (--state.users > 0)
+        return;
     if (state.manager != nullptr)
         FTC_Manager_Done(state.manager);
     if (state.library != nullptr)

@@ -8,8 +8,9 @@ namespace Orvo
 // The font renderer over FreeType: faces come from the system's font files by family and style,
 // through one process-wide FreeType library and cache manager (at most 8 faces, 16 sizes, 4 MiB)
 // with a character-map cache and an image cache. Sizes are points at 96 dots per inch; fonts
-// below 8 points are rasterised one bit per pixel, larger ones anti-aliased. Only one exists at a
-// time; it owns the FreeType state and the font-file tables while it lives.
+// below 8 points are rasterised one bit per pixel, larger ones anti-aliased. The FreeType state
+// and the font-file tables are shared: the first font renderer sets them up, the last one alive
+// releases them (a second one exists for a moment when a second GL renderer is tried).
 class LFreetypeFontRenderer : public LFontRenderer
 {
 public:

@@ -149,5 +149,17 @@ TEST_F(LFreetypeFontRendererTest, ACharacterWithoutAGlyphIsSkipped)
     EXPECT_EQ(m_fonts->MeasureText(L"A\xE123", font), m_fonts->MeasureText(L"A", font));
 }
 
+TEST_F(LFreetypeFontRendererTest, ASecondRendererLeavesTheSharedStateToTheFirst)
+{
+    const ConstRCPtr<LFont> font = Font(12.5f);
+    const RectF before = m_fonts->MeasureText(L"Rate", font);
+    MakeRC<LFreetypeFontRenderer>(MakeRC<LGLGlyphRenderer>())->MeasureText(L"Rate", font);
+    std::int32_t height = 0;
+    std::int32_t ascent = 0;
+    std::int32_t descent = 0;
+    EXPECT_EQ(m_fonts->GetFontMetrics(font, height, ascent, descent), 0);
+    EXPECT_EQ(m_fonts->MeasureText(L"Rate", font), before);
+}
+
 } // namespace
 } // namespace Orvo
