@@ -9,6 +9,8 @@
 # without loading OpenGL, and idle on no more CPU, wakeups and X server time than the baseline.
 # ORVO_PROGRAM (the program and its arguments) and ORVO_PROGRAM_TITLE (its window title) measure
 # another program instead; ORVO_BIN overrides the folder the programs are taken from.
+# ORVO_WITH_OPENGL=1 also starts the panel with "RendererType" 0 (Mesa's software GL) in each
+# round and reports it beside the 2D default; the goals stay the 2D default's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${ORVO_BIN:-build/release/bin}
@@ -115,6 +117,14 @@ else
   title="Orvo Tavik"
 fi
 label=$(basename "${program[0]}")
+with_gl=""
+if [ -n "${ORVO_WITH_OPENGL:-}" ] && [ -z "${ORVO_PROGRAM:-}" ]; then
+  # The OpenGL starts read their own settings folder, which asks for renderer kind 0.
+  gl_settings="$work/config-gl/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}"
+  mkdir -p "$gl_settings"
+  printf 'RendererType = 0\n' >"$gl_settings/AppSettings.ini"
+  with_gl="$label-OpenGL"
+fi
 # A start that shows no window within 30 s is tried again, at most twice per run; under heavy
 # load a start now and then stalls before its window is created, in both programs alike.
 run() {
@@ -128,10 +138,14 @@ run() {
 for _ in $(seq "$runs"); do
   run BareWindow BareWindowBench "$bin/BareWindow" BareWindowBench
   run "$label" "$title" "${program[@]}"
+  if [ -n "$with_gl" ]; then
+    run "$with_gl" "$title" env XDG_CONFIG_HOME="$work/config-gl" LIBGL_ALWAYS_SOFTWARE=1 "${program[@]}"
+  fi
 done
 echo "medians of $runs runs, $idle_seconds s idle each, one Xvfb:"
 report BareWindow
 report "$label"
+[ -n "$with_gl" ] && report "$with_gl"
 
 # goal <description> <condition for bc>
 failed=0

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libexpat1-dev libsdl2-dev libcairo2-dev libpng-dev libfontconfig-dev
-  libgl-dev libglu1-mesa-dev libfreetype-dev fonts-liberation
+  libgl-dev libglu1-mesa-dev libfreetype-dev fonts-liberation libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils libxtst-dev openbox clang-format-14 ccache
   clang-14 libclang-rt-14-dev

@@ -15,7 +15,7 @@ std::unique_ptr<LMainWindow> LMainWindow::Create(Platform::EventLoop& loop,
                                                  Platform::PlacementStore store, LFrameworkApp& application,
                                                  std::int32_t rendererKind, std::string* error)
 {
-    auto window = Platform::NativeWindow::Create(loop, description, error);
+    auto window = Platform::NativeWindow::Create(loop, WithRendererKind(description, rendererKind), error);
     if (!window)
         return nullptr;
     return std::make_unique<LMainWindow>(std::move(window), std::move(store), application, rendererKind);

@@ -50,7 +50,22 @@ std::unique_ptr<NativeWindow> NativeWindow::Create(EventLoop& loop, const Window
     if (description.borderless)
         flags |= SDL_WINDOW_BORDERLESS;
     if (description.openGl)
+    {
+        // The visual is chosen when the window is made: a double-buffered RGBA one of 32 bits,
+        // without depth or stencil, for a compatibility-profile (fixed-function) context.
         flags |= SDL_WINDOW_OPENGL;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    }
     const Rect& r = description.client;
     SDL_Window* window = SDL_CreateWindow(description.title.c_str(), r.x, r.y, r.width, r.height, flags);
     if (window == nullptr)
@@ -232,6 +247,11 @@ void NativeWindow::StartTimer(unsigned intervalMs)
 void NativeWindow::StopTimer()
 {
     m_loop.StopTicks(m_id);
+}
+
+bool NativeWindow::IsOpenGl() const
+{
+    return HasFlag(m_window, SDL_WINDOW_OPENGL);
 }
 
 NativeWindow::PixelSurface NativeWindow::GetSurface()

@@ -87,6 +87,9 @@ public:
     PixelSurface GetSurface();
     bool Present(const std::vector<Rect>& changed);
 
+    // Made with WindowDescription::openGl: a GL context can draw into it.
+    bool IsOpenGl() const;
+
     std::uint32_t GetId() const { return m_id; }
     SDL_Window* GetSdlWindow() const { return m_window; }
     EventLoop& GetLoop() const { return m_loop; }

@@ -1,7 +1,10 @@
 #include "framework/renderer/LRenderer.h"
 
 #include "framework/renderer/LD3D9Renderer.h"
+#include "framework/renderer/LFreetypeFontRenderer.h"
 #include "framework/renderer/LGDIRenderer.h"
+#include "framework/renderer/LGLGlyphRenderer.h"
+#include "framework/renderer/LGLRenderer.h"
 #include "framework/utilities/Exception.h"
 
 #include <cmath>
@@ -40,24 +43,21 @@ RectD NormaliseAndSnap(RectD rect)
 } // namespace
 
 // The window is needed only by the OpenGL kind, which makes its context for it.
-RCPtr<LRenderer> LRenderer::Create(std::int32_t kind, [[maybe_unused]] void* nativeWindow)
+RCPtr<LRenderer> LRenderer::Create(std::int32_t kind, void* nativeWindow, const TextLookup& texts)
 {
     switch (static_cast<RendererKind>(kind))
     {
     case RendererKind::OpenGL:
-        return nullptr;
+    {
+        const RCPtr<LFontRenderer> fonts = MakeRC<LFreetypeFontRenderer>(MakeRC<LGLGlyphRenderer>());
+        return MakeRC<LGLRenderer>(fonts, static_cast<Platform::NativeWindow*>(nativeWindow), texts);
+    }
     case RendererKind::TwoD:
         return MakeRC<LGDIRenderer>();
     case RendererKind::Direct3D9:
         return MakeRC<LD3D9Renderer>();
     }
     Throw<std::domain_error>(ThrowSite{"Orvo::LRenderer::Create", "Renderer\\Renderer", 62});
-}
-
-bool LRenderer::IsKindAvailable(std::int32_t kind)
-{
-    return kind == static_cast<std::int32_t>(RendererKind::TwoD) ||
-           kind == static_cast<std::int32_t>(RendererKind::Direct3D9);
 }
 
 std::int32_t LRenderer::SetViewport(const RectL& viewport)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 namespace Orvo
 {
@@ -46,11 +47,14 @@ public:
     // The clip of a fresh renderer: 1e15 rounded through single precision on every side.
     static constexpr double Unclipped = 999999986991104.0;
 
-    // Kind 1 is the 2D back-end and kind 2 the inert Direct3D kind. Kind 0 (OpenGL) is not built
-    // yet: IsKindAvailable says so and Create returns empty, and the caller falls back to kind 1.
-    // Any other kind throws a domain error.
-    static RCPtr<LRenderer> Create(std::int32_t kind, void* nativeWindow);
-    static bool IsKindAvailable(std::int32_t kind);
+    // Looks a framework string up by identifier (the OpenGL kind's error boxes).
+    using TextLookup = std::function<StringW(const wchar_t* id)>;
+
+    // Kind 0 builds the OpenGL back-end with its FreeType text pipeline for the native window (a
+    // Platform::NativeWindow made for OpenGL), showing an error box and throwing a runtime error
+    // when no context can be made; kind 1 the 2D back-end; kind 2 the inert Direct3D kind. Any
+    // other kind throws a domain error.
+    static RCPtr<LRenderer> Create(std::int32_t kind, void* nativeWindow, const TextLookup& texts = {});
 
     virtual std::int32_t InitRenderContextInfo(const RectL& target, void* nativeWindow,
                                                RCPtr<LRenderContextInfo>& info) = 0;

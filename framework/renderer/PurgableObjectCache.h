@@ -36,6 +36,13 @@ public:
         return entry.object;
     }
 
+    // The key's object, or empty; counts no use.
+    RCPtr<T> Find(const Key& key) const
+    {
+        const std::int32_t index = m_lookup.Find(key, LookupItem{key, -1}).index;
+        return index >= 0 ? m_entries[static_cast<std::size_t>(index)].object : RCPtr<T>();
+    }
+
     // Releases the object of the key's entry, if the key has one.
     void Drop(const Key& key)
     {

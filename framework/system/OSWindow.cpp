@@ -1,5 +1,8 @@
 #include "framework/system/OSWindow.h"
 
+#include "framework/controlbase/IControlHost.h"
+#include "framework/controlbase/LControlFactory.h"
+#include "framework/controlbase/LStringTable.h"
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/NotificationParams.h"
 #include "framework/objectbase/DebugTracer.h"
@@ -29,14 +32,38 @@ namespace Orvo
 namespace
 {
 
-// Only the 2D back-end draws into a native window's pixels; the others fall back to it.
+StringW FrameworkText(const wchar_t* id)
+{
+    StringW text;
+    const IControlHost* host = IControlHost::GetCurrent();
+    const RCPtr<LStringTable> strings = host != nullptr && host->GetHostFactory() != nullptr
+                                            ? host->GetHostFactory()->GetFrameworkStringTable()
+                                            : RCPtr<LStringTable>();
+    if (!strings || !strings->GetString(id, text))
+        text = id;
+    return text;
+}
+
+// The 2D back-end draws into the window's pixels, the OpenGL one through a context on the window
+// (made for it when the kind was asked for). When OpenGL cannot start, or for any other kind, the
+// 2D renderer draws instead, so a desktop without working GL still gets its window.
 RCPtr<LRenderer> CreateRenderer(std::int32_t kind, Platform::NativeWindow& window)
 {
+    constexpr auto OpenGL = static_cast<std::int32_t>(RendererKind::OpenGL);
     constexpr auto TwoD = static_cast<std::int32_t>(RendererKind::TwoD);
-    RCPtr<LRenderer> renderer =
-        LRenderer::IsKindAvailable(kind) ? LRenderer::Create(kind, &window) : RCPtr<LRenderer>();
-    if (renderer && renderer->GetRendererKind() == TwoD)
-        return renderer;
+    if (kind == OpenGL)
+    {
+        try
+        {
+            return LRenderer::Create(OpenGL, &window, &FrameworkText);
+        }
+        catch (const std::runtime_error& error)
+        {
+            DebugTracer::Instance().TraceLine(1, "The OpenGL renderer could not start (%s)", error.what());
+        }
+    }
+    else if (kind == TwoD)
+        return LRenderer::Create(TwoD, &window);
     DebugTracer::Instance().TraceLine(1, "Renderer type %d cannot draw this window; the 2D renderer does",
                                       kind);
     return LRenderer::Create(TwoD, &window);
@@ -101,10 +128,17 @@ std::unique_ptr<OSWindow> OSWindow::Create(Platform::EventLoop& loop,
                                            const Platform::WindowDescription& description,
                                            std::int32_t rendererKind, std::string* error)
 {
-    auto window = Platform::NativeWindow::Create(loop, description, error);
+    auto window = Platform::NativeWindow::Create(loop, WithRendererKind(description, rendererKind), error);
     if (!window)
         return nullptr;
     return std::make_unique<OSWindow>(std::move(window), rendererKind);
+}
+
+Platform::WindowDescription OSWindow::WithRendererKind(Platform::WindowDescription description,
+                                                       std::int32_t rendererKind)
+{
+    description.openGl = rendererKind == static_cast<std::int32_t>(RendererKind::OpenGL);
+    return description;
 }
 
 OSWindow::OSWindow(std::unique_ptr<Platform::NativeWindow> window, std::int32_t rendererKind)
@@ -413,8 +447,17 @@ void OSWindow::PaintInvalid()
 {
     if (!m_window || !m_rootWindow || m_invalid.empty())
         return;
-    m_surface = m_window->GetSurface();
-    if (m_surface.pixels == nullptr)
+    // Only the 2D back-end draws into the window's pixels; asking for them on a GL window would
+    // put a second drawing target on it.
+    const bool drawsPixels = static_cast<bool>(RCPtr<LGDIRenderContextInfo>(m_renderInfo));
+    if (drawsPixels)
+        m_surface = m_window->GetSurface();
+    else
+    {
+        const Platform::Rect client = m_window->GetClientRect();
+        m_surface = {nullptr, client.width, client.height, 0};
+    }
+    if (drawsPixels && m_surface.pixels == nullptr)
         return;
     std::vector<UpdateRect> region;
     std::vector<RectL> update;

@@ -38,9 +38,12 @@ public:
     // The command line of a later start, handed over by the single-instance guard.
     static constexpr std::uint32_t ForwardedCommandLineTag = 1125;
 
-    // The renderer measures text from now on; a kind that cannot draw into this window gets the
-    // 2D one.
+    // The renderer measures text from now on; a kind that cannot draw into this window, or an
+    // OpenGL renderer that cannot start, gets the 2D one.
     OSWindow(std::unique_ptr<Platform::NativeWindow> window, std::int32_t rendererKind);
+    // The description with the window made for the renderer kind: an OpenGL window for kind 0.
+    static Platform::WindowDescription WithRendererKind(Platform::WindowDescription description,
+                                                        std::int32_t rendererKind);
     // Null, with the reason in *error, when the window system refuses the window.
     static std::unique_ptr<OSWindow> Create(Platform::EventLoop& loop,
                                             const Platform::WindowDescription& description,

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -100,6 +101,36 @@ protected:
         const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
         ::close(fd);
         return taken;
+    }
+
+    // The window once it has stopped changing, so that a picture never catches a half-finished
+    // paint; empty when it kept changing.
+    RCPtr<LBitmap> CaptureSettled(unsigned long window)
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+        std::vector<std::uint32_t> previous;
+        for (auto waited = 0ms; waited < 5000ms && (pixels.empty() || pixels != previous); waited += 100ms)
+        {
+            previous = std::move(pixels);
+            std::this_thread::sleep_for(100ms);
+            pixels = m_x11.CaptureWindow(window, width, height);
+        }
+        if (pixels != previous)
+            return nullptr;
+        for (std::uint32_t& pixel : pixels)
+            pixel |= 0xFF000000u;
+        return LBitmap::CreateFromPixels(width, height, std::move(pixels));
+    }
+
+    // The shared libraries the running program has mapped.
+    static std::string MappedFiles(pid_t pid)
+    {
+        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        std::stringstream text;
+        text << maps.rdbuf();
+        return text.str();
     }
 
     std::string PlacementFile() const { return m_folder.GetPath() + "/state" + StateFolder + "/WP"; }
@@ -578,23 +609,63 @@ TEST_F(ControlPanelProcessTest, TheWindowShowsEachDeviceState)
         if (state.command != nullptr)
             DeviceSim(state.command);
         ASSERT_TRUE(WaitForTrace("states.txt", state.shown)) << ReadTrace("states.txt");
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint32_t> pixels;
-        std::vector<std::uint32_t> previous;
-        for (auto waited = 0ms; waited < 5000ms && (pixels.empty() || pixels != previous); waited += 100ms)
-        {
-            previous = std::move(pixels);
-            std::this_thread::sleep_for(100ms);
-            pixels = m_x11.CaptureWindow(*window, width, height);
-        }
-        ASSERT_EQ(pixels, previous) << "the window kept changing";
-        for (std::uint32_t& pixel : pixels)
-            pixel |= 0xFF000000u;
+        const RCPtr<LBitmap> picture = CaptureSettled(*window);
+        ASSERT_TRUE(picture) << "the window kept changing";
         EXPECT_TRUE(Testing::MatchesReference("app/window/reference", std::string("panel-") + state.name,
-                                              LBitmap::CreateFromPixels(width, height, std::move(pixels)),
-                                              Testing::ImageTolerance{48, 0.02}));
+                                              picture, Testing::ImageTolerance{48, 0.02}));
     }
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// The 2D default never loads OpenGL: a GL library in the program's memory costs some 70 MB.
+TEST_F(ControlPanelProcessTest, TheDefaultRendererLoadsNoOpenGL)
+{
+    auto panel = Start("default.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("default.txt");
+    ASSERT_TRUE(WaitForTrace("default.txt", "labelAttachedState: Hardware Connected"))
+        << ReadTrace("default.txt");
+    const std::string maps = MappedFiles(panel->GetPid());
+    ASSERT_NE(maps.find("TavikControlPanel"), std::string::npos);
+    for (const char* library : {"libGL.so", "libGLX", "libGLU", "libGLdispatch", "swrast_dri", "libEGL"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// "RendererType" 0 in the settings draws the same panel through OpenGL (Mesa's software GL here),
+// compared with the 2D renderer's pictures: the glyphs come from FreeType's own hinting there, so
+// the label texts may differ within the text tolerance of the renderer tests; the picture, the
+// combo boxes and every place may not.
+TEST_F(ControlPanelProcessTest, RendererTypeZeroDrawsThePanelThroughOpenGL)
+{
+    // In the sanitizer builds the program's leak check is left to the other tests: what Mesa's GL
+    // driver keeps until exit has lost its name by then, as SDL unloads the driver first.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    std::string withoutLeakCheck = sanitizerOptions != nullptr ? sanitizerOptions : "";
+    withoutLeakCheck.append(":detect_leaks=0");
+    const ::Orvo::Test::ScopedEnvironment software{{"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                   {"ASAN_OPTIONS", withoutLeakCheck}};
+    const std::string settings =
+        m_folder.GetPath() + "/config/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings + "/AppSettings.ini") << "RendererType = 0\n";
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+
+    auto panel = Start("gl.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("gl.txt");
+    ASSERT_TRUE(WaitForTrace("gl.txt", "labelAttachedState: Hardware Connected")) << ReadTrace("gl.txt");
+    EXPECT_NE(MappedFiles(panel->GetPid()).find("libGL"), std::string::npos) << "drawn through OpenGL";
+    EXPECT_EQ(ReadTrace("gl.txt").find("OpenGL renderer could not start"), std::string::npos)
+        << ReadTrace("gl.txt");
+    const RCPtr<LBitmap> picture = CaptureSettled(*window);
+    ASSERT_TRUE(picture) << "the window kept changing";
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-connected", picture,
+                                          Testing::ImageTolerance{48, 0.08}));
     ASSERT_TRUE(m_x11.RequestClose(*window));
     EXPECT_EQ(panel->WaitForExit(10000ms), 1);
 }

@@ -1,4 +1,5 @@
 #include "framework/renderer/LRenderer.h"
+#include "framework/platform/MessageBox.h"
 #include "framework/renderer/LD3D9Renderer.h"
 #include "tests/support/ThrownMessage.h"
 
@@ -20,9 +21,19 @@ TEST(RendererFactoryTest, CreatesByKind)
 {
     EXPECT_EQ(LRenderer::Create(1, nullptr)->GetRendererKind(), 1);
     EXPECT_EQ(LRenderer::Create(2, nullptr)->GetRendererKind(), 2);
-    // OpenGL is not built yet: the caller falls back to kind 1.
-    EXPECT_FALSE(LRenderer::IsKindAvailable(0));
-    EXPECT_FALSE(LRenderer::Create(0, nullptr));
+    // Without a window made for OpenGL there is no context: the error box, then the runtime error.
+    std::vector<std::string> boxes;
+    const Platform::MessageBox::ScopedPresenter presenter(
+        [&boxes](const Platform::MessageBox::Request& request)
+        {
+            boxes.push_back(request.caption + "|" + request.text);
+            return 1;
+        });
+    EXPECT_EQ(Orvo::Test::ThrownMessage<std::runtime_error>([] { LRenderer::Create(0, nullptr); }),
+              "Runtime Error : Orvo::LGLRenderer::LGLRenderer : Renderer\\OpenGL\\GLRenderer : Line 264");
+    ASSERT_EQ(boxes.size(), 1u);
+    // No string table here: the identifiers stand in for their texts.
+    EXPECT_EQ(boxes[0], "GL_ERROR_CAPTION|GL_ERROR_MESSAGE_CHOOSE_PIXEL_FORMATGL_ERROR_UPDATE_DRIVER");
     EXPECT_EQ(Orvo::Test::ThrownMessage<std::domain_error>([] { LRenderer::Create(3, nullptr); }),
               "Domain Error : Orvo::LRenderer::Create : Renderer\\Renderer : Line 62");
 }
