@@ -15,6 +15,7 @@
 #include "framework/platform/MessageBox.h"
 #include "framework/platform/PlacementStore.h"
 #include "framework/platform/UserFolders.h"
+#include "framework/renderer/DisplayScale.h"
 #include "framework/utilities/Exception.h"
 #include "framework/utilities/StringConversion.h"
 
@@ -224,9 +225,10 @@ HRESULT LApplicationBase::CreateMainWindow(std::int32_t rendererType)
     const LLayoutDescriptor& layout = *descriptor->layout;
     Platform::WindowDescription description;
     description.title = Narrow(GetCompanyName());
-    description.client = {static_cast<int>(layout.positionX.absolute),
-                          static_cast<int>(layout.positionY.absolute),
-                          static_cast<int>(layout.sizeX.absolute), static_cast<int>(layout.sizeY.absolute)};
+    const double scale = DisplayScale::Get();
+    description.client = {
+        static_cast<int>(layout.positionX.absolute), static_cast<int>(layout.positionY.absolute),
+        RoundToInt(layout.sizeX.absolute * scale), RoundToInt(layout.sizeY.absolute * scale)};
     description.resizable = IsResizable(layout);
     std::string error;
     m_mainWindow = LMainWindow::Create(m_shell->GetEventLoop(), description,
@@ -240,6 +242,33 @@ HRESULT LApplicationBase::CreateMainWindow(std::int32_t rendererType)
     }
     m_mainWindow->RestorePlacement();
     return S_OK;
+}
+
+HRESULT LApplicationBase::SetSkin(std::int32_t skinIndex)
+{
+    const HRESULT result = LFrameworkApp::SetSkin(skinIndex);
+    if (result >= 0)
+        FitMainWindowToSkin();
+    return result;
+}
+
+// The main control keeps the window's size while a new skin is applied; the window then takes the
+// size the new skin gives its main control, where it stands.
+void LApplicationBase::FitMainWindowToSkin()
+{
+    if (!m_mainWindow || !m_mainWindow->IsOpen())
+        return;
+    const RCPtr<LControlDescriptor> descriptor =
+        GetControlFactory()->FindControlDescriptor(GetMainControlName());
+    if (!descriptor || !descriptor->layout)
+        return;
+    const RectL wanted{0, 0, RoundToInt(descriptor->layout->sizeX.absolute),
+                       RoundToInt(descriptor->layout->sizeY.absolute)};
+    if (wanted.width <= 0 || wanted.height <= 0 || wanted == m_mainWindow->GetClientRect())
+        return;
+    const PointL origin = m_mainWindow->ClientToScreen({0, 0});
+    m_mainWindow->SetClientRect({origin.x, origin.y, wanted.width, wanted.height});
+    m_mainWindow->GetRootWindow()->SetSize(wanted.width, wanted.height);
 }
 
 HRESULT LApplicationBase::HostMainControl()

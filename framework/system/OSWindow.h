@@ -28,7 +28,9 @@ class LRenderer;
 // into the root window's input (buttons with the capture bookkeeping, double-clicks, wheel
 // notches, keys and characters as key codes, focus, size, close), collects invalid rectangles and
 // paints them at the end of the idle pass or on exposure, presenting only what changed, and
-// offers the window services to the framework.
+// offers the window services to the framework. On a denser screen (the display scale) the
+// framework still sees skin units: the bridge converts pointer positions, sizes and invalid
+// rectangles at its edge, and its renderer draws at the scale.
 // Owned by whoever opened the window (the application for its main window); Close, or the
 // destructor, lets the tree and the native window go.
 class OSWindow : public Platform::WindowListener, public IWindowOSServices
@@ -122,11 +124,16 @@ private:
     void OnKey(const Platform::WindowEvent& event);
     void OnText(const Platform::WindowEvent& event);
     void OnResized(int width, int height);
+    // Device pixels in the client area to skin units.
+    PointL ToClient(int x, int y) const;
+    PointD ToSkinPoint(int x, int y) const;
     void UpdateWorkArea();
     // Runs the tick only while an idle pass has work to find.
     void UpdateTimer();
 
     std::unique_ptr<Platform::NativeWindow> m_window;
+    // Device pixels per skin unit, fixed for the window's life.
+    double m_scale;
     RCPtr<LRenderer> m_renderer;
     RCPtr<LRenderContextInfo> m_renderInfo;
     RCPtr<LRootWindow> m_rootWindow;

@@ -44,11 +44,12 @@ protected:
 
 TEST_F(ApplicationSkinTest, DefinitionsMatchTheSkinTables)
 {
-    ExpectInDump(m_dump, "counts colorizers=5 parts=29 looks=14 looklists=21 skins=1 stringtables=15\n");
+    ExpectInDump(m_dump, "counts colorizers=6 parts=31 looks=17 looklists=24 skins=2 stringtables=20\n");
     ExpectInDump(m_dump, "colorizer \"ActiveBorder\" solid color=FFB4B4B4\n"
                          "colorizer \"Blue\" solid color=FF0000FF\n"
                          "colorizer \"DefaultTextColor\" solid color=FF000000\n"
                          "colorizer \"LightGray\" solid color=FFD3D3D3\n"
+                         "colorizer \"WarningText\" solid color=FFB42318\n"
                          "colorizer \"White\" solid color=FFFFFFFF\n");
     ExpectInDump(m_dump,
                  "part \"Button.Hyperlink\" size=10x10 resize=tile colorizer=\"ActiveBorder\" alpha=0.01\n");
