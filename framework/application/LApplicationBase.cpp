@@ -244,33 +244,6 @@ HRESULT LApplicationBase::CreateMainWindow(std::int32_t rendererType)
     return S_OK;
 }
 
-HRESULT LApplicationBase::SetSkin(std::int32_t skinIndex)
-{
-    const HRESULT result = LFrameworkApp::SetSkin(skinIndex);
-    if (result >= 0)
-        FitMainWindowToSkin();
-    return result;
-}
-
-// The main control keeps the window's size while a new skin is applied; the window then takes the
-// size the new skin gives its main control, where it stands.
-void LApplicationBase::FitMainWindowToSkin()
-{
-    if (!m_mainWindow || !m_mainWindow->IsOpen())
-        return;
-    const RCPtr<LControlDescriptor> descriptor =
-        GetControlFactory()->FindControlDescriptor(GetMainControlName());
-    if (!descriptor || !descriptor->layout)
-        return;
-    const RectL wanted{0, 0, RoundToInt(descriptor->layout->sizeX.absolute),
-                       RoundToInt(descriptor->layout->sizeY.absolute)};
-    if (wanted.width <= 0 || wanted.height <= 0 || wanted == m_mainWindow->GetClientRect())
-        return;
-    const PointL origin = m_mainWindow->ClientToScreen({0, 0});
-    m_mainWindow->SetClientRect({origin.x, origin.y, wanted.width, wanted.height});
-    m_mainWindow->GetRootWindow()->SetSize(wanted.width, wanted.height);
-}
-
 HRESULT LApplicationBase::HostMainControl()
 {
     return m_mainWindow ? m_mainWindow->HostControl(GetMainControlName()) : E_FAIL;

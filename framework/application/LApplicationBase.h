@@ -69,8 +69,6 @@ public:
     // Gives the main window the skin's main control; E_FAIL without a window or without the
     // control.
     HRESULT HostMainControl();
-    // Applies the skin, then gives the main window the size of the new skin's main control.
-    HRESULT SetSkin(std::int32_t skinIndex) override;
     LMainWindow* GetMainWindow() const { return m_mainWindow.get(); }
     void ShowMainWindow();
     // Raises the main window for a later start and hands over its command line.
@@ -87,8 +85,6 @@ protected:
     MFCFrameworkAppBase* GetShell() const { return m_shell; }
 
 private:
-    void FitMainWindowToSkin();
-
     const VersionRecord& m_version;
     MFCFrameworkAppBase* m_shell;
     RCPtr<LIniFileManager> m_iniFileManager;

@@ -1,5 +1,7 @@
 #include "framework/system/OSWindow.h"
 
+#include "framework/controlbase/LControl.h"
+#include "framework/controlbase/LLayoutDescriptor.h"
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/NotificationParams.h"
 #include "framework/objectbase/DebugTracer.h"
@@ -179,8 +181,32 @@ HRESULT OSWindow::ReapplyControl()
     if (!m_rootWindow)
         return S_FALSE;
     const HRESULT result = m_rootWindow->ReapplyRootControl();
+    FitToFixedRootSize();
     InvalidateAll();
     return result;
+}
+
+// The root control keeps the window's size while it applies a new skin; a skin that fixes the
+// control's size (the same minimum and maximum on both axes) then gives the window that size, where
+// it stands.
+void OSWindow::FitToFixedRootSize()
+{
+    const RCPtr<LControl>& root = m_rootWindow->GetRootControl();
+    if (!m_window || !root || !root->GetDescriptor() || !root->GetDescriptor()->layout)
+        return;
+    const LLayoutDescriptor& layout = *root->GetDescriptor()->layout;
+    const auto fixed = [](const AxisLimit& minimum, const AxisLimit& maximum)
+    {
+        const bool same = !minimum.refersToControl && !maximum.refersToControl && minimum.relative == 0.0f &&
+                          maximum.relative == 0.0f && minimum.absolute == maximum.absolute;
+        return same ? RoundToInt(minimum.absolute) : 0;
+    };
+    const RectL wanted{0, 0, fixed(layout.minX, layout.maxX), fixed(layout.minY, layout.maxY)};
+    if (wanted.width <= 0 || wanted.height <= 0 || wanted == GetClientRect())
+        return;
+    const PointL origin = ClientToScreen({0, 0});
+    SetClientRect({origin.x, origin.y, wanted.width, wanted.height});
+    m_rootWindow->SetSize(wanted.width, wanted.height);
 }
 
 void OSWindow::Close()

@@ -59,7 +59,8 @@ public:
     // Creates the current skin's top-level control of that name as the root control; E_FAIL when
     // the window is closed or the skin has no such control.
     HRESULT HostControl(const StringW& name);
-    // The root control applies the current skin again; S_FALSE without one.
+    // The root control applies the current skin again, and the window takes the size the skin
+    // fixes for it, if any; S_FALSE without one.
     HRESULT ReapplyControl();
 
     // The window's part of an idle pass: the root window's queue, "NID_IDLE" when first is set,
@@ -124,6 +125,7 @@ private:
     void OnKey(const Platform::WindowEvent& event);
     void OnText(const Platform::WindowEvent& event);
     void OnResized(int width, int height);
+    void FitToFixedRootSize();
     // Device pixels in the client area to skin units.
     PointL ToClient(int x, int y) const;
     PointD ToSkinPoint(int x, int y) const;
