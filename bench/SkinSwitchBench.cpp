@@ -1,14 +1,18 @@
 // SetSkin between the control panel's two skins, up to the frame on screen. The panel's own
 // application object runs with its simulated device, its skin documents and its panel classes,
 // and hosts "mainControl" in a real window as the program does. Each iteration applies the other
-// skin (the whole tree re-applied, the window resized to the new main control, CurrentSkinIndex
-// stored) and runs the idle pass that paints and presents the new frame; median_us and p99_us
-// report that time, goal under 20 ms. Without a display the window runs on SDL's offscreen driver.
+// skin (the whole tree re-applied, the window resized to the new main control, the new frame
+// painted and presented) and runs the idle pass after it; median_us and p99_us report that time,
+// goal under 20 ms. With stored:1 SetSkin also writes CurrentSkinIndex to UserSettings.ini, which
+// reaches the disk (fsync) after the frame is presented; with stored:0 there is no settings file,
+// so the figure is the time to the presented frame alone. Without a display the window runs on
+// SDL's offscreen driver.
 #include "app/LApplication.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/notification/LNotificationCenterManager.h"
 #include "framework/platform/EventLoop.h"
 #include "framework/renderer/LFont.h"
+#include "framework/renderer/LRenderer.h"
 #include "framework/system/OSWindow.h"
 #include "framework/utilities/LRegistryKey.h"
 #include "framework/utilities/ResourceCatalog.h"
@@ -33,10 +37,13 @@ using namespace Orvo;
 void SetSkinToPresentedFrame(benchmark::State& state)
 {
     const Orvo::Test::TemporaryFolder folder;
-    const Orvo::Test::ScopedEnvironment environment({{"TAVIK_SIM_DIR", folder.GetPath() + "/sim"},
-                                                     {"XDG_CONFIG_HOME", folder.GetPath() + "/config"},
-                                                     {"XDG_DATA_HOME", folder.GetPath() + "/data"},
-                                                     {"XDG_STATE_HOME", folder.GetPath() + "/state"}});
+    const bool stored = state.range(0) != 0;
+    // A data folder that cannot exist leaves the application without its user settings.
+    const Orvo::Test::ScopedEnvironment environment(
+        {{"TAVIK_SIM_DIR", folder.GetPath() + "/sim"},
+         {"XDG_CONFIG_HOME", folder.GetPath() + "/config"},
+         {"XDG_DATA_HOME", stored ? folder.GetPath() + "/data" : std::string("/dev/null/data")},
+         {"XDG_STATE_HOME", folder.GetPath() + "/state"}});
     const std::string previousStore = LRegistryKey::GetStoreFolder();
     LRegistryKey::SetStoreFolder(folder.GetPath());
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
@@ -101,7 +108,12 @@ void SetSkinToPresentedFrame(benchmark::State& state)
     LNotificationCenterManager::ReleaseInstance();
     LRegistryKey::SetStoreFolder(previousStore);
 }
-BENCHMARK(SetSkinToPresentedFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(SetSkinToPresentedFrame)
+    ->ArgName("stored")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 } // namespace
 
