@@ -338,10 +338,28 @@ void LGDIRenderer::DrawText(const StringW& text, const ConstRCPtr<LFont>& font, 
     LCachedFont& cached = GetCachedFont(font);
     // The line box starts one pixel above the given point, as text layout expects.
     const double baseline = position.y - 1.0 + cached.GetAscent();
-    cairo_set_scaled_font(cr, cached.GetDrawingFont(GetScale()));
     SetSourceColor(cr, color);
-    cairo_move_to(cr, position.x, baseline);
-    cairo_show_text(cr, text.Convert().GetData());
+    if (GetScale() == 1.0)
+    {
+        cairo_set_scaled_font(cr, cached.GetScaledFont());
+        cairo_move_to(cr, position.x, baseline);
+        cairo_show_text(cr, text.Convert().GetData());
+    }
+    else
+    {
+        // The glyphs stand where the measuring font puts them, so the text fills exactly the width
+        // layout gave it, and each is rasterised by the font made for the denser device.
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(cached.GetScaledFont(), position.x, baseline,
+                                             text.Convert().GetData(), -1, &glyphs, &count, nullptr, nullptr,
+                                             nullptr) == CAIRO_STATUS_SUCCESS)
+        {
+            cairo_set_scaled_font(cr, cached.GetDrawingFont(GetScale()));
+            cairo_show_glyphs(cr, glyphs, count);
+        }
+        cairo_glyph_free(glyphs);
+    }
 
     const std::int32_t style = font->GetStyle();
     if ((style & (LFont::Underline | LFont::Strikeout)) != 0)
