@@ -9,6 +9,8 @@
 #include "app/ui/LSampleRatePanel.h"
 #include "framework/application/LIniFileManager.h"
 #include "framework/notification/LNotification.h"
+#include "framework/notification/LNotificationCenter.h"
+#include "framework/notification/LNotificationCenterManager.h"
 #include "framework/objectbase/DebugTracer.h"
 #include "framework/platform/DisplayDensity.h"
 #include "framework/renderer/DisplayScale.h"
@@ -85,6 +87,9 @@ HRESULT LApplication::RunApplicationStartup()
     };
     for (const auto& [name, create] : PanelClasses)
         GetControlFactory()->RegisterControlClass(name, create);
+    // A context menu's item sends its command to the application's centre.
+    for (const auto& [command, skin] : SkinCommands)
+        Register(LNotificationCenterManager::GetDefaultCenter().Get(), command);
     m_engine = MakeRC<LRootModuleEngine>(StringW(Installer));
     m_engine->Initialize(0);
     return result;
