@@ -140,16 +140,34 @@ std::int32_t LApplication::GetCurrentSkinIndex()
     const std::string requested = std::exchange(m_requestedSkin, std::string());
     if (!requested.empty())
     {
-        const std::int32_t index = FindSkin(StringW(requested.c_str()));
-        if (index >= 0)
+        if (const std::int32_t index = FindRequestedSkin(requested); index >= 0)
             return index;
-        std::string names;
-        for (std::int32_t i = 0; i < GetControlFactory()->GetSkinCount(); ++i)
-            names.append(i == 0 ? "" : ", ").append(Narrow(GetControlFactory()->GetSkin(i)->skin->name));
-        std::fprintf(stderr, "There is no skin \"%s\" (the skins are %s); the panel keeps its own.\n",
-                     requested.c_str(), names.c_str());
     }
     return LApplicationBase::GetCurrentSkinIndex();
+}
+
+// A later start's --skin switches the running panel, as the user asked of the program.
+HRESULT LApplication::OnForwardedCommandLine(const StringW& commandLine)
+{
+    if (const auto skin = FindOptionValue(Narrow(commandLine), SkinOption))
+    {
+        if (const std::int32_t index = FindRequestedSkin(*skin); index >= 0)
+            SetSkin(index);
+    }
+    return S_OK;
+}
+
+std::int32_t LApplication::FindRequestedSkin(const std::string& name) const
+{
+    const std::int32_t index = FindSkin(StringW(name.c_str()));
+    if (index >= 0)
+        return index;
+    std::string names;
+    for (std::int32_t i = 0; i < GetControlFactory()->GetSkinCount(); ++i)
+        names.append(i == 0 ? "" : ", ").append(Narrow(GetControlFactory()->GetSkin(i)->skin->name));
+    std::fprintf(stderr, "There is no skin \"%s\" (the skins are %s); the panel keeps its own.\n",
+                 name.c_str(), names.c_str());
+    return -1;
 }
 
 std::int32_t LApplication::FindSkin(const StringW& name) const

@@ -53,6 +53,8 @@ public:
     Orvo::HRESULT RunApplicationStartup() override;
     // The skin named by --skin when there is one; otherwise the stored one.
     std::int32_t GetCurrentSkinIndex() override;
+    // A later start's --skin applies that skin.
+    Orvo::HRESULT OnForwardedCommandLine(const Orvo::StringW& commandLine) override;
     Orvo::HRESULT HandleNotification(Orvo::LNotificationDistributor* sender,
                                      Orvo::LNotification* notification) override;
     Orvo::HRESULT Shutdown() override;
@@ -80,6 +82,8 @@ public:
 
 private:
     void ChooseDisplayScale(const std::optional<std::string>& option);
+    // The index of the named skin; -1, with the skins listed on standard error, when none has it.
+    std::int32_t FindRequestedSkin(const std::string& name) const;
     std::int32_t OpenSettingsFile(std::int32_t& handle, std::int32_t folderId, const wchar_t* name);
 
     Orvo::RCPtr<LRootModuleEngine> m_engine;

@@ -753,6 +753,27 @@ TEST_F(ControlPanelProcessTest, TheHotKeySwitchesSkinsAndTheChoiceIsKept)
     EXPECT_NE(text.str().find("CurrentSkinIndex = 0"), std::string::npos) << text.str();
 }
 
+// A later start with --skin hands its command line over, and the running panel takes the skin;
+// an unknown name is reported by the running panel, which keeps its skin.
+TEST_F(ControlPanelProcessTest, ALaterStartsSkinOptionSwitchesTheRunningPanel)
+{
+    auto first = Start("running.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("running.txt");
+    ASSERT_TRUE(WaitForSize(*window, 324, 200));
+    auto second = Start("later.txt", {"--skin=TavikDetailed"});
+    EXPECT_EQ(second->WaitForExit(10000ms), 255) << ReadTrace("later.txt");
+    EXPECT_TRUE(WaitForSize(*window, 324, 330)) << ReadTrace("running.txt");
+    auto third = Start("unknown.txt", {"--skin=Nonesuch"});
+    EXPECT_EQ(third->WaitForExit(10000ms), 255) << ReadTrace("unknown.txt");
+    EXPECT_TRUE(WaitForTrace("running.txt",
+                             "There is no skin \"Nonesuch\" (the skins are TavikDefault, TavikDetailed)"))
+        << ReadTrace("running.txt");
+    EXPECT_TRUE(WaitForSize(*window, 324, 330));
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(first->WaitForExit(10000ms), 1);
+}
+
 // Pixels of the warning colour inside the area.
 int CountWarningPixels(const LBitmap& picture, const RectL& area)
 {
