@@ -129,6 +129,9 @@ private:
     // Device pixels in the client area to skin units.
     PointL ToClient(int x, int y) const;
     PointD ToSkinPoint(int x, int y) const;
+    // Files come one by one between a drop's begin and its end, and go to the root window together.
+    void OnDropFile(const Platform::WindowEvent& event);
+    void DeliverDroppedFiles(const Platform::WindowEvent& event);
     void UpdateWorkArea();
     // Runs the tick only while an idle pass has work to find.
     void UpdateTimer();
@@ -158,6 +161,8 @@ private:
     // The frame being presented: the window's pixels and the rectangles copied into them.
     Platform::NativeWindow::PixelSurface m_surface;
     std::vector<Platform::Rect> m_presented;
+    std::vector<StringW> m_droppedFiles;
+    bool m_dropping = false;
 };
 
 } // namespace Orvo
