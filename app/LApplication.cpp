@@ -201,6 +201,17 @@ HRESULT LApplication::HandleNotification(LNotificationDistributor* sender, LNoti
     return LApplicationBase::HandleNotification(sender, notification);
 }
 
+StringW LApplication::GetCurrentSkinCommand() const
+{
+    const RCPtr<LControlDescriptor> skin = GetControlFactory()->GetCurrentSkin();
+    for (const auto& [command, name] : SkinCommands)
+    {
+        if (skin && skin->skin && skin->skin->name == name)
+            return command;
+    }
+    return {};
+}
+
 std::optional<std::string> LApplication::FindOptionValue(const std::string& commandLine,
                                                          std::string_view option)
 {

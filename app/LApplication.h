@@ -61,6 +61,7 @@ public:
     bool CanExit() override { return true; }
     LRootModuleEngine* GetEngine() const override { return m_engine.Get(); }
     Orvo::StringW GetInstallerId() const override { return Orvo::StringW(Installer); }
+    Orvo::StringW GetCurrentSkinCommand() const override;
     Orvo::StringW GetMainControlName() const override { return L"mainControl"; }
     Orvo::StringW GetSettingsVersion() const { return L"1_0_0"; }
     Orvo::StringW GetFolder(std::int32_t pathId) const override;

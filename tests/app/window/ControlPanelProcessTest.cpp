@@ -753,6 +753,35 @@ TEST_F(ControlPanelProcessTest, TheHotKeySwitchesSkinsAndTheChoiceIsKept)
     EXPECT_NE(text.str().find("CurrentSkinIndex = 0"), std::string::npos) << text.str();
 }
 
+// The view's context menu: a right click on its background opens it, the skin in use is the
+// checked item, and picking "Detailed View" with the keys switches the window.
+TEST_F(ControlPanelProcessTest, TheContextMenuSwitchesToTheDetailedSkin)
+{
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    auto panel = Start("menu.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("menu.txt");
+    ASSERT_TRUE(WaitForTrace("menu.txt", "labelAttachedState: Hardware Connected")) << ReadTrace("menu.txt");
+    ASSERT_TRUE(WaitForSize(*window, 324, 200));
+    const auto geometry = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(geometry.has_value());
+    // The view's background beside the product picture.
+    ASSERT_TRUE(user.MoveTo(geometry->x + 20, geometry->y + 150));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(user.Click(3));
+    const RCPtr<LBitmap> menu = CaptureWhenSettled(*window);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-context-menu", menu,
+                                          Testing::ImageTolerance{48, 0.02}));
+    for (const char* key : {"Down", "Down", "Return"})
+        ASSERT_TRUE(user.TapKey(key));
+    EXPECT_TRUE(WaitForSize(*window, 324, 330)) << ReadTrace("menu.txt");
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
 // A later start with --skin hands its command line over, and the running panel takes the skin;
 // an unknown name is reported by the running panel, which keeps its skin.
 TEST_F(ControlPanelProcessTest, ALaterStartsSkinOptionSwitchesTheRunningPanel)
