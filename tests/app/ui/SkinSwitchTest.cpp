@@ -48,6 +48,9 @@ TEST_F(SkinSwitchTest, EachCommandAppliesItsSkin)
             m_application->Receive(nullptr, notification.Get());
         EXPECT_EQ(CurrentSkin(), step.skin);
         EXPECT_EQ(m_application->LApplication::GetCurrentSkinIndex(), step.skin);
+        // The context menu checks the item of the skin in use.
+        EXPECT_EQ(m_application->GetCurrentSkinCommand(),
+                  Orvo::StringW(LApplication::SkinCommands[step.skin].first));
     }
 }
 
