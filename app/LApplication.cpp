@@ -8,9 +8,19 @@
 #include "app/ui/LMainControl.h"
 #include "app/ui/LSampleRatePanel.h"
 #include "framework/application/LIniFileManager.h"
+#include "framework/notification/LNotification.h"
+#include "framework/notification/LNotificationCenter.h"
+#include "framework/notification/LNotificationCenterManager.h"
+#include "framework/objectbase/DebugTracer.h"
+#include "framework/platform/DisplayDensity.h"
+#include "framework/renderer/DisplayScale.h"
 #include "framework/utilities/StringConversion.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <string_view>
 #include <utility>
 
@@ -44,7 +54,11 @@ LApplication::~LApplication() = default;
 
 HRESULT LApplication::ProcessCommandLine(const StringW& commandLine)
 {
-    for (const std::string& option : FindOptions(Narrow(commandLine)))
+    const std::string text = Narrow(commandLine);
+    if (const auto skin = FindOptionValue(text, SkinOption))
+        m_requestedSkin = *skin;
+    ChooseDisplayScale(FindOptionValue(text, ScaleOption));
+    for (const std::string& option : FindOptions(text))
     {
         if (option == "renderer_gdi")
         {
@@ -73,6 +87,9 @@ HRESULT LApplication::RunApplicationStartup()
     };
     for (const auto& [name, create] : PanelClasses)
         GetControlFactory()->RegisterControlClass(name, create);
+    // A context menu's item sends its command to the application's centre.
+    for (const auto& [command, skin] : SkinCommands)
+        Register(LNotificationCenterManager::GetDefaultCenter().Get(), command);
     m_engine = MakeRC<LRootModuleEngine>(StringW(Installer));
     m_engine->Initialize(0);
     return result;
@@ -93,6 +110,121 @@ HRESULT LApplication::Shutdown()
         *handle = 0;
     }
     return S_OK;
+}
+
+// A scale given on the command line wins; otherwise the desktop says how dense its screen is.
+void LApplication::ChooseDisplayScale(const std::optional<std::string>& option)
+{
+    if (option)
+    {
+        char* end = nullptr;
+        const double scale = std::strtod(option->c_str(), &end);
+        if (end != option->c_str() && *end == 0 && scale >= DisplayScale::Smallest &&
+            scale <= DisplayScale::Largest)
+        {
+            DisplayScale::Set(scale);
+            DebugTracer::Instance().TraceLine(1, "Display scale %g (--scale)", scale);
+            return;
+        }
+        std::fprintf(stderr, "--scale=%s is not a scale from %g to %g; the screen's own scale is used.\n",
+                     option->c_str(), DisplayScale::Smallest, DisplayScale::Largest);
+    }
+    const Platform::DisplayDensity::Reading reading = Platform::DisplayDensity::Detect();
+    DisplayScale::Set(reading.scale);
+    DebugTracer::Instance().TraceLine(1, "Display scale %g (%s)", reading.scale, reading.source.c_str());
+}
+
+std::int32_t LApplication::GetCurrentSkinIndex()
+{
+    // Only the start-up asks with a requested skin pending; later switches name their own.
+    const std::string requested = std::exchange(m_requestedSkin, std::string());
+    if (!requested.empty())
+    {
+        if (const std::int32_t index = FindRequestedSkin(requested); index >= 0)
+            return index;
+    }
+    return LApplicationBase::GetCurrentSkinIndex();
+}
+
+// A later start's --skin switches the running panel, as the user asked of the program.
+HRESULT LApplication::OnForwardedCommandLine(const StringW& commandLine)
+{
+    if (const auto skin = FindOptionValue(Narrow(commandLine), SkinOption))
+    {
+        if (const std::int32_t index = FindRequestedSkin(*skin); index >= 0)
+            SetSkin(index);
+    }
+    return S_OK;
+}
+
+std::int32_t LApplication::FindRequestedSkin(const std::string& name) const
+{
+    const std::int32_t index = FindSkin(StringW(name.c_str()));
+    if (index >= 0)
+        return index;
+    std::string names;
+    for (std::int32_t i = 0; i < GetControlFactory()->GetSkinCount(); ++i)
+        names.append(i == 0 ? "" : ", ").append(Narrow(GetControlFactory()->GetSkin(i)->skin->name));
+    std::fprintf(stderr, "There is no skin \"%s\" (the skins are %s); the panel keeps its own.\n",
+                 name.c_str(), names.c_str());
+    return -1;
+}
+
+std::int32_t LApplication::FindSkin(const StringW& name) const
+{
+    for (std::int32_t i = 0; i < GetControlFactory()->GetSkinCount(); ++i)
+    {
+        if (GetControlFactory()->GetSkin(i)->skin->name == name)
+            return i;
+    }
+    return -1;
+}
+
+HRESULT LApplication::HandleNotification(LNotificationDistributor* sender, LNotification* notification)
+{
+    const wchar_t* command = notification != nullptr ? notification->GetIdentifier() : nullptr;
+    if (command != nullptr && std::wcscmp(command, NextSkinCommand) == 0)
+    {
+        const std::int32_t count = GetControlFactory()->GetSkinCount();
+        SetSkin((GetControlFactory()->GetCurrentSkinIndex() + 1) % std::max(count, 1));
+        return S_OK;
+    }
+    for (const auto& [skinCommand, skin] : SkinCommands)
+    {
+        if (command != nullptr && std::wcscmp(command, skinCommand) == 0)
+        {
+            if (const std::int32_t index = FindSkin(skin); index >= 0)
+                SetSkin(index);
+            return S_OK;
+        }
+    }
+    return LApplicationBase::HandleNotification(sender, notification);
+}
+
+StringW LApplication::GetCurrentSkinCommand() const
+{
+    const RCPtr<LControlDescriptor> skin = GetControlFactory()->GetCurrentSkin();
+    for (const auto& [command, name] : SkinCommands)
+    {
+        if (skin && skin->skin && skin->skin->name == name)
+            return command;
+    }
+    return {};
+}
+
+std::optional<std::string> LApplication::FindOptionValue(const std::string& commandLine,
+                                                         std::string_view option)
+{
+    for (std::size_t at = commandLine.find(option); at != std::string::npos;
+         at = commandLine.find(option, at + 1))
+    {
+        if (at != 0 && commandLine[at - 1] != ' ')
+            continue;
+        const std::size_t start = at + option.size();
+        const std::size_t end = commandLine.find(' ', start);
+        return commandLine.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    return std::nullopt;
 }
 
 StringW LApplication::GetFolder(std::int32_t pathId) const

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orvo
@@ -28,6 +30,16 @@ public:
     static constexpr const wchar_t* UserSettingsFile = L"UserSettings.ini";
     static constexpr const wchar_t* RendererTypeKey = L"RendererType";
     static constexpr std::int32_t DefaultRendererType = 1;
+    // "--skin=NAME": the skin to start with (and keep); "--scale=FACTOR": the display scale.
+    static constexpr std::string_view SkinOption = "--skin=";
+    static constexpr std::string_view ScaleOption = "--scale=";
+    // The hot key's command (string table entry GHK.NID_NEXT_SKIN): the next skin, round.
+    static constexpr const wchar_t* NextSkinCommand = L"NID_NEXT_SKIN";
+    // The context menu's commands, each naming its skin.
+    static constexpr std::pair<const wchar_t*, const wchar_t*> SkinCommands[] = {
+        {L"NID_SHOW_STANDARD_SKIN", L"TavikDefault"},
+        {L"NID_SHOW_DETAILED_SKIN", L"TavikDetailed"},
+    };
 
     static const Orvo::VersionRecord& GetProgramVersion();
     static std::string InstallerId() { return Installer; }
@@ -39,10 +51,17 @@ public:
 
     Orvo::HRESULT ProcessCommandLine(const Orvo::StringW& commandLine) override;
     Orvo::HRESULT RunApplicationStartup() override;
+    // The skin named by --skin when there is one; otherwise the stored one.
+    std::int32_t GetCurrentSkinIndex() override;
+    // A later start's --skin applies that skin.
+    Orvo::HRESULT OnForwardedCommandLine(const Orvo::StringW& commandLine) override;
+    Orvo::HRESULT HandleNotification(Orvo::LNotificationDistributor* sender,
+                                     Orvo::LNotification* notification) override;
     Orvo::HRESULT Shutdown() override;
     bool CanExit() override { return true; }
     LRootModuleEngine* GetEngine() const override { return m_engine.Get(); }
     Orvo::StringW GetInstallerId() const override { return Orvo::StringW(Installer); }
+    Orvo::StringW GetCurrentSkinCommand() const override;
     Orvo::StringW GetMainControlName() const override { return L"mainControl"; }
     Orvo::StringW GetSettingsVersion() const { return L"1_0_0"; }
     Orvo::StringW GetFolder(std::int32_t pathId) const override;
@@ -55,14 +74,24 @@ public:
     // The options of a command line: each text after a "-" or "/" up to the next "-", "/" or
     // blank.
     static std::vector<std::string> FindOptions(const std::string& commandLine);
+    // The text after an option such as "--skin=" up to the next blank, when the command line
+    // holds the option as a word of its own.
+    static std::optional<std::string> FindOptionValue(const std::string& commandLine,
+                                                      std::string_view option);
+    // The index of the skin of that name, or -1.
+    std::int32_t FindSkin(const Orvo::StringW& name) const;
 
 private:
+    void ChooseDisplayScale(const std::optional<std::string>& option);
+    // The index of the named skin; -1, with the skins listed on standard error, when none has it.
+    std::int32_t FindRequestedSkin(const std::string& name) const;
     std::int32_t OpenSettingsFile(std::int32_t& handle, std::int32_t folderId, const wchar_t* name);
 
     Orvo::RCPtr<LRootModuleEngine> m_engine;
     std::int32_t m_appSettings = 0;
     std::int32_t m_userSettings = 0;
     std::optional<std::int32_t> m_rendererType;
+    std::string m_requestedSkin;
 };
 
 } // namespace Tavik

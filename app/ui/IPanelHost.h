@@ -18,6 +18,8 @@ public:
     // Null before start-up created the engine and after shut-down released it.
     virtual LRootModuleEngine* GetEngine() const = 0;
     virtual Orvo::StringW GetInstallerId() const = 0;
+    // The context-menu command that applies the skin in use; empty when no command names it.
+    virtual Orvo::StringW GetCurrentSkinCommand() const = 0;
 };
 
 } // namespace Tavik

@@ -6,6 +6,9 @@
 #include "app/ui/IPanelHost.h"
 #include "app/ui/LDriverStandardPropertiesPanel.h"
 #include "app/ui/PanelServices.h"
+#include "framework/controlbase/IContextMenu.h"
+#include "framework/controlbase/LMenuDescriptor.h"
+#include "framework/controlbase/LMenuItemDescriptor.h"
 #include "framework/controls/LButton.h"
 #include "framework/controls/LLabel.h"
 #include "framework/notification/NotificationIds.h"
@@ -46,6 +49,21 @@ RCPtr<LControl> LDeviceView::Create(const RCPtr<LControl>& parent,
                                     const RCPtr<LControlDescriptor>& descriptor)
 {
     return LControl::Create<LDeviceView>(parent, descriptor);
+}
+
+void LDeviceView::OnContextMenu(IContextMenu& menu)
+{
+    const IPanelHost* host = PanelServices::GetHost();
+    LMenuDescriptor* items = menu.GetMenu();
+    if (host == nullptr || items == nullptr)
+        return;
+    const StringW current = host->GetCurrentSkinCommand();
+    for (std::int32_t index = 0; index < items->GetItemCount(); ++index)
+    {
+        LMenuItemDescriptor* item = items->GetItem(index);
+        if (item != nullptr && !item->GetCommand().IsEmpty())
+            item->SetChecked(item->GetCommand() == current);
+    }
 }
 
 void LDeviceView::Initialize()

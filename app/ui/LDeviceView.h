@@ -39,6 +39,8 @@ public:
 
 protected:
     void Initialize() override;
+    // The skin in use is the checked item of the view's context menu.
+    void OnContextMenu(Orvo::IContextMenu& menu) override;
 
 private:
     void FindChildren();

@@ -14,7 +14,9 @@
 #include "framework/objectbase/LHolder.h"
 #include "framework/utilities/ListLayout.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 using namespace Orvo;
 
@@ -92,12 +94,64 @@ void LDriverStandardPropertiesPanel::Initialize()
     catch (const std::runtime_error&)
     {
     }
-    // The latencies are kept current for the device's sake but not shown.
+    GiveTextsToBareLabels();
+    ShowLatencyLabels();
+}
+
+// The latencies are kept current for the device's sake; they are shown only where the skin asks
+// for them.
+void LDriverStandardPropertiesPanel::ShowLatencyLabels()
+{
+    const bool shown = GetCreateParameter(ShowLatenciesParameter) == L"true";
     for (LLabel* label : {m_inputLatencyCaption.Get(), m_inputLatency.Get(), m_outputLatencyCaption.Get(),
                           m_outputLatency.Get(), m_roundTripCaption.Get(), m_roundTripLatency.Get()})
     {
         if (label != nullptr)
-            label->SetVisible(false);
+            label->SetVisible(shown);
+    }
+}
+
+// A new skin keeps the children and their shown states; what the panel does not switch itself
+// follows the new skin: children it no longer names go, the clock source box is shown or hidden
+// as the skin says, and the latencies as its create parameter says.
+void LDriverStandardPropertiesPanel::ApplyDescriptor(const RCPtr<LControlDescriptor>& descriptor)
+{
+    const bool reapplying = IsCreated();
+    LPanel::ApplyDescriptor(descriptor);
+    if (!reapplying)
+        return;
+    std::vector<LControl*> unnamed;
+    for (const RCPtr<LControl>& child : GetChildren().GetCreationOrder())
+    {
+        const auto& named = descriptor->children;
+        if (std::none_of(named.begin(), named.end(),
+                         [&child](const LControlDescriptor* childDescriptor)
+                         { return childDescriptor->name == child->GetName(); }))
+            unnamed.push_back(child.Get());
+    }
+    for (LControl* child : unnamed)
+        RemoveChild(child);
+    if (m_clockComboBox != nullptr && m_clockComboBox->GetDescriptor() &&
+        m_clockComboBox->GetDescriptor()->layout)
+        m_clockComboBox->SetVisible(m_clockComboBox->GetDescriptor()->layout->visible);
+    ShowLatencyLabels();
+}
+
+// The warnings and captions are the panel's own words: a skin that shows them need not repeat
+// them, and one that gives its own text keeps it.
+void LDriverStandardPropertiesPanel::GiveTextsToBareLabels()
+{
+    const std::pair<LLabel*, const wchar_t*> texts[] = {
+        {m_externalAbsent.Get(), L"CLOCK_WARNING_EXTERNAL_ABSENT"},
+        {m_rateMismatch.Get(), L"CLOCK_WARNING_RATE_MISMATCH"},
+        {m_inputLatencyCaption.Get(), L"LATENCY_INPUT"},
+        {m_outputLatencyCaption.Get(), L"LATENCY_OUTPUT"},
+        {m_roundTripCaption.Get(), L"LATENCY_ROUND_TRIP"},
+    };
+    for (const auto& [label, id] : texts)
+    {
+        if (label != nullptr && label->GetLabel().IsEmpty())
+            label->SetText(PanelServices::GetText(id));
     }
 }
 

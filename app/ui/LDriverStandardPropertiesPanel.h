@@ -35,7 +35,8 @@ struct ClockSourceID
 // The panel "panelDriverStandardProperties" and the driver standard properties module of the user
 // interface's module tree: shows buffer size, sample rate, clock source, clock status and the
 // (hidden) latencies through its children, and writes the user's choices through the main
-// control. Owned by the device view.
+// control. The latencies stay hidden unless the descriptor's SHOW_LATENCIES is "True". Owned
+// by the device view.
 class LDriverStandardPropertiesPanel : public Orvo::LPanel, public IDriverStandardProperties
 {
 public:
@@ -53,6 +54,8 @@ public:
     };
     // A pending clock source that selects nothing unless the first list is longer.
     static constexpr std::int32_t NoPendingClockSource = 20;
+    // Create parameter: "True" keeps the latency labels (captions and values) visible.
+    static constexpr const wchar_t* ShowLatenciesParameter = L"SHOW_LATENCIES";
 
     LDriverStandardPropertiesPanel(Orvo::LControl* parent, const Orvo::StringW& name);
 
@@ -74,12 +77,16 @@ public:
     std::int32_t GetPendingClockSource() const { return m_pendingClockSource; }
     bool IsClockListKnown() const { return m_clockListKnown; }
 
+    void ApplyDescriptor(const Orvo::RCPtr<Orvo::LControlDescriptor>& descriptor) override;
+
 protected:
     void Initialize() override;
     void FinishCreation() override;
 
 private:
     void FindChildren();
+    void GiveTextsToBareLabels();
+    void ShowLatencyLabels();
     void ShowLatencies();
     void UpdateEnabled();
     void SetSampleRates(const Orvo::Variant& list);

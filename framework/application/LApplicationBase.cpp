@@ -15,6 +15,7 @@
 #include "framework/platform/MessageBox.h"
 #include "framework/platform/PlacementStore.h"
 #include "framework/platform/UserFolders.h"
+#include "framework/renderer/DisplayScale.h"
 #include "framework/utilities/Exception.h"
 #include "framework/utilities/StringConversion.h"
 
@@ -224,9 +225,10 @@ HRESULT LApplicationBase::CreateMainWindow(std::int32_t rendererType)
     const LLayoutDescriptor& layout = *descriptor->layout;
     Platform::WindowDescription description;
     description.title = Narrow(GetCompanyName());
-    description.client = {static_cast<int>(layout.positionX.absolute),
-                          static_cast<int>(layout.positionY.absolute),
-                          static_cast<int>(layout.sizeX.absolute), static_cast<int>(layout.sizeY.absolute)};
+    const double scale = DisplayScale::Get();
+    description.client = {
+        static_cast<int>(layout.positionX.absolute), static_cast<int>(layout.positionY.absolute),
+        RoundToInt(layout.sizeX.absolute * scale), RoundToInt(layout.sizeY.absolute * scale)};
     description.resizable = IsResizable(layout);
     std::string error;
     m_mainWindow = LMainWindow::Create(m_shell->GetEventLoop(), description,

@@ -160,6 +160,8 @@ HRESULT LFrameworkApp::SetSkin(std::int32_t skinIndex)
     {
         const WaitCursor wait(*this);
         window->ReapplyControl();
+        // The new skin is on screen before its index goes to the disk, which may take a while.
+        window->PaintInvalid();
     }
     const std::int32_t settings = GetSettingsFile(UserSettings);
     const RCPtr<LIniFileManager> manager = GetIniFileManager();

@@ -1,12 +1,15 @@
 #include "framework/controlbase/LVisualPart.h"
 
 #include "framework/renderer/ColorizerValues.h"
+#include "framework/renderer/DisplayScale.h"
 #include "framework/renderer/LBitmap.h"
 #include "framework/renderer/LRenderer.h"
 #include "framework/utilities/Exception.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace Orvo
 {
@@ -35,6 +38,20 @@ ColorizerValues ToColorizerValues(const LColorizer& colorizer)
     return values;
 }
 
+// "Name@2x.ext" beside "Name.ext": the picture drawn at twice the density.
+StringW DenseFileName(const StringW& file)
+{
+    const std::wstring_view name(file.GetData(), static_cast<std::size_t>(file.GetLength()));
+    const std::size_t dot = name.rfind(L'.');
+    const std::size_t slash = name.find_last_of(L"/:");
+    const std::size_t stemEnd =
+        dot != std::wstring_view::npos && (slash == std::wstring_view::npos || dot > slash) ? dot
+                                                                                            : name.size();
+    std::wstring dense(name.substr(0, stemEnd));
+    dense.append(L"@2x").append(name.substr(stemEnd));
+    return StringW(dense.c_str());
+}
+
 RCPtr<LBitmap> LoadImage(const ImageReference& reference)
 {
     if (reference.IsEmpty())
@@ -42,7 +59,21 @@ RCPtr<LBitmap> LoadImage(const ImageReference& reference)
     const RCPtr<LBitmap> image = LBitmap::Load(reference.file);
     if (!image)
         return nullptr;
-    return image->CreateSubBitmap(reference.x, reference.y, reference.width, reference.height);
+    const RCPtr<LBitmap> part =
+        image->CreateSubBitmap(reference.x, reference.y, reference.width, reference.height);
+    // Only a denser screen pays for decoding the denser copy.
+    if (DisplayScale::Get() > 1.0)
+    {
+        constexpr std::int32_t Factor = 2;
+        const RCPtr<LBitmap> dense = LBitmap::Load(DenseFileName(reference.file));
+        if (dense && dense->GetWidth() == image->GetWidth() * Factor &&
+            dense->GetHeight() == image->GetHeight() * Factor)
+            part->SetDenseVariant(
+                dense->CreateSubBitmap(part->GetSourceRect().x * Factor, part->GetSourceRect().y * Factor,
+                                       part->GetWidth() * Factor, part->GetHeight() * Factor),
+                Factor);
+    }
+    return part;
 }
 
 bool HasAlpha(std::uint32_t argb)

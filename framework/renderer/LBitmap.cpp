@@ -151,6 +151,12 @@ std::vector<std::uint32_t> LBitmap::CopySourcePixels() const
     return pixels;
 }
 
+void LBitmap::SetDenseVariant(const ConstRCPtr<LBitmap>& dense, std::int32_t factor)
+{
+    m_dense = dense;
+    m_denseFactor = dense ? factor : 1;
+}
+
 RCPtr<LBitmap> LBitmap::Duplicate() const
 {
     return CreateFromPixels(m_source.width, m_source.height, CopySourcePixels());

@@ -55,6 +55,13 @@ public:
     std::int32_t GetImageWidth() const { return GetImageOwner().m_source.width; }
     std::int32_t GetImageHeight() const { return GetImageOwner().m_source.height; }
 
+    // The same picture drawn at `factor` times the density (a rectangle of the "@2x" copy), which
+    // a renderer drawing at a display scale above 1 uses in place of this one. Attached once, right
+    // after the bitmap is made and before it is shared.
+    void SetDenseVariant(const ConstRCPtr<LBitmap>& dense, std::int32_t factor);
+    const ConstRCPtr<LBitmap>& GetDenseVariant() const { return m_dense; }
+    std::int32_t GetDenseFactor() const { return m_denseFactor; }
+
     // Writes this bitmap's rectangle as a PNG file; E_FAIL when it cannot be written.
     HRESULT SavePng(const StringW& path) const;
 
@@ -91,6 +98,8 @@ private:
     // Root bitmaps only.
     std::vector<std::uint32_t> m_pixels;
     std::int32_t m_handle = 0;
+    ConstRCPtr<LBitmap> m_dense;
+    std::int32_t m_denseFactor = 1;
 };
 
 } // namespace Orvo

@@ -2,6 +2,7 @@
 
 #include "framework/platform/MonotonicClock.h"
 #include "framework/renderer/CairoHandle.h"
+#include "framework/renderer/DisplayScale.h"
 #include "framework/renderer/LFont.h"
 #include "framework/renderer/PixelFormat.h"
 #include "framework/utilities/Exception.h"
@@ -60,6 +61,16 @@ CairoSurface CreateSurfaceFromBitmap(const LBitmap& bitmap)
     }
     cairo_surface_mark_dirty(surface.get());
     return surface;
+}
+
+// The display scale lies beneath the origin: everything above it draws in skin units.
+void ApplyTransform(cairo_t* cr, double scale, const PointD& origin)
+{
+    cairo_identity_matrix(cr);
+    if (scale != 1.0)
+        cairo_scale(cr, scale, scale);
+    if (origin.x != 0.0 || origin.y != 0.0)
+        cairo_translate(cr, origin.x, origin.y);
 }
 
 double ClampToCairo(double value)
@@ -141,6 +152,26 @@ public:
         ReadDesignMetrics();
     }
     cairo_scaled_font_t* GetScaledFont() const { return m_scaledFont.get(); }
+    // The same font rasterised for a device `scale` times denser, so text is drawn sharp rather than
+    // enlarged; its metrics in skin units stay those of GetScaledFont, which layout measures with.
+    cairo_scaled_font_t* GetDrawingFont(double scale)
+    {
+        if (scale == 1.0)
+            return m_scaledFont.get();
+        if (!m_denseFont || m_denseScale != scale)
+        {
+            cairo_matrix_t fontMatrix;
+            cairo_matrix_t deviceMatrix;
+            cairo_matrix_init_scale(&fontMatrix, m_pixelSize, m_pixelSize);
+            cairo_matrix_init_scale(&deviceMatrix, scale, scale);
+            const CairoFontOptions options(cairo_font_options_create());
+            cairo_scaled_font_get_font_options(m_scaledFont.get(), options.get());
+            m_denseFont.reset(
+                cairo_scaled_font_create(m_face.get(), &fontMatrix, &deviceMatrix, options.get()));
+            m_denseScale = scale;
+        }
+        return m_denseFont.get();
+    }
     double GetPixelSize() const { return m_pixelSize; }
     double GetAscent() const { return m_ascent; }
     // Design units of the face: cell ascent and descent (both positive), line spacing, em height.
@@ -168,6 +199,8 @@ private:
 
     CairoFontFace m_face;
     CairoScaledFont m_scaledFont;
+    CairoScaledFont m_denseFont;
+    double m_denseScale = 1.0;
     double m_pixelSize = 0.0;
     double m_ascent = 0.0;
     // Typical proportions, for the rare face that reports no design metrics.
@@ -271,9 +304,7 @@ std::int32_t LGDIRenderer::BeginDraw(const RCPtr<LRenderContextInfo>& info)
     // Speed over smoothness, as the skins are drawn pixel for pixel.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    const PointD& origin = GetOrigin();
-    if (origin.x != 0.0 || origin.y != 0.0)
-        cairo_translate(cr, origin.x, origin.y);
+    ApplyTransform(cr, GetScale(), GetOrigin());
     return 0;
 }
 
@@ -304,13 +335,31 @@ void LGDIRenderer::DrawText(const StringW& text, const ConstRCPtr<LFont>& font, 
     if (!m_info || text.IsEmpty() || !font)
         return;
     cairo_t* cr = m_info->GetGraphics();
-    const LCachedFont& cached = GetCachedFont(font);
+    LCachedFont& cached = GetCachedFont(font);
     // The line box starts one pixel above the given point, as text layout expects.
     const double baseline = position.y - 1.0 + cached.GetAscent();
-    cairo_set_scaled_font(cr, cached.GetScaledFont());
     SetSourceColor(cr, color);
-    cairo_move_to(cr, position.x, baseline);
-    cairo_show_text(cr, text.Convert().GetData());
+    if (GetScale() == 1.0)
+    {
+        cairo_set_scaled_font(cr, cached.GetScaledFont());
+        cairo_move_to(cr, position.x, baseline);
+        cairo_show_text(cr, text.Convert().GetData());
+    }
+    else
+    {
+        // The glyphs stand where the measuring font puts them, so the text fills exactly the width
+        // layout gave it, and each is rasterised by the font made for the denser device.
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(cached.GetScaledFont(), position.x, baseline,
+                                             text.Convert().GetData(), -1, &glyphs, &count, nullptr, nullptr,
+                                             nullptr) == CAIRO_STATUS_SUCCESS)
+        {
+            cairo_set_scaled_font(cr, cached.GetDrawingFont(GetScale()));
+            cairo_show_glyphs(cr, glyphs, count);
+        }
+        cairo_glyph_free(glyphs);
+    }
 
     const std::int32_t style = font->GetStyle();
     if ((style & (LFont::Underline | LFont::Strikeout)) != 0)
@@ -503,15 +552,30 @@ std::int32_t LGDIRenderer::DrawBitmap(const ConstRCPtr<LBitmap>& bitmap, const R
         bitmap->GetHeight() <= 0)
         return S_FALSE;
     cairo_t* cr = m_info->GetGraphics();
-    RCPtr<LCachedBitmap>& slot = m_bitmapCache.Get({bitmap, destination.width, destination.height});
+    // On a denser screen the picture's denser copy is prepared at device size and drawn back down
+    // by its factor, pixel for pixel at whole scales.
+    const bool dense = GetScale() > 1.0 && bitmap->GetDenseVariant();
+    const ConstRCPtr<LBitmap>& source = dense ? bitmap->GetDenseVariant() : bitmap;
+    const std::int32_t factor = dense ? bitmap->GetDenseFactor() : 1;
+    const std::int32_t width = destination.width * factor;
+    const std::int32_t height = destination.height * factor;
+    RCPtr<LCachedBitmap>& slot = m_bitmapCache.Get({source, width, height});
     if (!slot)
     {
-        slot = BuildCachedBitmap(*bitmap, destination.width, destination.height, resizeType);
+        slot = BuildCachedBitmap(*source, width, height, resizeType);
         ++m_bitmapsBuilt;
     }
-    cairo_set_source_surface(cr, slot->GetSurface(), destination.x, destination.y);
-    cairo_rectangle(cr, destination.x, destination.y, destination.width, destination.height);
+    cairo_save(cr);
+    cairo_translate(cr, destination.x, destination.y);
+    if (factor != 1)
+        cairo_scale(cr, 1.0 / factor, 1.0 / factor);
+    cairo_set_source_surface(cr, slot->GetSurface(), 0, 0);
+    // A picture without a denser copy is enlarged as whole pixels at whole scales.
+    if (!dense && GetScale() != 1.0 && DisplayScale::IsWhole(GetScale()))
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, width, height);
     cairo_fill(cr);
+    cairo_restore(cr);
     return 0;
 }
 
@@ -523,11 +587,12 @@ void LGDIRenderer::SetClipRect(const RectD& clip)
     cairo_t* cr = m_info->GetGraphics();
     cairo_reset_clip(cr);
     const PointD& origin = GetOrigin();
+    const double scale = GetScale();
     // In device space, where Cairo's coordinate range is known.
-    const double left = ClampToCairo(origin.x + clip.x);
-    const double top = ClampToCairo(origin.y + clip.y);
-    const double right = ClampToCairo(origin.x + clip.GetRight());
-    const double bottom = ClampToCairo(origin.y + clip.GetBottom());
+    const double left = ClampToCairo((origin.x + clip.x) * scale);
+    const double top = ClampToCairo((origin.y + clip.y) * scale);
+    const double right = ClampToCairo((origin.x + clip.GetRight()) * scale);
+    const double bottom = ClampToCairo((origin.y + clip.GetBottom()) * scale);
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, left, top, std::max(right - left, 0.0), std::max(bottom - top, 0.0));
@@ -538,11 +603,8 @@ void LGDIRenderer::SetClipRect(const RectD& clip)
 void LGDIRenderer::Translate(const PointD& delta)
 {
     LRenderer::Translate(delta);
-    if (!m_info)
-        return;
-    cairo_t* cr = m_info->GetGraphics();
-    cairo_identity_matrix(cr);
-    cairo_translate(cr, GetOrigin().x, GetOrigin().y);
+    if (m_info)
+        ApplyTransform(m_info->GetGraphics(), GetScale(), GetOrigin());
 }
 
 LGDIRenderer::CacheStatistics LGDIRenderer::GetCacheStatistics() const

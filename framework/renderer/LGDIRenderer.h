@@ -11,7 +11,8 @@ namespace Orvo
 {
 
 // The default 2D back-end (renderer kind 1), drawing with Cairo into the window's off-screen back
-// buffer; only the update region is copied to the window at the end of a frame. Bitmaps are drawn
+// buffer at the renderer's scale; only the update region is copied to the window at the end of a
+// frame. Bitmaps are drawn
 // from a cache of copies pre-scaled to their destination size, polylines from a cache of converted
 // paths, text through fontconfig and FreeType at 96 pixels per inch. Owned by its window.
 class LGDIRenderer : public LRenderer

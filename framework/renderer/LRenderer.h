@@ -102,6 +102,10 @@ public:
     virtual void SetClipRect(const RectD& clip);
     virtual void Translate(const PointD& delta);
 
+    // Device pixels per unit of the coordinates drawn in: the window's display scale, applied by
+    // the back-end beneath every origin and clip, so callers always draw in skin units.
+    void SetScale(double scale) { m_scale = scale; }
+    double GetScale() const { return m_scale; }
     const PointD& GetOrigin() const { return m_origin; }
     const RectD& GetClipRect() const { return m_clip; }
     float GetOpacity() const { return m_opacity; }
@@ -116,6 +120,7 @@ private:
     RectD m_clip{-Unclipped, -Unclipped, Unclipped, Unclipped};
     RectL m_viewport;
     float m_opacity = 1.0f;
+    double m_scale = 1.0;
     bool m_stencilActive = false;
     RCPtr<LStencil> m_stencil;
     std::deque<RenderState> m_states;

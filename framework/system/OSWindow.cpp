@@ -1,7 +1,9 @@
 #include "framework/system/OSWindow.h"
 
 #include "framework/controlbase/IControlHost.h"
+#include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
+#include "framework/controlbase/LLayoutDescriptor.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/notification/KeyCode.h"
 #include "framework/notification/NotificationParams.h"
@@ -10,12 +12,14 @@
 #include "framework/platform/EventLoop.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/platform/InputState.h"
+#include "framework/renderer/DisplayScale.h"
 #include "framework/renderer/LGDIRenderContextInfo.h"
 #include "framework/renderer/LRenderer.h"
 #include "framework/utilities/StringConversion.h"
 #include "framework/utilities/UtfConversion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 // Services with no meaning here, and what they do instead:
@@ -83,9 +87,26 @@ RectL Clip(const RectL& rect, std::int32_t width, std::int32_t height)
             std::clamp(rect.GetBottom(), top, height) - top};
 }
 
-PointD ToPointD(int x, int y)
+// The device rectangle that covers a rectangle of skin units at the scale.
+RectL ToDevice(const RectL& rect, double scale)
 {
-    return {static_cast<double>(x), static_cast<double>(y)};
+    if (scale == 1.0)
+        return rect;
+    const auto left = static_cast<std::int32_t>(std::floor(rect.x * scale));
+    const auto top = static_cast<std::int32_t>(std::floor(rect.y * scale));
+    return {left, top, static_cast<std::int32_t>(std::ceil(rect.GetRight() * scale)) - left,
+            static_cast<std::int32_t>(std::ceil(rect.GetBottom() * scale)) - top};
+}
+
+// The skin-unit rectangle that covers a device rectangle at the scale.
+RectL ToSkin(const RectL& rect, double scale)
+{
+    if (scale == 1.0)
+        return rect;
+    const auto left = static_cast<std::int32_t>(std::floor(rect.x / scale));
+    const auto top = static_cast<std::int32_t>(std::floor(rect.y / scale));
+    return {left, top, static_cast<std::int32_t>(std::ceil(rect.GetRight() / scale)) - left,
+            static_cast<std::int32_t>(std::ceil(rect.GetBottom() / scale)) - top};
 }
 
 // The key message's data word as the native one lays it out: repeat count 1, the scan code, the
@@ -142,10 +163,11 @@ Platform::WindowDescription OSWindow::WithRendererKind(Platform::WindowDescripti
 }
 
 OSWindow::OSWindow(std::unique_ptr<Platform::NativeWindow> window, std::int32_t rendererKind)
-    : m_window(std::move(window)), m_renderer(CreateRenderer(rendererKind, *m_window)),
-      m_rootWindow(MakeRC<LRootWindow>(this))
+    : m_window(std::move(window)), m_scale(DisplayScale::Get()),
+      m_renderer(CreateRenderer(rendererKind, *m_window)), m_rootWindow(MakeRC<LRootWindow>(this))
 {
     m_window->SetListener(this);
+    m_renderer->SetScale(m_scale);
     const Platform::Rect client = m_window->GetClientRect();
     m_renderer->InitRenderContextInfo({0, 0, client.width, client.height}, m_window.get(), m_renderInfo);
     if (const RCPtr<LGDIRenderContextInfo> info(m_renderInfo); info)
@@ -167,8 +189,9 @@ OSWindow::OSWindow(std::unique_ptr<Platform::NativeWindow> window, std::int32_t 
                     m_presented.push_back({inside.x, inside.y, inside.width, inside.height});
             });
     }
-    m_rootWindow->SetSize(client.width, client.height);
-    m_rootWindow->SetPlacement({client.x, client.y, client.width, client.height});
+    const RectL clientArea = GetClientRect();
+    m_rootWindow->SetSize(clientArea.width, clientArea.height);
+    m_rootWindow->SetPlacement({client.x, client.y, clientArea.width, clientArea.height});
     UpdateWorkArea();
 }
 
@@ -192,8 +215,32 @@ HRESULT OSWindow::ReapplyControl()
     if (!m_rootWindow)
         return S_FALSE;
     const HRESULT result = m_rootWindow->ReapplyRootControl();
+    FitToFixedRootSize();
     InvalidateAll();
     return result;
+}
+
+// The root control keeps the window's size while it applies a new skin; a skin that fixes the
+// control's size (the same minimum and maximum on both axes) then gives the window that size, where
+// it stands.
+void OSWindow::FitToFixedRootSize()
+{
+    const RCPtr<LControl>& root = m_rootWindow->GetRootControl();
+    if (!m_window || !root || !root->GetDescriptor() || !root->GetDescriptor()->layout)
+        return;
+    const LLayoutDescriptor& layout = *root->GetDescriptor()->layout;
+    const auto fixed = [](const AxisLimit& minimum, const AxisLimit& maximum)
+    {
+        const bool same = !minimum.refersToControl && !maximum.refersToControl && minimum.relative == 0.0f &&
+                          maximum.relative == 0.0f && minimum.absolute == maximum.absolute;
+        return same ? RoundToInt(minimum.absolute) : 0;
+    };
+    const RectL wanted{0, 0, fixed(layout.minX, layout.maxX), fixed(layout.minY, layout.maxY)};
+    if (wanted.width <= 0 || wanted.height <= 0 || wanted == GetClientRect())
+        return;
+    const PointL origin = ClientToScreen({0, 0});
+    SetClientRect({origin.x, origin.y, wanted.width, wanted.height});
+    m_rootWindow->SetSize(wanted.width, wanted.height);
 }
 
 void OSWindow::Close()
@@ -295,14 +342,14 @@ void OSWindow::OnWindowEvent(Platform::NativeWindow&, const Platform::WindowEven
         OnMouseButton(event);
         break;
     case Event::MouseMove:
-        m_lastPointer = {event.x, event.y};
-        root->OnMouseMove(ToPointD(event.x, event.y), event.modifiers);
+        m_lastPointer = ToClient(event.x, event.y);
+        root->OnMouseMove(ToSkinPoint(event.x, event.y), event.modifiers);
         break;
     case Event::Wheel:
         if (const auto direction = m_wheel.Add(WheelAccumulator::Vertical, event.wheelY))
-            root->OnWheel(ToPointD(event.x, event.y), event.modifiers, *direction);
+            root->OnWheel(ToSkinPoint(event.x, event.y), event.modifiers, *direction);
         if (const auto direction = m_wheel.Add(WheelAccumulator::Horizontal, event.wheelX))
-            root->OnWheel(ToPointD(event.x, event.y), event.modifiers, *direction);
+            root->OnWheel(ToSkinPoint(event.x, event.y), event.modifiers, *direction);
         break;
     case Event::Key:
         OnKey(event);
@@ -331,9 +378,9 @@ void OSWindow::OnWindowEvent(Platform::NativeWindow&, const Platform::WindowEven
 void OSWindow::OnMouseButton(const Platform::WindowEvent& event)
 {
     const RCPtr<LRootWindow> root = m_rootWindow;
-    const PointD point = ToPointD(event.x, event.y);
+    const PointD point = ToSkinPoint(event.x, event.y);
     const auto button = static_cast<std::uint32_t>(event.button);
-    m_lastPointer = {event.x, event.y};
+    m_lastPointer = ToClient(event.x, event.y);
     if (event.down)
     {
         if (root->GetFocusControl() == nullptr && !m_hasFocus)
@@ -348,7 +395,7 @@ void OSWindow::OnMouseButton(const Platform::WindowEvent& event)
         return;
     }
     m_buttonsHeld &= ~button;
-    const RectL client = GetClientRect();
+    const Platform::Rect client = m_window->GetClientRect();
     const bool outside = event.x < 0 || event.y < 0 || event.x >= client.width || event.y >= client.height;
     const bool releasesCapture = outside && m_buttonsHeld == 0 && m_buttonCapture;
     root->OnMouseButton(LRootWindow::ButtonUp, button, event.modifiers, point);
@@ -388,7 +435,7 @@ void OSWindow::DeliverDroppedFiles(const Platform::WindowEvent& event)
     std::vector<StringW> files = std::move(m_droppedFiles);
     m_droppedFiles.clear();
     if (!files.empty())
-        m_rootWindow->OnFilesDropped(ToPointD(event.x, event.y), files);
+        m_rootWindow->OnFilesDropped(ToSkinPoint(event.x, event.y), files);
 }
 
 void OSWindow::OnText(const Platform::WindowEvent& event)
@@ -411,7 +458,7 @@ void OSWindow::OnText(const Platform::WindowEvent& event)
 
 void OSWindow::OnResized(int width, int height)
 {
-    m_rootWindow->SetSize(width, height);
+    m_rootWindow->SetSize(width / m_scale, height / m_scale);
     if (m_renderInfo)
         m_renderInfo->SetTargetRect({0, 0, width, height});
     InvalidateAll();
@@ -421,7 +468,7 @@ void OSWindow::UpdateWorkArea()
 {
     const Platform::Rect client = m_window->GetClientRect();
     const Platform::Rect work = m_window->GetLoop().GetWorkAreaNear(client);
-    m_rootWindow->SetWorkAreaSize(work.width, work.height);
+    m_rootWindow->SetWorkAreaSize(work.width / m_scale, work.height / m_scale);
 }
 
 // An idle window with nothing to animate costs no wakeups: the tick runs only while an idle pass
@@ -464,11 +511,11 @@ void OSWindow::PaintInvalid()
     UpdateRect bounds{m_surface.width, m_surface.height, 0, 0};
     for (const RectL& invalid : m_invalid)
     {
-        const RectL rect = Clip(invalid, m_surface.width, m_surface.height);
+        const RectL rect = Clip(ToDevice(invalid, m_scale), m_surface.width, m_surface.height);
         if (rect.width <= 0 || rect.height <= 0)
             continue;
         region.push_back({rect.x, rect.y, rect.GetRight(), rect.GetBottom()});
-        update.push_back(rect);
+        update.push_back(ToSkin(rect, m_scale));
         bounds = {std::min(bounds.left, rect.x), std::min(bounds.top, rect.y),
                   std::max(bounds.right, rect.GetRight()), std::max(bounds.bottom, rect.GetBottom())};
     }
@@ -479,9 +526,10 @@ void OSWindow::PaintInvalid()
     m_renderInfo->SetUpdateRegion(std::move(region));
     m_presented.clear();
     m_renderer->BeginDraw(m_renderInfo);
-    const RectD clip{static_cast<double>(bounds.left), static_cast<double>(bounds.top),
-                     static_cast<double>(bounds.right - bounds.left),
-                     static_cast<double>(bounds.bottom - bounds.top)};
+    const RectL skinBounds =
+        ToSkin({bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top}, m_scale);
+    const RectD clip{static_cast<double>(skinBounds.x), static_cast<double>(skinBounds.y),
+                     static_cast<double>(skinBounds.width), static_cast<double>(skinBounds.height)};
     m_rootWindow->Paint(*m_renderer, update, clip);
     m_renderer->EndDraw();
     if (!m_presented.empty())
@@ -523,7 +571,7 @@ RectL OSWindow::GetClientRect() const
     if (!m_window)
         return {};
     const Platform::Rect client = m_window->GetClientRect();
-    return {0, 0, client.width, client.height};
+    return {0, 0, RoundToInt(client.width / m_scale), RoundToInt(client.height / m_scale)};
 }
 
 PointL OSWindow::ScreenToClient(const PointL& point) const
@@ -531,7 +579,7 @@ PointL OSWindow::ScreenToClient(const PointL& point) const
     if (!m_window)
         return point;
     const Platform::Rect client = m_window->GetClientRect();
-    return {point.x - client.x, point.y - client.y};
+    return ToClient(point.x - client.x, point.y - client.y);
 }
 
 PointL OSWindow::ClientToScreen(const PointL& point) const
@@ -539,15 +587,27 @@ PointL OSWindow::ClientToScreen(const PointL& point) const
     if (!m_window)
         return point;
     const Platform::Rect client = m_window->GetClientRect();
-    return {point.x + client.x, point.y + client.y};
+    return {client.x + RoundToInt(point.x * m_scale), client.y + RoundToInt(point.y * m_scale)};
 }
 
 HRESULT OSWindow::SetClientRect(const RectL& rect)
 {
     if (!m_window)
         return E_FAIL;
-    m_window->SetClientRect({rect.x, rect.y, rect.width, rect.height});
+    m_window->SetClientRect(
+        {rect.x, rect.y, RoundToInt(rect.width * m_scale), RoundToInt(rect.height * m_scale)});
     return S_OK;
+}
+
+PointL OSWindow::ToClient(int x, int y) const
+{
+    return {static_cast<std::int32_t>(std::floor(x / m_scale)),
+            static_cast<std::int32_t>(std::floor(y / m_scale))};
+}
+
+PointD OSWindow::ToSkinPoint(int x, int y) const
+{
+    return {x / m_scale, y / m_scale};
 }
 
 bool OSWindow::Show(ShowCommand command)

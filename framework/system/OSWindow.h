@@ -28,7 +28,9 @@ class LRenderer;
 // into the root window's input (buttons with the capture bookkeeping, double-clicks, wheel
 // notches, keys and characters as key codes, focus, size, close), collects invalid rectangles and
 // paints them at the end of the idle pass or on exposure, presenting only what changed, and
-// offers the window services to the framework.
+// offers the window services to the framework. On a denser screen (the display scale) the
+// framework still sees skin units: the bridge converts pointer positions, sizes and invalid
+// rectangles at its edge, and its renderer draws at the scale.
 // Owned by whoever opened the window (the application for its main window); Close, or the
 // destructor, lets the tree and the native window go.
 class OSWindow : public Platform::WindowListener, public IWindowOSServices
@@ -60,7 +62,8 @@ public:
     // Creates the current skin's top-level control of that name as the root control; E_FAIL when
     // the window is closed or the skin has no such control.
     HRESULT HostControl(const StringW& name);
-    // The root control applies the current skin again; S_FALSE without one.
+    // The root control applies the current skin again, and the window takes the size the skin
+    // fixes for it, if any; S_FALSE without one.
     HRESULT ReapplyControl();
 
     // The window's part of an idle pass: the root window's queue, "NID_IDLE" when first is set,
@@ -125,6 +128,10 @@ private:
     void OnKey(const Platform::WindowEvent& event);
     void OnText(const Platform::WindowEvent& event);
     void OnResized(int width, int height);
+    void FitToFixedRootSize();
+    // Device pixels in the client area to skin units.
+    PointL ToClient(int x, int y) const;
+    PointD ToSkinPoint(int x, int y) const;
     // Files come one by one between a drop's begin and its end, and go to the root window together.
     void OnDropFile(const Platform::WindowEvent& event);
     void DeliverDroppedFiles(const Platform::WindowEvent& event);
@@ -133,6 +140,8 @@ private:
     void UpdateTimer();
 
     std::unique_ptr<Platform::NativeWindow> m_window;
+    // Device pixels per skin unit, fixed for the window's life.
+    double m_scale;
     RCPtr<LRenderer> m_renderer;
     RCPtr<LRenderContextInfo> m_renderInfo;
     RCPtr<LRootWindow> m_rootWindow;

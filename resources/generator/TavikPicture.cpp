@@ -1,11 +1,13 @@
-// Draws "Tavik.png", the one picture of the application's skin, at build time.
+// Draws the application skins' pictures at build time: "Tavik.png", cut into the parts of both
+// skins, and "TavikDetailed.png", the detailed skin's background, each at a given scale (1 for
+// ordinary screens, 2 for the high-density copies named "...@2x.png").
 //
 // Every piece lies at the rectangle its Part element in Skins.xml cuts out of the 512 x 512
 // picture; the rest stays transparent. Pieces that a look tiles (the combo-box centre, the
 // pop-up frame's edges and centre) are drawn so that they repeat without seams: they vary
 // only across the tiling direction.
 //
-//   TavikPicture <out.png>
+//   TavikPicture <Tavik.png> <TavikDetailed.png> <scale>
 //   TavikPicture --icon <size> <out.png>   the application's icon, <size> pixels square
 
 #include <cairo.h>
@@ -129,11 +131,12 @@ void DrawComboJack(cairo_t* cr, double cx, double cy)
     cairo_stroke(cr);
 }
 
-// The device view's background: a graphite header for the product name, a light body with a
-// settings card behind the driver properties. Text and controls are drawn by the skin on top.
-void DrawDeviceView(cairo_t* cr)
+// The device views' common ground: a graphite header for the product name and a light body of
+// the given height, with the maker's mark and the product picture's shadow. Text and controls are
+// drawn by the skin on top.
+void DrawViewGround(cairo_t* cr, int h)
 {
-    constexpr int w = 324, h = 200, header = 46;
+    constexpr int w = 324, header = 46;
 
     VerticalGradient(cr, header, h, Hex(0xF0F1F3), Hex(0xE2E4E8));
     cairo_rectangle(cr, 0, header, w, h - header);
@@ -171,17 +174,40 @@ void DrawDeviceView(cairo_t* cr)
     cairo_fill(cr);
     cairo_pattern_destroy(shadow);
     cairo_restore(cr);
+}
 
-    // Settings card behind "panelDriverStandardProperties" (49..315 x 135..175).
-    RoundedRect(cr, 42.5, 129.5, 276, 48, 4);
+// A settings card: white, with a 1-pixel border and a highlight along its top.
+void DrawCard(cairo_t* cr, double x, double y, double w, double h)
+{
+    RoundedRect(cr, x + 0.5, y + 0.5, w, h, 4);
     SetColor(cr, Hex(0xF8F9FA));
     cairo_fill_preserve(cr);
     SetColor(cr, Hex(0xCDD1D7));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    Line(cr, 46, 130, 315, 130, Hex(0xFFFFFF));
+    Line(cr, x + 4, y + 1, x + w - 3, y + 1, Hex(0xFFFFFF));
+}
+
+// The default skin's device view, 324 x 200.
+void DrawDeviceView(cairo_t* cr)
+{
+    DrawViewGround(cr, 200);
+    // Settings card behind "panelDriverStandardProperties" (49..315 x 135..175).
+    DrawCard(cr, 42, 129, 276, 48);
     // Divider between the sample-rate and buffer-size groups.
     Line(cr, 158, 137, 158, 170, Hex(0xDDE0E4));
+}
+
+// The detailed skin's device view, 324 x 330: one card behind "panelDriverStandardProperties"
+// (14..310 x 135..295), its rows parted by dividers: rate and buffer size, clock source and its
+// warnings, latencies.
+void DrawDetailedView(cairo_t* cr)
+{
+    DrawViewGround(cr, 330);
+    DrawCard(cr, 7, 129, 310, 170);
+    Line(cr, 124, 137, 124, 170, Hex(0xDDE0E4));
+    Line(cr, 14, 176, 310, 176, Hex(0xDDE0E4));
+    Line(cr, 14, 221, 310, 221, Hex(0xDDE0E4));
 }
 
 // The product: a desktop audio interface seen from the front.
@@ -291,16 +317,21 @@ void DrawPopupFrame(cairo_t* cr)
 
     // Shadow alpha depends only on the distance to the offset card, so the edge pieces stay
     // uniform along their tiling direction.
+    // Written pixel by pixel in device space, which is the picture's scale times larger.
     cairo_surface_t* target = cairo_get_target(cr);
     cairo_surface_flush(target);
     unsigned char* pixels = cairo_image_surface_get_data(target);
     const int stride = cairo_image_surface_get_stride(target);
     double ox = 0, oy = 0;
     cairo_user_to_device(cr, &ox, &oy);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+    double scale = 1, unused = 0;
+    cairo_user_to_device_distance(cr, &scale, &unused);
+    const int deviceWidth = static_cast<int>(std::lround(w * scale));
+    const int deviceHeight = static_cast<int>(std::lround(h * scale));
+    for (int y = 0; y < deviceHeight; ++y)
+        for (int x = 0; x < deviceWidth; ++x)
         {
-            const double px = x + 0.5, py = y + 0.5;
+            const double px = (x + 0.5) / scale, py = (y + 0.5) / scale;
             const double dx = std::max({left + shadowDx - px, 0.0, px - (right + 1 + shadowDx)});
             const double dy = std::max({top + shadowDy - py, 0.0, py - (bottom + 1 + shadowDy)});
             const double d = std::hypot(dx, dy);
@@ -383,36 +414,71 @@ int WriteIcon(const char* sizeText, const char* path)
     return WritePng(surface, path);
 }
 
+// One picture file, drawn in skin units onto a surface the scale times larger, so that a
+// high-density screen gets real detail rather than stretched pixels.
+struct PictureWriter
+{
+    const char* path;
+    int width;
+    int height;
+    void (*draw)(cairo_t*);
+
+    bool Write(int scale) const
+    {
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+        cairo_scale(cr, scale, scale);
+        draw(cr);
+        cairo_destroy(cr);
+        return WritePng(surface, path) == 0;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--icon") == 0)
         return WriteIcon(argv[2], argv[3]);
-    if (argc != 2)
+    const int scale = argc == 4 ? std::atoi(argv[3]) : 0;
+    if (scale < 1 || scale > 4)
     {
-        std::fprintf(stderr, "usage: %s <out.png> | --icon <size> <out.png>\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s <Tavik.png> <TavikDetailed.png> <scale 1-4> | --icon <size> <out.png>\n",
+                     argv[0]);
         return 2;
     }
+    constexpr int DetailedWidth = 324;
+    constexpr int DetailedHeight = 330;
+    const PictureWriter pictures[] = {
+        {argv[1], 512, 512,
+         [](cairo_t* cr)
+         {
+             Piece(cr, 0, 1, 100, 12, [&] { DrawSliderTrack(cr); });
+             Piece(cr, 101, 1, 13, 12, [&] { DrawSliderThumb(cr); });
+             Piece(cr, 0, 161, 82, 74, [&] { DrawPopupFrame(cr); });
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 512, 512);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+             const ComboStyle closed{Hex(0xFFFFFF), Hex(0xECEEF1), Hex(0x9EA5AE), Hex(0xD5D9DE),
+                                     Hex(0x555B63)};
+             const ComboStyle open{Hex(0xE6E9ED), Hex(0xF6F7F9), Hex(0x6A88AD), Hex(0xC4CEDA), Hex(0x3C5A80)};
+             const ComboStyle disabled{Hex(0xF6F7F8), Hex(0xF1F2F4), Hex(0xD0D4D9), Hex(0xE4E7EA),
+                                       Hex(0xBCC1C8)};
+             Piece(cr, 296, 0, 27, 20, [&] { DrawComboFace(cr, closed); });
+             Piece(cr, 324, 0, 27, 20, [&] { DrawComboFace(cr, open); });
+             Piece(cr, 352, 0, 27, 20, [&] { DrawComboFace(cr, disabled); });
 
-    Piece(cr, 0, 1, 100, 12, [&] { DrawSliderTrack(cr); });
-    Piece(cr, 101, 1, 13, 12, [&] { DrawSliderThumb(cr); });
-    Piece(cr, 0, 161, 82, 74, [&] { DrawPopupFrame(cr); });
-
-    const ComboStyle closed{Hex(0xFFFFFF), Hex(0xECEEF1), Hex(0x9EA5AE), Hex(0xD5D9DE), Hex(0x555B63)};
-    const ComboStyle open{Hex(0xE6E9ED), Hex(0xF6F7F9), Hex(0x6A88AD), Hex(0xC4CEDA), Hex(0x3C5A80)};
-    const ComboStyle disabled{Hex(0xF6F7F8), Hex(0xF1F2F4), Hex(0xD0D4D9), Hex(0xE4E7EA), Hex(0xBCC1C8)};
-    Piece(cr, 296, 0, 27, 20, [&] { DrawComboFace(cr, closed); });
-    Piece(cr, 324, 0, 27, 20, [&] { DrawComboFace(cr, open); });
-    Piece(cr, 352, 0, 27, 20, [&] { DrawComboFace(cr, disabled); });
-
-    Piece(cr, 358, 200, 154, 40, [&] { DrawProduct(cr); });
-    Piece(cr, 188, 312, 324, 200, [&] { DrawDeviceView(cr); });
-
-    cairo_destroy(cr);
-    return WritePng(surface, argv[1]);
+             Piece(cr, 358, 200, 154, 40, [&] { DrawProduct(cr); });
+             Piece(cr, 188, 312, 324, 200, [&] { DrawDeviceView(cr); });
+         }},
+        {argv[2], DetailedWidth, DetailedHeight,
+         [](cairo_t* cr) { Piece(cr, 0, 0, DetailedWidth, DetailedHeight, [&] { DrawDetailedView(cr); }); }},
+    };
+    for (const PictureWriter& picture : pictures)
+    {
+        if (!picture.Write(scale))
+            return 1;
+    }
+    return 0;
 }

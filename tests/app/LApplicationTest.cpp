@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,28 @@ TEST_F(LApplicationTest, OptionsAreTheTextsAfterADashOrSlash)
     {
         SCOPED_TRACE(c.commandLine);
         EXPECT_EQ(LApplication::FindOptions(c.commandLine), c.options);
+    }
+}
+
+TEST_F(LApplicationTest, OptionValuesAreTheWordAfterTheOption)
+{
+    struct Case
+    {
+        const char* commandLine;
+        std::optional<std::string> skin;
+    };
+    const Case cases[] = {
+        {"--skin=TavikDetailed", "TavikDetailed"},
+        {"-renderer_gdi --skin=TavikDefault --scale=2", "TavikDefault"},
+        {"--skin=", ""},
+        {"--skins=TavikDetailed", std::nullopt},
+        {"x--skin=TavikDetailed", std::nullopt},
+        {"-DEBUG_CONSOLE", std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.commandLine);
+        EXPECT_EQ(LApplication::FindOptionValue(c.commandLine, LApplication::SkinOption), c.skin);
     }
 }
 

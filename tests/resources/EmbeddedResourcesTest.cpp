@@ -12,7 +12,7 @@ namespace
 using Orvo::EmbeddedResource;
 using Orvo::FindEmbeddedResource;
 
-TEST(EmbeddedResources, HoldsExactlyTheDocumentsAndThePicture)
+TEST(EmbeddedResources, HoldsExactlyTheDocumentsAndThePictures)
 {
     std::set<std::string> found;
     for (const EmbeddedResource& resource : Orvo::EmbeddedResources())
@@ -21,8 +21,10 @@ TEST(EmbeddedResources, HoldsExactlyTheDocumentsAndThePicture)
         EXPECT_NE(resource.data, nullptr) << resource.name;
         found.insert(std::string(resource.type) + "/" + std::string(resource.name));
     }
-    const std::set<std::string> expected{"ORVOXML/APP_SKINS", "ORVOXML/APP_STRINGS",
-                                         "ORVOXML/FRAMEWORK_STRINGS", "GDIPLUS/TAVIK_PNG"};
+    const std::set<std::string> expected{"ORVOXML/APP_SKINS",           "ORVOXML/APP_STRINGS",
+                                         "ORVOXML/FRAMEWORK_STRINGS",   "GDIPLUS/TAVIK_PNG",
+                                         "GDIPLUS/TAVIKDETAILED_PNG",   "GDIPLUS/TAVIK@2X_PNG",
+                                         "GDIPLUS/TAVIKDETAILED@2X_PNG"};
     EXPECT_EQ(found, expected);
 }
 

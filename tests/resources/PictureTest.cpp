@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace
@@ -28,10 +30,10 @@ struct Picture
     }
 };
 
-Picture DecodeEmbeddedPicture()
+Picture DecodeEmbeddedPicture(const char* name = "TAVIK_PNG")
 {
     Picture picture;
-    const Orvo::EmbeddedResource* resource = Orvo::FindEmbeddedResource("GDIPLUS", "TAVIK_PNG");
+    const Orvo::EmbeddedResource* resource = Orvo::FindEmbeddedResource("GDIPLUS", name);
     if (resource == nullptr)
         return picture;
     png_image image{};
@@ -64,7 +66,7 @@ std::vector<Rectangle> ImagePartRectangles()
     if (!document.root)
         return rectangles;
     for (const XmlElement* part : FindAll(*document.root, "Part"))
-        if (part->Has("ImageFile"))
+        if (part->Attribute("ImageFile") == "Tavik.png")
             rectangles.push_back({part->Attribute("Name"), std::stoi(part->Attribute("ImageLocX")),
                                   std::stoi(part->Attribute("ImageLocY")),
                                   std::stoi(part->Attribute("Width")), std::stoi(part->Attribute("Height"))});
@@ -157,6 +159,58 @@ TEST_F(TavikPicture, TiledPiecesRepeatWithoutSeams)
                     }
                 }
         }
+}
+
+// The detailed skin's background fills its window without a hole.
+TEST(TavikDetailedPicture, IsTheOpaqueBackgroundOfTheTallerWindow)
+{
+    const Picture picture = DecodeEmbeddedPicture("TAVIKDETAILED_PNG");
+    ASSERT_EQ(picture.width, 324u);
+    ASSERT_EQ(picture.height, 330u);
+    for (int y = 0; y < 330; ++y)
+        for (int x = 0; x < 324; ++x)
+            ASSERT_EQ(picture.Alpha(x, y), 255) << x << "," << y;
+}
+
+// Each picture's "@2x" copy is the same drawing at twice the density: every 2 x 2 block averages
+// to the ordinary picture's pixel, and many blocks are not flat, which an enlarged copy of the
+// ordinary picture could not give.
+TEST(DensePictures, AreTheSameDrawingsWithMoreDetail)
+{
+    for (const auto& [ordinaryName, denseName] :
+         {std::pair{"TAVIK_PNG", "TAVIK@2X_PNG"}, std::pair{"TAVIKDETAILED_PNG", "TAVIKDETAILED@2X_PNG"}})
+    {
+        SCOPED_TRACE(denseName);
+        const Picture ordinary = DecodeEmbeddedPicture(ordinaryName);
+        const Picture dense = DecodeEmbeddedPicture(denseName);
+        ASSERT_GT(ordinary.width, 0u);
+        ASSERT_EQ(dense.width, ordinary.width * 2);
+        ASSERT_EQ(dense.height, ordinary.height * 2);
+        double difference = 0.0;
+        int detailed = 0;
+        int compared = 0;
+        for (int y = 0; y < static_cast<int>(ordinary.height); ++y)
+            for (int x = 0; x < static_cast<int>(ordinary.width); ++x)
+            {
+                if (ordinary.Alpha(x, y) != 255)
+                    continue;
+                const std::uint32_t corners[] = {dense.Pixel(2 * x, 2 * y), dense.Pixel(2 * x + 1, 2 * y),
+                                                 dense.Pixel(2 * x, 2 * y + 1),
+                                                 dense.Pixel(2 * x + 1, 2 * y + 1)};
+                detailed += corners[0] != corners[1] || corners[0] != corners[2] || corners[0] != corners[3];
+                for (const int shift : {24, 16, 8})
+                {
+                    double sum = 0.0;
+                    for (const std::uint32_t corner : corners)
+                        sum += (corner >> shift) & 0xFF;
+                    difference += std::abs(sum / 4.0 - ((ordinary.Pixel(x, y) >> shift) & 0xFF));
+                }
+                ++compared;
+            }
+        ASSERT_GT(compared, 0);
+        EXPECT_LT(difference / (3.0 * compared), 3.0);
+        EXPECT_GT(detailed, compared / 50);
+    }
 }
 
 } // namespace

@@ -87,20 +87,18 @@ TEST_F(SkinDocument, DefinesTheApplicationAndItsCounts)
     ASSERT_EQ(applications.size(), 1u);
     EXPECT_EQ(applications.front()->Attribute("Name"), "Tavik");
 
-    EXPECT_EQ(Definitions("Colorizers", "Colorizer").size(), 5u);
-    EXPECT_EQ(Definitions("Parts", "Part").size(), 29u);
-    EXPECT_EQ(Definitions("Looks", "Look").size(), 14u);
-    EXPECT_EQ(Definitions("LookLists", "LookList").size(), 21u);
-    EXPECT_EQ(Definitions("Skins", "Skin").size(), 1u);
+    EXPECT_EQ(Definitions("Colorizers", "Colorizer").size(), 6u);
+    EXPECT_EQ(Definitions("Parts", "Part").size(), 31u);
+    EXPECT_EQ(Definitions("Looks", "Look").size(), 17u);
+    EXPECT_EQ(Definitions("LookLists", "LookList").size(), 24u);
+    EXPECT_EQ(Definitions("Skins", "Skin").size(), 2u);
 }
 
 TEST_F(SkinDocument, ColorizersAreSolidColours)
 {
-    const std::map<std::string, std::string> expected{{"ActiveBorder", "0xFFB4B4B4"},
-                                                      {"White", "0xFFFFFFFF"},
-                                                      {"DefaultTextColor", "0xFF000000"},
-                                                      {"LightGray", "0xFFD3D3D3"},
-                                                      {"Blue", "0xFF0000FF"}};
+    const std::map<std::string, std::string> expected{
+        {"ActiveBorder", "0xFFB4B4B4"}, {"White", "0xFFFFFFFF"}, {"DefaultTextColor", "0xFF000000"},
+        {"LightGray", "0xFFD3D3D3"},    {"Blue", "0xFF0000FF"},  {"WarningText", "0xFFB42318"}};
     std::map<std::string, std::string> found;
     for (const XmlElement* c : Definitions("Colorizers", "Colorizer"))
     {
@@ -150,6 +148,8 @@ TEST_F(SkinDocument, PartsMatchThePartsTableInOrder)
         {"SolidColor.Blue", "64", "64", "Tile", "Blue@1"},
         {"Button.Hyperlink", "10", "10", "Tile", "ActiveBorder@0.01"},
         {"DefaultLinkText", "64", "64", "Tile", "Blue@1"},
+        {"Tavik.DetailedView", "324", "330", "Tile", "0,0"},
+        {"WarningTextForeground", "64", "64", "Stretch", "WarningText@1"},
     };
     const auto parts = Definitions("Parts", "Part");
     ASSERT_EQ(parts.size(), std::size(rows));
@@ -168,7 +168,8 @@ TEST_F(SkinDocument, PartsMatchThePartsTableInOrder)
         EXPECT_EQ(source, row.source);
         if (p.Has("ImageFile"))
         {
-            EXPECT_EQ(p.Attribute("ImageFile"), "Tavik.png");
+            EXPECT_EQ(p.Attribute("ImageFile"),
+                      row.name == std::string("Tavik.DetailedView") ? "TavikDetailed.png" : "Tavik.png");
             EXPECT_FALSE(p.Has("ColorizerName"));
         }
         else
@@ -246,6 +247,11 @@ TEST_F(SkinDocument, LooksMatchTheLooksTableInOrder)
         {"ListItem.Kelto.NotHovered", "PopupMenu.Kelto.c (0, 0, 0, 0)" + item},
         {"ListItem.Kelto.Hovered", "SolidColor.Blue (0, 0, 0, 0)" + item},
         {"Button.Hyperlink", "Button.Hyperlink (0, 0, 0, 0)" + whole + "DefaultLinkText"},
+        {"Tavik.DetailedView", "Tavik.DetailedView (0, 0, 0, 0)"},
+        {"WarningTextForeground",
+         "Transparent (0, 0, 0, 0) | text 0 0 1 0 0 0 0 1 0 0.5 WarningTextForeground"},
+        {"RightTextForeground",
+         "Transparent (0, 0, 0, 0) | text 0 0 1 0 1 0 0 1 0 0.5 DefaultTextForeground"},
     };
     const auto looks = Definitions("Looks", "Look");
     ASSERT_EQ(looks.size(), expected.size());
@@ -302,6 +308,9 @@ TEST_F(SkinDocument, LookListsMatchTheLookListsTableInOrder)
         {"Button.Hyperlink", every("Button.Hyperlink", 14)},
         {"ContextMenu.Kelto", every("PopupMenu.Kelto", 1)},
         {"MenuItem.Kelto", slots("ListItem.Kelto.Hovered", "ListItem.Kelto.NotHovered", {0, 6, 13}, 14)},
+        {"Tavik.DetailedView", every("Tavik.DetailedView", 1)},
+        {"WarningTextForeground", every("WarningTextForeground", 1)},
+        {"RightTextForeground", every("RightTextForeground", 1)},
     };
     const auto lists = Definitions("LookLists", "LookList");
     ASSERT_EQ(lists.size(), expected.size());
@@ -333,6 +342,43 @@ TEST_F(SkinDocument, TopLevelSkinHasTheMainControlAndTheContextMenu)
     EXPECT_EQ(skin->Attribute("FontStyle"), "0");
     EXPECT_EQ(ChildNames(*skin), (std::vector<std::string>{"mainControl", "contextMenu"}));
     EXPECT_EQ(ChildNames(*Control("mainControl")), (std::vector<std::string>{"viewDevice"}));
+}
+
+// The detailed skin comes second, so the default stays the first start's skin. It holds the same
+// controls in a taller window, with the clock source box and the latencies in view.
+TEST_F(SkinDocument, TheDetailedSkinShowsTheClockSourceAndTheLatencies)
+{
+    const auto skins = Definitions("Skins", "Skin");
+    ASSERT_EQ(skins.size(), 2u);
+    EXPECT_EQ(skins[0]->Attribute("Name"), "TavikDefault");
+    const XmlElement& detailed = *skins[1];
+    EXPECT_EQ(detailed.Attribute("Name"), "TavikDetailed");
+    EXPECT_EQ(ChildNames(detailed), (std::vector<std::string>{"mainControl", "contextMenu"}));
+    std::map<std::string, const XmlElement*> controls;
+    for (const XmlElement* control : FindAll(detailed, "SubControl"))
+        controls[control->Attribute("Name")] = control;
+    const XmlElement& main = *controls.at("mainControl");
+    EXPECT_EQ(main.Attribute("YSizeAbs"), "330");
+    EXPECT_EQ(main.Attribute("YMinSizeAbs"), "330");
+    EXPECT_EQ(main.Attribute("YMaxSizeAbs"), "330");
+    EXPECT_EQ(OwnSkin(*controls.at("viewDevice"))->Attribute("LookList"), "Tavik.DetailedView");
+    const auto parameters = FindAll(*controls.at("panelDriverStandardProperties"), "CreateParam");
+    ASSERT_FALSE(parameters.empty());
+    EXPECT_EQ(parameters.front()->Attribute("ID"), "SHOW_LATENCIES");
+    EXPECT_EQ(parameters.front()->text, "True");
+    const XmlElement& clock = *controls.at("comboBoxClockSource");
+    EXPECT_FALSE(clock.Has("IsVisible"));
+    EXPECT_EQ(OwnSkin(clock)->Attribute("LookList"), "ComboBox.Kelto");
+    for (const char* name : {"labelClockExternalAbsent", "labelClockRateMismatch", "labelInputLatency",
+                             "labelInputLatencyLabel", "labelOutputLatency", "labelOutputLatencyLabel",
+                             "labelRoundTripLatency", "labelRoundTripLatencyLabel", "labelInputLatencyUnit",
+                             "labelOutputLatencyUnit", "labelRoundTripLatencyUnit"})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(controls.count(name), 1u);
+        EXPECT_NE(controls.at(name)->Attribute("YSizeAbs"), "0");
+        EXPECT_NE(OwnSkin(*controls.at(name))->Attribute("LookList"), "Transparent.Label");
+    }
 }
 
 TEST_F(SkinDocument, NamesEveryControlOfThePanelWithItsClassParentAndLooks)

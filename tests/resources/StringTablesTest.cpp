@@ -14,6 +14,9 @@ using Orvo::Test::ParseEmbeddedXml;
 using Orvo::Test::XmlElement;
 
 constexpr int EnglishLanguage = 0x0009;
+// The locales of both documents: English, Spanish, German, Japanese, French, Italian, Korean,
+// Chinese traditional and simplified.
+const std::vector<int> NineLocales{0x0009, 0x000A, 0x0007, 0x0011, 0x000C, 0x0010, 0x0012, 0x7C04, 0x0004};
 
 // LCID is read like every int-or-hex value of the documents: "0x" and at most four hex digits.
 int ParseLcid(const std::string& text)
@@ -125,12 +128,26 @@ TEST(ApplicationStrings, EveryLookedUpTextExistsInEnglish)
         EXPECT_EQ(English(tables, e.table, e.id), e.text) << e.table << " " << e.id;
 }
 
-TEST(ApplicationStrings, HoldsOnlyEnglish)
+// The loader keeps only the locale of the whole document that matches the user, so a text missing
+// in one locale would be missing for every user of that language: each is given in all nine.
+TEST(ApplicationStrings, EveryTextIsGivenInAllNineLocales)
 {
     for (const auto& [table, strings] : ReadTables("APP_STRINGS"))
-        for (const auto& [id, locales] : strings)
-            for (const auto& [lcid, texts] : locales)
-                EXPECT_EQ(lcid, EnglishLanguage) << table << " " << id;
+        for (const auto& [id, given] : strings)
+        {
+            SCOPED_TRACE(table + " " + id);
+            // The rate box's label has no text in any language.
+            if (given.empty())
+                continue;
+            EXPECT_EQ(given.size(), NineLocales.size());
+            for (int lcid : NineLocales)
+            {
+                const auto texts = given.find(lcid);
+                ASSERT_NE(texts, given.end()) << "locale " << lcid;
+                ASSERT_EQ(texts->second.size(), 1u);
+                EXPECT_FALSE(texts->second.front().empty()) << "locale " << lcid;
+            }
+        }
 }
 
 TEST(ApplicationStrings, SampleRateComboBoxLabelHasNoText)
@@ -204,7 +221,7 @@ TEST(FrameworkStrings, EnglishTextsAreTheFrameworkTexts)
 
 TEST(FrameworkStrings, EveryTextIsTranslatedIntoAllNineLocales)
 {
-    const std::vector<int> locales{0x0009, 0x000A, 0x0007, 0x0011, 0x000C, 0x0010, 0x0012, 0x7C04, 0x0004};
+    const std::vector<int>& locales = NineLocales;
     const Tables tables = ReadTables("FRAMEWORK_STRINGS");
     for (const Entry& e : FrameworkEnglish)
     {

@@ -1,4 +1,5 @@
 #include "app/ui/PanelServices.h"
+#include "framework/controlbase/LControlFactory.h"
 #include "framework/utilities/ListLayout.h"
 #include "framework/utilities/StringConversion.h"
 #include "tests/app/ui/PanelTestSupport.h"
@@ -194,6 +195,38 @@ TEST_F(LDriverStandardPropertiesPanelTest, TheLatenciesAreKeptCurrentButHidden)
           L"labelRoundTripLatency", L"labelRoundTripLatencyLabel"})
         EXPECT_FALSE(IsShown(Label(name))) << Narrow(Orvo::StringW(name));
     EXPECT_TRUE(IsShown(Label(L"labelBufferInfo")));
+}
+
+// The detailed skin asks for the latencies (SHOW_LATENCIES) and shows the clock source box; the
+// panel gives the warnings and the captions its own texts. Back on the default skin the panel
+// hides them again and drops the children only the detailed skin names.
+TEST_F(LDriverStandardPropertiesPanelTest, EachSkinShowsWhatItAsksFor)
+{
+    const Orvo::LControlFactory& factory = *m_application->GetControlFactory();
+    struct Case
+    {
+        const char* skin;
+        std::int32_t index;
+        bool detailed;
+    };
+    for (const Case& c :
+         {Case{"detailed", 1, true}, Case{"default", 0, false}, Case{"detailed again", 1, true}})
+    {
+        SCOPED_TRACE(c.skin);
+        m_application->GetControlFactory()->SetCurrentSkinIndex(c.index);
+        ASSERT_EQ(factory.ReapplyDescriptor(&Main()), Orvo::S_OK);
+        EXPECT_EQ(IsShown(ClockComboBox()), c.detailed);
+        for (const wchar_t* name :
+             {L"labelInputLatency", L"labelInputLatencyLabel", L"labelOutputLatency",
+              L"labelOutputLatencyLabel", L"labelRoundTripLatency", L"labelRoundTripLatencyLabel"})
+            EXPECT_EQ(IsShown(Label(name)), c.detailed) << Narrow(Orvo::StringW(name));
+        EXPECT_EQ(Properties().FindChild(L"labelClockSource") != nullptr, c.detailed);
+        EXPECT_EQ(Properties().FindChild(L"labelInputLatencyUnit") != nullptr, c.detailed);
+        EXPECT_EQ(Text(Label(L"labelInputLatencyLabel")), "Input Latency");
+        EXPECT_EQ(Text(Label(L"labelRoundTripLatencyLabel")), "Round-Trip Latency");
+        EXPECT_EQ(Text(Label(L"labelClockExternalAbsent")), "No external clock signal");
+        EXPECT_EQ(Text(Label(L"labelClockRateMismatch")), "External clock rate differs");
+    }
 }
 
 TEST_F(LDriverStandardPropertiesPanelTest, AnIdentifierOutsideThePanelIsALogicError)

@@ -74,6 +74,12 @@ protected:
     // Waits until the trace holds the text `count` times; false after the timeout.
     bool WaitForTrace(const std::string& traceFile, const std::string& text, std::size_t count = 1) const;
 
+    // The window's picture once two reads 100 ms apart agree, so that it never catches a
+    // half-finished paint; empty when it kept changing for 5 seconds.
+    RCPtr<LBitmap> CaptureWhenSettled(unsigned long window);
+    // Waits until the window's client area has the size; false after the timeout.
+    bool WaitForSize(unsigned long window, int width, int height);
+
     // Runs tavik-devicesim with the test's folders and returns what it printed.
     std::string DeviceSim(const std::string& arguments)
     {
@@ -101,27 +107,6 @@ protected:
         const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
         ::close(fd);
         return taken;
-    }
-
-    // The window once it has stopped changing, so that a picture never catches a half-finished
-    // paint; empty when it kept changing.
-    RCPtr<LBitmap> CaptureSettled(unsigned long window)
-    {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint32_t> pixels;
-        std::vector<std::uint32_t> previous;
-        for (auto waited = 0ms; waited < 5000ms && (pixels.empty() || pixels != previous); waited += 100ms)
-        {
-            previous = std::move(pixels);
-            std::this_thread::sleep_for(100ms);
-            pixels = m_x11.CaptureWindow(window, width, height);
-        }
-        if (pixels != previous)
-            return nullptr;
-        for (std::uint32_t& pixel : pixels)
-            pixel |= 0xFF000000u;
-        return LBitmap::CreateFromPixels(width, height, std::move(pixels));
     }
 
     // The shared libraries the running program has mapped.
@@ -173,6 +158,37 @@ bool ControlPanelProcessTest::WaitForTrace(const std::string& traceFile, const s
     for (auto waited = 0ms; waited < 5000ms; waited += 50ms)
     {
         if (CountOf(ReadTrace(traceFile), text) >= count)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+RCPtr<LBitmap> ControlPanelProcessTest::CaptureWhenSettled(unsigned long window)
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> previous;
+    for (auto waited = 0ms; waited < 5000ms && (pixels.empty() || pixels != previous); waited += 100ms)
+    {
+        previous = std::move(pixels);
+        std::this_thread::sleep_for(100ms);
+        pixels = m_x11.CaptureWindow(window, width, height);
+    }
+    if (pixels.empty() || pixels != previous)
+        return nullptr;
+    for (std::uint32_t& pixel : pixels)
+        pixel |= 0xFF000000u;
+    return LBitmap::CreateFromPixels(width, height, std::move(pixels));
+}
+
+bool ControlPanelProcessTest::WaitForSize(unsigned long window, int width, int height)
+{
+    for (auto waited = 0ms; waited < 5000ms; waited += 50ms)
+    {
+        const auto geometry = m_x11.GetGeometry(window);
+        if (geometry && geometry->width == width && geometry->height == height)
             return true;
         std::this_thread::sleep_for(50ms);
     }
@@ -609,7 +625,7 @@ TEST_F(ControlPanelProcessTest, TheWindowShowsEachDeviceState)
         if (state.command != nullptr)
             DeviceSim(state.command);
         ASSERT_TRUE(WaitForTrace("states.txt", state.shown)) << ReadTrace("states.txt");
-        const RCPtr<LBitmap> picture = CaptureSettled(*window);
+        const RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
         ASSERT_TRUE(picture) << "the window kept changing";
         EXPECT_TRUE(Testing::MatchesReference("app/window/reference", std::string("panel-") + state.name,
                                               picture, Testing::ImageTolerance{48, 0.02}));
@@ -662,7 +678,7 @@ TEST_F(ControlPanelProcessTest, RendererTypeZeroDrawsThePanelThroughOpenGL)
     EXPECT_NE(MappedFiles(panel->GetPid()).find("libGL"), std::string::npos) << "drawn through OpenGL";
     EXPECT_EQ(ReadTrace("gl.txt").find("OpenGL renderer could not start"), std::string::npos)
         << ReadTrace("gl.txt");
-    const RCPtr<LBitmap> picture = CaptureSettled(*window);
+    const RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
     ASSERT_TRUE(picture) << "the window kept changing";
     EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-connected", picture,
                                           Testing::ImageTolerance{48, 0.08}));
@@ -740,6 +756,209 @@ TEST_F(ControlPanelProcessTest, WithoutTheDeviceLibraryTheUserIsToldAndTheProgra
               std::string::npos)
         << trace;
     EXPECT_EQ(CountOf(trace, "NID_APP_EXIT_REQ"), 1u) << trace;
+}
+
+// Control+D, the skin hot key, on the panel's window: the window takes the detailed skin's size
+// and shows the clock source box and the latencies; the choice outlives the program, and the same
+// key brings back the standard window exactly as it was.
+TEST_F(ControlPanelProcessTest, TheHotKeySwitchesSkinsAndTheChoiceIsKept)
+{
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    const auto pressSkinKey = [this, &user](unsigned long window)
+    {
+        const auto geometry = m_x11.GetGeometry(window);
+        ASSERT_TRUE(geometry.has_value());
+        // A click on the background gives the window the keyboard, touching no control.
+        ASSERT_TRUE(user.MoveTo(geometry->x + 5, geometry->y + 100));
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(user.Click(1));
+        ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(user.PressKey("Control_L"));
+        ASSERT_TRUE(user.TapKey("d"));
+        ASSERT_TRUE(user.ReleaseKey("Control_L"));
+    };
+    {
+        auto panel = Start("switch.txt");
+        const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+        ASSERT_TRUE(window.has_value()) << ReadTrace("switch.txt");
+        ASSERT_TRUE(WaitForTrace("switch.txt", "labelAttachedState: Hardware Connected"))
+            << ReadTrace("switch.txt");
+        ASSERT_TRUE(WaitForSize(*window, 324, 200));
+        pressSkinKey(*window);
+        ASSERT_TRUE(WaitForSize(*window, 324, 330)) << ReadTrace("switch.txt");
+        const RCPtr<LBitmap> detailed = CaptureWhenSettled(*window);
+        ASSERT_TRUE(detailed) << "the window kept changing";
+        EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-detailed", detailed,
+                                              Testing::ImageTolerance{48, 0.02}));
+        ASSERT_TRUE(m_x11.RequestClose(*window));
+        EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+    }
+    auto panel = Start("restart.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("restart.txt");
+    ASSERT_TRUE(WaitForTrace("restart.txt", "labelAttachedState: Hardware Connected"))
+        << ReadTrace("restart.txt");
+    EXPECT_TRUE(WaitForSize(*window, 324, 330));
+    pressSkinKey(*window);
+    ASSERT_TRUE(WaitForSize(*window, 324, 200)) << ReadTrace("restart.txt");
+    const RCPtr<LBitmap> standard = CaptureWhenSettled(*window);
+    ASSERT_TRUE(standard) << "the window kept changing";
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-connected", standard,
+                                          Testing::ImageTolerance{48, 0.02}));
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+    std::ifstream settings(m_folder.GetPath() + "/data" + StateFolder + "/UserSettings.ini");
+    std::stringstream text;
+    text << settings.rdbuf();
+    EXPECT_NE(text.str().find("CurrentSkinIndex = 0"), std::string::npos) << text.str();
+}
+
+// The view's context menu: a right click on its background opens it, the skin in use is the
+// checked item, and picking "Detailed View" with the keys switches the window.
+TEST_F(ControlPanelProcessTest, TheContextMenuSwitchesToTheDetailedSkin)
+{
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    auto panel = Start("menu.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("menu.txt");
+    ASSERT_TRUE(WaitForTrace("menu.txt", "labelAttachedState: Hardware Connected")) << ReadTrace("menu.txt");
+    ASSERT_TRUE(WaitForSize(*window, 324, 200));
+    const auto geometry = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(geometry.has_value());
+    // The view's background beside the product picture.
+    ASSERT_TRUE(user.MoveTo(geometry->x + 20, geometry->y + 150));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(user.Click(3));
+    const RCPtr<LBitmap> menu = CaptureWhenSettled(*window);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-context-menu", menu,
+                                          Testing::ImageTolerance{48, 0.02}));
+    for (const char* key : {"Down", "Down", "Return"})
+        ASSERT_TRUE(user.TapKey(key));
+    EXPECT_TRUE(WaitForSize(*window, 324, 330)) << ReadTrace("menu.txt");
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// A later start with --skin hands its command line over, and the running panel takes the skin;
+// an unknown name is reported by the running panel, which keeps its skin.
+TEST_F(ControlPanelProcessTest, ALaterStartsSkinOptionSwitchesTheRunningPanel)
+{
+    auto first = Start("running.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("running.txt");
+    ASSERT_TRUE(WaitForSize(*window, 324, 200));
+    auto second = Start("later.txt", {"--skin=TavikDetailed"});
+    EXPECT_EQ(second->WaitForExit(10000ms), 255) << ReadTrace("later.txt");
+    EXPECT_TRUE(WaitForSize(*window, 324, 330)) << ReadTrace("running.txt");
+    auto third = Start("unknown.txt", {"--skin=Nonesuch"});
+    EXPECT_EQ(third->WaitForExit(10000ms), 255) << ReadTrace("unknown.txt");
+    EXPECT_TRUE(WaitForTrace("running.txt",
+                             "There is no skin \"Nonesuch\" (the skins are TavikDefault, TavikDetailed)"))
+        << ReadTrace("running.txt");
+    EXPECT_TRUE(WaitForSize(*window, 324, 330));
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(first->WaitForExit(10000ms), 1);
+}
+
+// Pixels of the warning colour inside the area.
+int CountWarningPixels(const LBitmap& picture, const RectL& area)
+{
+    int count = 0;
+    for (std::int32_t y = area.y; y < area.GetBottom(); ++y)
+        for (std::int32_t x = area.x; x < area.GetRight(); ++x)
+        {
+            const std::uint32_t pixel = picture.GetPixelARGB(x, y);
+            const int red = static_cast<int>((pixel >> 16) & 0xFF);
+            const int green = static_cast<int>((pixel >> 8) & 0xFF);
+            count += red > 140 && green < 90;
+        }
+    return count;
+}
+
+// The detailed skin on an external clock source without a signal: the clock source box shows the
+// source and the warning beside it says the signal is missing, until the signal comes.
+TEST_F(ControlPanelProcessTest, TheDetailedSkinWarnsOfAnAbsentExternalClock)
+{
+    // Where the skin puts the warnings: the panel at (14, 135), the warnings at (110, 60) in it.
+    const RectL warning{14 + 110, 135 + 60, 186, 20};
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    auto panel = Start("clock.txt", {"--skin=TavikDetailed"});
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("clock.txt");
+    ASSERT_TRUE(WaitForTrace("clock.txt", "labelAttachedState: Hardware Connected"))
+        << ReadTrace("clock.txt");
+    ASSERT_TRUE(WaitForSize(*window, 324, 330));
+    RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(CountWarningPixels(*picture, warning), 0);
+
+    DeviceSim("clock 1");
+    int shown = 0;
+    for (auto waited = 0ms; waited < 5000ms && shown == 0; waited += 100ms)
+    {
+        picture = CaptureWhenSettled(*window);
+        ASSERT_TRUE(picture);
+        shown = CountWarningPixels(*picture, warning);
+    }
+    EXPECT_GT(shown, 20) << DeviceSim("state");
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-detailed-external-absent", picture,
+                                          Testing::ImageTolerance{48, 0.02}));
+
+    DeviceSim("external present");
+    for (auto waited = 0ms; waited < 5000ms && shown > 0; waited += 100ms)
+    {
+        picture = CaptureWhenSettled(*window);
+        ASSERT_TRUE(picture);
+        shown = CountWarningPixels(*picture, warning);
+    }
+    EXPECT_EQ(shown, 0);
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// At scale 2 the window is twice as large and drawn at that density; a click where the rate box
+// now is (twice its place in skin units) opens it, and the keys pick a rate the device takes.
+TEST_F(ControlPanelProcessTest, AtScaleTwoAClickReachesTheControlAtItsScaledPlace)
+{
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    auto panel = Start("scale.txt", {"--scale=2"});
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("scale.txt");
+    ASSERT_TRUE(WaitForTrace("scale.txt", "labelAttachedState: Hardware Connected"))
+        << ReadTrace("scale.txt");
+    ASSERT_TRUE(WaitForSize(*window, 648, 400));
+    const RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-connected-scale2", picture,
+                                          Testing::ImageTolerance{48, 0.02}));
+
+    const auto geometry = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(geometry.has_value());
+    // The rate box: (49, 150) to (149, 170) in skin units.
+    ASSERT_TRUE(user.MoveTo(geometry->x + 2 * (49 + 50), geometry->y + 2 * (135 + 15 + 10)));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(user.Click(1));
+    std::this_thread::sleep_for(200ms);
+    for (const char* key : {"Down", "Down", "Return"})
+        ASSERT_TRUE(user.TapKey(key));
+    bool followed = false;
+    for (auto waited = 0ms; waited < 5000ms && !followed; waited += 100ms)
+    {
+        std::this_thread::sleep_for(100ms);
+        followed = DeviceSim("state").find("sample rate: 96000 Hz\n") != std::string::npos;
+    }
+    EXPECT_TRUE(followed) << DeviceSim("state") << ReadTrace("scale.txt");
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
 }
 
 } // namespace

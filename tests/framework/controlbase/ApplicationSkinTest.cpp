@@ -42,13 +42,50 @@ protected:
     std::string m_dump = DumpSkin(*m_factory);
 };
 
+// A user's language gives the whole panel in it, the detailed skin's texts among the rest.
+TEST_F(ApplicationSkinTest, AUsersLanguageGivesEveryPanelTextInIt)
+{
+    struct Case
+    {
+        std::int32_t locale;
+        const wchar_t* attached;
+        const wchar_t* warning;
+        const wchar_t* clockSource;
+    };
+    const Case cases[] = {
+        {0x0409, L"Hardware Connected", L"No external clock signal", L"Clock Source"},
+        {0x0407, L"Hardware verbunden", L"Kein externes Taktsignal", L"Taktquelle"},
+        {0x040C, L"Matériel connecté", L"Aucun signal d'horloge externe", L"Source d'horloge"},
+        {0x0411, L"ハードウェア接続済み", L"外部クロック信号がありません", L"クロック ソース"},
+        {0x0804, L"硬件已连接", L"无外部时钟信号", L"时钟源"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.locale);
+        const RCPtr<LControlFactory> factory = Load(L"::", c.locale);
+        const RCPtr<LStringTable> strings = factory->GetApplicationStringTable();
+        ASSERT_TRUE(strings);
+        StringW text;
+        EXPECT_TRUE(strings->GetString(L"ATTACHED_STATE_ATTACHED", text));
+        EXPECT_EQ(text, StringW(c.attached));
+        EXPECT_TRUE(strings->GetString(L"CLOCK_WARNING_EXTERNAL_ABSENT", text));
+        EXPECT_EQ(text, StringW(c.warning));
+        const RCPtr<LStringTable> caption =
+            factory->FindStringTable(L"ControlPanel.Panel.DriverStandardProperties|labelClockSource");
+        ASSERT_TRUE(caption);
+        EXPECT_TRUE(caption->GetString(L"LABEL", text));
+        EXPECT_EQ(text, StringW(c.clockSource));
+    }
+}
+
 TEST_F(ApplicationSkinTest, DefinitionsMatchTheSkinTables)
 {
-    ExpectInDump(m_dump, "counts colorizers=5 parts=29 looks=14 looklists=21 skins=1 stringtables=15\n");
+    ExpectInDump(m_dump, "counts colorizers=6 parts=31 looks=17 looklists=24 skins=2 stringtables=20\n");
     ExpectInDump(m_dump, "colorizer \"ActiveBorder\" solid color=FFB4B4B4\n"
                          "colorizer \"Blue\" solid color=FF0000FF\n"
                          "colorizer \"DefaultTextColor\" solid color=FF000000\n"
                          "colorizer \"LightGray\" solid color=FFD3D3D3\n"
+                         "colorizer \"WarningText\" solid color=FFB42318\n"
                          "colorizer \"White\" solid color=FFFFFFFF\n");
     ExpectInDump(m_dump,
                  "part \"Button.Hyperlink\" size=10x10 resize=tile colorizer=\"ActiveBorder\" alpha=0.01\n");
@@ -168,14 +205,19 @@ TEST_F(ApplicationSkinTest, TheControlTreeFollowsTheWorkedExample)
     EXPECT_EQ(m_factory->FindControlDescriptor(L"mainControl"), root->children[0]);
 }
 
-TEST_F(ApplicationSkinTest, EnglishTextsForEveryUserUntilTheApplicationIsTranslated)
+// The application's texts come in the framework's nine locales, so a German user's documents are
+// read in German, the framework's texts with them; the skin itself is the same.
+TEST_F(ApplicationSkinTest, AUsersLanguageIsTheLanguageOfBothDocuments)
 {
     const auto german = Load(L"::", 0x0407);
-    EXPECT_EQ(german->GetLocale(), 0x0009);
+    EXPECT_EQ(german->GetLocale(), 0x0007);
     StringW text;
     ASSERT_TRUE(german->GetFrameworkStringTable()->GetString(L"EDIT_COPY", text));
-    EXPECT_EQ(Narrow(text), "Copy");
-    EXPECT_EQ(DumpSkin(*german), m_dump);
+    EXPECT_EQ(Narrow(text), "Kopieren");
+    const std::string germanDump = DumpSkin(*german);
+    const auto skinPart = [](const std::string& dump) { return dump.substr(0, dump.find("stringtable ")); };
+    EXPECT_EQ(skinPart(germanDump).substr(germanDump.find("base ")),
+              skinPart(m_dump).substr(m_dump.find("base ")));
 
     ExpectInDump(m_dump, "stringtable \"Tavik|mainControl\" strings=1\n  string \"LABEL\" \"Orvo Tavik\"\n");
     ExpectInDump(m_dump, "stringtable \"ControlPanel.Panel.SampleRate|comboBoxSampleRate\" strings=0\n");

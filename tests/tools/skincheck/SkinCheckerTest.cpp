@@ -180,7 +180,8 @@ TEST(SkinCheckerTest, TheApplicationSourceFolderIsUnderstood)
         std::string::npos)
         << listing;
     EXPECT_NE(listing.find("note: 'Tavik.png' is drawn by the build"), std::string::npos) << listing;
-    EXPECT_EQ(checker.GetFactory().GetSkinCount(), 1);
+    EXPECT_NE(listing.find("note: 'TavikDetailed.png' is drawn by the build"), std::string::npos) << listing;
+    EXPECT_EQ(checker.GetFactory().GetSkinCount(), 2);
 }
 
 // Thousands of definitions and as many references to names never defined, of every kind that
