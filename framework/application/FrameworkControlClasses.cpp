@@ -9,14 +9,19 @@
 #include "framework/controls/LComboSlider.h"
 #include "framework/controls/LKnob.h"
 #include "framework/controls/LLabel.h"
+#include "framework/controls/LLevelMeter.h"
 #include "framework/controls/LListBox.h"
 #include "framework/controls/LListBoxItem.h"
 #include "framework/controls/LMultiColumnListBox.h"
 #include "framework/controls/LNumericUpDown.h"
 #include "framework/controls/LPanel.h"
+#include "framework/controls/LProgressBar.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/controls/LSlider.h"
+#include "framework/controls/LStatusBar.h"
+#include "framework/controls/LTabControl.h"
 #include "framework/controls/LTextBox.h"
+#include "framework/controls/LToolTip.h"
 
 #include <array>
 
@@ -48,22 +53,22 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.ComboSlider.DropDownPanel", &LPanel::Create, 110},
     {L"Framework.Slider", &LSlider::Create, 111},
     {L"Framework.Knob", &LKnob::Create, 112},
-    {L"Framework.TabControl", &LStandInControl::Create, 113},
+    {LTabControl::ClassName, &LTabControl::Create, 113},
     {L"Framework.Label", &LLabel::Create, 114},
     {LTextBox::ClassName, &LTextBox::Create, 115},
     {LNumericUpDown::ClassName, &LNumericUpDown::Create, 116},
     {L"Framework.Panel", &LPanel::Create, 117},
-    {L"Framework.ToolTip", &LStandInControl::Create, 118},
+    {LToolTip::ClassName, &LToolTip::Create, 118},
     {L"Framework.PopupMenu", &LStandInControl::Create, 119},
     {L"Framework.MenuItem", &LStandInControl::Create, 120},
     {L"Framework.ComboMenu", &LStandInControl::Create, 121},
     {L"Framework.MainMenu", &LStandInControl::Create, 122},
     {L"Framework.FileDropper", &LStandInControl::Create, 123},
-    {L"Framework.StatusBar", &LStandInControl::Create, 124},
+    {LStatusBar::ClassName, &LStatusBar::Create, 124},
     {L"Framework.SplitterH", &LStandInControl::Create, 125},
     {L"Framework.SplitterV", &LStandInControl::Create, 126},
-    {L"Framework.LevelMeter", &LStandInControl::Create, 127},
-    {L"Framework.ProgressBar", &LStandInControl::Create, 128},
+    {LLevelMeter::ClassName, &LLevelMeter::Create, 127},
+    {LProgressBar::ClassName, &LProgressBar::Create, 128},
 }};
 
 } // namespace

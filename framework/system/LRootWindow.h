@@ -63,6 +63,8 @@ public:
     LControl* GetCaptureControl() const { return m_captureControl.Get(); }
     LControl* GetHoveredControl() const { return m_hoveredControl.Get(); }
     LControl* GetLastFocusedControl() const { return m_lastFocusedControl.Get(); }
+    // The control whose tooltip is shown or on its way, or null.
+    LControl* GetTooltipOwner() const { return m_tooltipOwner.Get(); }
 
     // While set (and always without window services), the buttons held and the pointer position
     // are answered from what the routed input said, not asked of the system.
@@ -142,6 +144,11 @@ private:
     bool AcceptsInput() const;
     bool UsesStoredInput() const { return m_syntheticInput || m_services == nullptr; }
     void UpdateHover(const PointD& point);
+    // The hovered control, or the nearest ancestor whose tooltip it shows, when it has a text. The
+    // pointer over the shown tooltip keeps its owner.
+    void UpdateTooltipOwner();
+    void HideTooltip();
+    void DrawAbove(LRenderer& renderer, LControl& control, std::span<const RectL> update, const RectD& clip);
     void ClosePopup();
     void PressPopup(const PointD& point);
     bool BelongsHere(const LControl* control) const;
@@ -154,6 +161,7 @@ private:
     RCPtr<LControl> m_captureControl;
     RCPtr<LControl> m_hoveredControl;
     RCPtr<LControl> m_popupControl;
+    RCPtr<LControl> m_tooltipOwner;
     // Per button (1, 2, 4): its last press was a double-click.
     std::uint32_t m_doubleClickBits = 0;
     bool m_closeRequested = false;
