@@ -31,6 +31,7 @@ declare -A allowed=(
   [libs/inifilemanager]="$header_only"
   [resources]="framework/utilities"
   [tools/skincheck]="resources $framework_all"
+  [tools/gallery]="resources $framework_all"
 )
 
 # The longest layer folder that holds the file: "app/engine/X.cpp" belongs to app/engine, not app.

@@ -1,11 +1,12 @@
-// Draws "Tavik.png", the one picture of the application's skin, at build time.
+// Draws "Tavik.png", the one picture of the application's skin, and "Gallery.png", the knob of
+// the framework's gallery, at build time.
 //
 // Every piece lies at the rectangle its Part element in Skins.xml cuts out of the 512 x 512
 // picture; the rest stays transparent. Pieces that a look tiles (the combo-box centre, the
 // pop-up frame's edges and centre) are drawn so that they repeat without seams: they vary
 // only across the tiling direction.
 //
-//   TavikPicture <out.png>
+//   TavikPicture <out.png> [gallery]
 
 #include <cairo.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace
 {
@@ -318,20 +320,23 @@ void DrawPopupFrame(cairo_t* cr)
     cairo_stroke(cr);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The gallery's knob: 16 frames of 32 x 32 in two rows of eight, the pointer turning through
+// 270 degrees from lower left to lower right.
+void DrawGallery(cairo_t* cr)
 {
-    if (argc != 2)
+    constexpr int Frames = 16;
+    for (int frame = 0; frame < Frames; ++frame)
     {
-        std::fprintf(stderr, "usage: %s <out.png>\n", argv[0]);
-        return 2;
+        const double angle = M_PI * (0.75 + 1.5 * frame / (Frames - 1));
+        Piece(cr, (frame % 8) * 32, (frame / 8) * 32, 32, 32,
+              [&] {
+                  DrawKnob(cr, 16, 16, 14, angle, Hex(0xF4F6F8), Hex(0xA9B1BB), Hex(0x5F6670), Hex(0x1F4E8C));
+              });
     }
+}
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 512, 512);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-
+void DrawTavik(cairo_t* cr)
+{
     Piece(cr, 0, 1, 100, 12, [&] { DrawSliderTrack(cr); });
     Piece(cr, 101, 1, 13, 12, [&] { DrawSliderThumb(cr); });
     Piece(cr, 0, 161, 82, 74, [&] { DrawPopupFrame(cr); });
@@ -345,6 +350,27 @@ int main(int argc, char** argv)
 
     Piece(cr, 358, 200, 154, 40, [&] { DrawProduct(cr); });
     Piece(cr, 188, 312, 324, 200, [&] { DrawDeviceView(cr); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool gallery = argc == 3 && std::string_view(argv[2]) == "gallery";
+    if (argc != 2 && !gallery)
+    {
+        std::fprintf(stderr, "usage: %s <out.png> [gallery]\n", argv[0]);
+        return 2;
+    }
+
+    cairo_surface_t* surface = gallery ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 64)
+                                       : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 512, 512);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    if (gallery)
+        DrawGallery(cr);
+    else
+        DrawTavik(cr);
 
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(surface, argv[1]);

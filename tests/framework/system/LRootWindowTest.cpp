@@ -224,16 +224,11 @@ TEST_F(LRootWindowTest, TooltipFollowsTheControlUnderThePointerUntilInputArrives
         const char* owner;
     };
     const Step steps[] = {
-        {{20, 20}, nullptr, "left+tip"},
-        {{160, 20}, nullptr, "none"},      // no text of its own
-        {{35, 125}, nullptr, "panel+tip"}, // inner shows its parent's
-        {{35, 125}, key, "panel"},
-        {{36, 126}, nullptr, "panel"},     // the same owner does not show it again
-        {{15, 105}, nullptr, "panel"},
-        {{20, 20}, nullptr, "left+tip"},
-        {{35, 125}, wheel, "panel"},
-        {{20, 20}, nullptr, "left+tip"},
-        {{35, 125}, press, "panel"},
+        {{20, 20}, nullptr, "left+tip"},   {{160, 20}, nullptr, "none"},  // no text of its own
+        {{35, 125}, nullptr, "panel+tip"},                                // inner shows its parent's
+        {{35, 125}, key, "panel"},         {{36, 126}, nullptr, "panel"}, // the same owner: not again
+        {{15, 105}, nullptr, "panel"},     {{20, 20}, nullptr, "left+tip"}, {{35, 125}, wheel, "panel"},
+        {{20, 20}, nullptr, "left+tip"},   {{35, 125}, press, "panel"},
     };
     for (const Step& step : steps)
     {
