@@ -1,0 +1,97 @@
+#include "framework/controls/LTabControl.h"
+#include "framework/controls/LToolTip.h"
+#include "tests/framework/system/window/RealWindowTest.h"
+#include "tests/tools/gallery/GalleryTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace Orvo
+{
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// The gallery in a real window on the suite's own display, with the pointer and keyboard of a
+// user.
+class GalleryWindowTest : public Orvo::Test::RealWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        RealWindowTest::SetUp();
+        OpenWindow(
+            "gallery window test",
+            {100, 100, Orvo::Test::GalleryTestHost::WindowWidth, Orvo::Test::GalleryTestHost::WindowHeight},
+            L"mainControl");
+        if (HasFatalFailure())
+            return;
+        m_tabs = m_top->FindChild<LTabControl>(L"tabs");
+        ASSERT_NE(m_tabs, nullptr);
+    }
+
+    LControl& Page(const wchar_t* name) const
+    {
+        return *m_tabs->FindChild(LTabControl::PageHolderName)->FindChild(name);
+    }
+    LControl& TabButton(const wchar_t* name) const
+    {
+        return *m_tabs->FindChild(LTabControl::ButtonHolderName)->FindChild(name);
+    }
+
+    Orvo::Test::GalleryTestHost m_host;
+    LTabControl* m_tabs = nullptr;
+};
+
+TEST_F(GalleryWindowTest, ClickedTabShowsItsPageAlone)
+{
+    const wchar_t* pages[] = {L"pageButtons", L"pageLists", L"pageMeters", L"pageMenus"};
+    ASSERT_TRUE(Page(L"pageButtons").IsVisible());
+    for (const wchar_t* clicked : {L"pageMeters", L"pageLists", L"pageMenus", L"pageButtons"})
+    {
+        SCOPED_TRACE(Narrow(StringW(clicked)));
+        const PointL point = ScreenPointOf(TabButton(clicked));
+        ASSERT_TRUE(m_user.MoveTo(point.x, point.y));
+        ASSERT_TRUE(m_user.Click(1));
+        ASSERT_TRUE(RunUntil([&] { return Page(clicked).IsVisible(); })) << "the page never showed";
+        for (const wchar_t* page : pages)
+        {
+            EXPECT_EQ(Page(page).IsVisible(), StringW(page) == clicked) << Narrow(StringW(page));
+            EXPECT_EQ(TabButton(page).GetValue() >= 0.5, StringW(page) == clicked) << Narrow(StringW(page));
+        }
+        EXPECT_EQ(m_tabs->GetSelectedName(), StringW(clicked));
+    }
+}
+
+// The cut label offers its whole text; its tooltip appears after the delay, 20 pixels below the
+// pointer, and a key takes it away.
+TEST_F(GalleryWindowTest, HoveredCutLabelShowsItsTooltipBelowThePointer)
+{
+    LControl& label = *Page(L"pageButtons").FindChild(L"labelCut");
+    ASSERT_FALSE(label.GetTooltipText().IsEmpty()) << "the label's text fits";
+    const PointD offset{20, 9};
+    const PointL point = ScreenPointOf(label, offset);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_user.MoveTo(point.x, point.y));
+    const auto tooltip = [&] { return dynamic_cast<LToolTip*>(label.FindChild(LControl::TooltipName)); };
+    ASSERT_TRUE(RunUntil([&] { return tooltip() != nullptr && tooltip()->IsVisible(); }, 3000ms))
+        << "no tooltip appeared";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
+    EXPECT_EQ(tooltip()->GetLabel(), label.GetLabel());
+
+    const PointD labelOrigin = label.GetOriginInTopLevel();
+    const PointD tipOrigin = tooltip()->GetOriginInTopLevel();
+    EXPECT_NEAR(tipOrigin.x, labelOrigin.x + offset.x, 1.0);
+    EXPECT_NEAR(tipOrigin.y, labelOrigin.y + offset.y + LToolTip::PointerGap, 1.0);
+    EXPECT_GT(tooltip()->GetRect().width, 0.0);
+    EXPECT_LE(tipOrigin.x + tooltip()->GetRect().width, Orvo::Test::GalleryTestHost::WindowWidth);
+
+    ASSERT_TRUE(m_user.TapKey("Shift_L"));
+    EXPECT_TRUE(RunUntil([&] { return tooltip() == nullptr; }, 2000ms)) << "a key left the tooltip";
+}
+
+} // namespace
+} // namespace Orvo
