@@ -1,12 +1,14 @@
 #include "framework/controls/LTabControl.h"
 #include "framework/controls/LToolTip.h"
 #include "tests/framework/system/window/RealWindowTest.h"
+#include "tests/support/X11Client.h"
 #include "tests/tools/gallery/GalleryTestHost.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace Orvo
 {
@@ -88,6 +90,22 @@ TEST_F(GalleryWindowTest, HoveredCutLabelShowsItsTooltipBelowThePointer)
     EXPECT_NEAR(tipOrigin.y, labelOrigin.y + offset.y + LToolTip::PointerGap, 1.0);
     EXPECT_GT(tooltip()->GetRect().width, 0.0);
     EXPECT_LE(tipOrigin.x + tooltip()->GetRect().width, Orvo::Test::GalleryTestHost::WindowWidth);
+
+    // On screen it lies above the controls below the label: its background at its lower left.
+    Orvo::Test::X11Client display;
+    const auto native = display.FindWindow("Orvo Gallery", 2000ms);
+    ASSERT_TRUE(native.has_value());
+    const int x = RoundToInt(tipOrigin.x) + 2;
+    const int y = RoundToInt(tipOrigin.y + tooltip()->GetRect().height) - 2;
+    const auto tipBackground = [&]
+    {
+        int width = 0;
+        int height = 0;
+        const std::vector<std::uint32_t> pixels = display.CaptureWindow(*native, width, height);
+        return x < width && y < height &&
+               (pixels[static_cast<std::size_t>(y * width + x)] & 0xFFFFFFu) == 0xFFFBD6u;
+    };
+    EXPECT_TRUE(RunUntil(tipBackground, 2000ms)) << "the tooltip is not on screen";
 
     ASSERT_TRUE(m_user.TapKey("Shift_L"));
     EXPECT_TRUE(RunUntil([&] { return tooltip() == nullptr; }, 2000ms)) << "a key left the tooltip";
