@@ -35,7 +35,7 @@ bool LGalleryApplication::ProcessIdle(bool first)
 {
     const bool more = Orvo::LApplicationBase::ProcessIdle(first);
     if (!m_demo && GetMainWindow() != nullptr && GetMainWindow()->GetControl())
-        m_demo = Orvo::MakeRC<GalleryDemo>(*GetMainWindow()->GetControl());
+        m_demo = Orvo::MakeRC<LGalleryDemo>(*GetMainWindow()->GetControl());
     if (m_demo)
         m_demo->Step(GetElapsedSeconds());
     return more;

@@ -2,7 +2,7 @@
 
 #include "framework/application/LApplicationBase.h"
 #include "framework/objectbase/RCPtr.h"
-#include "tools/gallery/GalleryDemo.h"
+#include "tools/gallery/LGalleryDemo.h"
 
 #include <string>
 
@@ -29,7 +29,7 @@ public:
     Orvo::HRESULT Shutdown() override;
 
 private:
-    Orvo::RCPtr<GalleryDemo> m_demo;
+    Orvo::RCPtr<LGalleryDemo> m_demo;
 };
 
 } // namespace OrvoGallery

@@ -16,10 +16,10 @@ namespace OrvoGallery
 // counts (the first one latches its clip light until clicked), the progress bar fills and starts
 // again, and the status bar tells which tab was chosen and when a clip light was reset. The
 // application object makes it once the window shows the gallery and steps it on idle passes.
-class GalleryDemo : public Orvo::LNotificationClient
+class LGalleryDemo : public Orvo::LNotificationClient
 {
 public:
-    explicit GalleryDemo(Orvo::LControl& window);
+    explicit LGalleryDemo(Orvo::LControl& window);
 
     // seconds: the application's clock.
     void Step(double seconds);

@@ -1,4 +1,4 @@
-#include "tools/gallery/GalleryDemo.h"
+#include "tools/gallery/LGalleryDemo.h"
 
 #include "framework/controls/LTabControl.h"
 #include "framework/notification/LNotification.h"
@@ -35,7 +35,7 @@ constexpr double ProgressSeconds = 10.0;
 
 } // namespace
 
-GalleryDemo::GalleryDemo(LControl& window)
+LGalleryDemo::LGalleryDemo(LControl& window)
 {
     double phase = 0.0;
     for (const wchar_t* name :
@@ -54,7 +54,7 @@ GalleryDemo::GalleryDemo(LControl& window)
         Register(tabs, Orvo::Nid::TabSelected);
 }
 
-void GalleryDemo::Step(double seconds)
+void LGalleryDemo::Step(double seconds)
 {
     if (m_lastStep >= 0.0 && seconds - m_lastStep < StepSeconds)
         return;
@@ -78,7 +78,7 @@ void GalleryDemo::Step(double seconds)
         m_progress->SetValue(std::fmod(seconds, ProgressSeconds) / ProgressSeconds);
 }
 
-Orvo::HRESULT GalleryDemo::Receive(Orvo::LNotificationDistributor* sender, Orvo::LNotification* notification)
+Orvo::HRESULT LGalleryDemo::Receive(Orvo::LNotificationDistributor* sender, Orvo::LNotification* notification)
 {
     if (!m_status || notification == nullptr)
         return Orvo::S_OK;
