@@ -61,7 +61,10 @@ void LStatusBar::SetStatusTextNow(const StringW& text)
     if (m_label)
         m_label->SetText(text);
     if (IRootWindow* root = GetRootWindow())
+    {
         root->Invalidate(root->GetClientArea());
+        root->UpdateNow();
+    }
 }
 
 HRESULT LStatusBar::PostStatusText(const StringW& text)

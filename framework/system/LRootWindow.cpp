@@ -538,6 +538,12 @@ void LRootWindow::MoveClientArea(const RectD& area)
     m_services->SetClientRect({origin.x, origin.y, moved.width, moved.height});
 }
 
+void LRootWindow::UpdateNow()
+{
+    if (m_services != nullptr)
+        m_services->UpdateNow();
+}
+
 void LRootWindow::Invalidate(const RectD& area)
 {
     if (m_services != nullptr && !IsEmpty(area))

@@ -124,6 +124,7 @@ public:
     void SetTitle(const StringW& title) override;
     void MoveClientArea(const RectD& area) override;
     void Invalidate(const RectD& area) override;
+    void UpdateNow() override;
     LControl* GetFocusControl() const override { return m_focusControl.Get(); }
     void SetFocusControl(LControl* control) override;
     void SetCaptureControl(LControl* control) override;
