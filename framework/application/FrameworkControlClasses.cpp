@@ -6,18 +6,24 @@
 #include "framework/controls/LCheckedListBox.h"
 #include "framework/controls/LCheckedListBoxItem.h"
 #include "framework/controls/LComboBox.h"
+#include "framework/controls/LComboMenu.h"
 #include "framework/controls/LComboSlider.h"
+#include "framework/controls/LFileDropper.h"
 #include "framework/controls/LKnob.h"
 #include "framework/controls/LLabel.h"
 #include "framework/controls/LLevelMeter.h"
 #include "framework/controls/LListBox.h"
 #include "framework/controls/LListBoxItem.h"
+#include "framework/controls/LMainMenu.h"
+#include "framework/controls/LMenuListBoxItem.h"
 #include "framework/controls/LMultiColumnListBox.h"
 #include "framework/controls/LNumericUpDown.h"
 #include "framework/controls/LPanel.h"
+#include "framework/controls/LPopupMenu.h"
 #include "framework/controls/LProgressBar.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/controls/LSlider.h"
+#include "framework/controls/LSplitter.h"
 #include "framework/controls/LStatusBar.h"
 #include "framework/controls/LTabControl.h"
 #include "framework/controls/LTextBox.h"
@@ -59,14 +65,14 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {LNumericUpDown::ClassName, &LNumericUpDown::Create, 116},
     {L"Framework.Panel", &LPanel::Create, 117},
     {LToolTip::ClassName, &LToolTip::Create, 118},
-    {L"Framework.PopupMenu", &LStandInControl::Create, 119},
-    {L"Framework.MenuItem", &LStandInControl::Create, 120},
-    {L"Framework.ComboMenu", &LStandInControl::Create, 121},
-    {L"Framework.MainMenu", &LStandInControl::Create, 122},
-    {L"Framework.FileDropper", &LStandInControl::Create, 123},
+    {LPopupMenu::ClassName, &LPopupMenu::Create, 119},
+    {LMenuListBoxItem::ClassName, &LMenuListBoxItem::Create, 120},
+    {LComboMenu::ClassName, &LComboMenu::Create, 121},
+    {LMainMenu::ClassName, &LMainMenu::Create, 122},
+    {LFileDropper::ClassName, &LFileDropper::Create, 123},
     {LStatusBar::ClassName, &LStatusBar::Create, 124},
-    {L"Framework.SplitterH", &LStandInControl::Create, 125},
-    {L"Framework.SplitterV", &LStandInControl::Create, 126},
+    {LSplitterH::ClassName, &LSplitterH::Create, 125},
+    {LSplitterV::ClassName, &LSplitterV::Create, 126},
     {LLevelMeter::ClassName, &LLevelMeter::Create, 127},
     {LProgressBar::ClassName, &LProgressBar::Create, 128},
 }};

@@ -3,6 +3,7 @@
 #include "framework/controlbase/AxisLayout.h"
 #include "framework/controlbase/LControlDescriptor.h"
 #include "framework/controlbase/LLayoutDescriptor.h"
+#include "framework/controlbase/LMenuDescriptor.h"
 #include "framework/controlbase/LStringTable.h"
 #include "framework/controlbase/LookSet.h"
 #include "framework/controlbase/UITarget.h"
@@ -23,6 +24,7 @@
 namespace Orvo
 {
 
+class IContextMenu;
 class IRootWindow;
 class LRenderer;
 
@@ -308,6 +310,23 @@ public:
     // The application's clock, in seconds.
     static double GetElapsedSeconds();
 
+    // --- Context menu and dropped files ---------------------------------------------------------
+    // The items a right click shows: those the control set, else its string table's
+    // "CONTEXT_MENU." entries (LMenuDescriptor::Load); null for none.
+    RCPtr<LMenuDescriptor> GetContextMenu() const;
+    void SetContextMenu(const RCPtr<LMenuDescriptor>& menu) { m_contextMenu = menu; }
+    // Opens the current skin's top-level "contextMenu" in this control's window with a copy of the
+    // items, lets OnContextMenu adjust them and shows it at the point (this control's
+    // coordinates). S_FALSE without items; E_FAIL outside a window or when the skin's
+    // "contextMenu" is no pop-up menu.
+    HRESULT ShowContextMenu(const PointD& point);
+    // Files dropped from the desktop at the point (this control's coordinates); S_FALSE passes
+    // them to the parent.
+    virtual HRESULT OnFilesDropped(const std::vector<StringW>& /*paths*/, const PointD& /*point*/)
+    {
+        return S_FALSE;
+    }
+
     // --- Notifications -----------------------------------------------------------------------
     // Distributes to this control's clients once it is created; holds a reference to itself
     // across the call so a receiver may release it.
@@ -365,6 +384,8 @@ protected:
     virtual void DragBegin() {}
     virtual void DragMove(LPointWithModifiersParam* /*point*/) {}
     virtual void DragEnd() {}
+    // The context menu is filled and about to show: the control enables or checks its items.
+    virtual void OnContextMenu(IContextMenu& /*menu*/) {}
     // Runs on every idle pass while idle ticks are started.
     virtual void OnIdle() {}
     // This control's create parameter, trimmed and in lower case, or empty.
@@ -458,6 +479,7 @@ private:
     Platform::CursorHandle m_cursor;
     Platform::CursorHandle m_replacedCursor;
     std::int32_t m_idleTickRequests = 0;
+    RCPtr<LMenuDescriptor> m_contextMenu;
 };
 
 } // namespace Orvo

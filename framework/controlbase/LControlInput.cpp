@@ -9,6 +9,7 @@
 //   |          | with threshold 0                                    |                          |
 // A release over the control while pressed, or while dragging without a drag mode, is a click.
 
+#include "framework/controlbase/IContextMenu.h"
 #include "framework/controlbase/IControlHost.h"
 #include "framework/controlbase/IRootWindow.h"
 #include "framework/controlbase/ITooltipControl.h"
@@ -32,6 +33,10 @@ constexpr std::uint32_t PressedConditions =
     LControl::LeftPressedCondition | LControl::MiddlePressedCondition | LControl::RightPressedCondition;
 constexpr std::uint32_t DraggingConditions =
     LControl::LeftDraggingCondition | LControl::MiddleDraggingCondition | LControl::RightDraggingCondition;
+// The string-table prefix of a control's context-menu items, and the skin's top-level pop-up
+// menu that shows them.
+constexpr const wchar_t* ContextMenuPrefix = L"CONTEXT_MENU";
+constexpr const wchar_t* ContextMenuName = L"contextMenu";
 // Kept by the input itself; the others are computed from the tree.
 constexpr std::uint32_t InputConditions = LControl::HasFocusCondition | LControl::ContainsFocusCondition |
                                           LControl::HoveredCondition | LControl::CapturedCondition |
@@ -306,10 +311,51 @@ void LControl::Click(std::int32_t button, LMouseButtonParam* click)
     case Platform::MouseButton::Right:
         OnRightClick(click);
         SendNotification(Nid::RightClick, click);
+        ShowContextMenu({static_cast<double>(click->x), static_cast<double>(click->y)});
         break;
     default:
         break;
     }
+}
+
+RCPtr<LMenuDescriptor> LControl::GetContextMenu() const
+{
+    if (m_contextMenu)
+        return m_contextMenu;
+    return m_stringTable ? LMenuDescriptor::Load(*m_stringTable, ContextMenuPrefix)
+                         : RCPtr<LMenuDescriptor>();
+}
+
+HRESULT LControl::ShowContextMenu(const PointD& point)
+{
+    const RCPtr<LMenuDescriptor> items = GetContextMenu();
+    if (!items)
+        return S_FALSE;
+    const IControlHost* host = IControlHost::GetCurrent();
+    const LControlFactory* factory = host != nullptr ? host->GetHostFactory() : nullptr;
+    const RCPtr<LControlDescriptor> descriptor =
+        factory != nullptr ? factory->FindControlDescriptor(ContextMenuName) : RCPtr<LControlDescriptor>();
+    if (!descriptor || GetRootWindow() == nullptr)
+        return E_FAIL;
+    const RCPtr<LControl> protector(this);
+    // The menu lives in the top-level control, so that it is placed in window coordinates and no
+    // clipping parent of the owner hides it.
+    RCPtr<LControl> top(this);
+    while (top->m_parent != nullptr)
+        top = RCPtr<LControl>(top->m_parent);
+    const RCPtr<LControl> menu = factory->CreateControl(top, descriptor);
+    auto* popup = dynamic_cast<IContextMenu*>(menu.Get());
+    if (popup == nullptr)
+    {
+        if (menu)
+            top->RemoveChild(menu.Get());
+        return E_FAIL;
+    }
+    menu->SetVisible(false);
+    popup->SetMenu(RCPtr<LMenuDescriptor>(dynamic_cast<LMenuDescriptor*>(items->CreateCopy().Get())), this);
+    OnContextMenu(*popup);
+    const PointD origin = GetOriginInTopLevel();
+    return popup->ShowAt({top->m_rect.x + origin.x + point.x, top->m_rect.y + origin.y + point.y});
 }
 
 HRESULT LControl::StartCapture(std::int32_t button, double x, double y)

@@ -1,12 +1,16 @@
 #include "framework/controls/LTextBox.h"
 
 #include "framework/controlbase/IClipboard.h"
+#include "framework/controlbase/IContextMenu.h"
 #include "framework/controlbase/IControlHost.h"
 #include "framework/controlbase/IRootWindow.h"
+#include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/LFontText.h"
 #include "framework/controlbase/LLook.h"
 #include "framework/controlbase/LLookDescriptor.h"
+#include "framework/controlbase/LMenuDescriptor.h"
 #include "framework/controls/TextFit.h"
+#include "framework/notification/KeyNames.h"
 #include "framework/notification/NotificationIds.h"
 #include "framework/platform/InputCodes.h"
 #include "framework/renderer/LColor.h"
@@ -23,6 +27,23 @@ namespace Orvo
 
 namespace
 {
+
+// The text box's context menu: the framework string of each item, the request it sends, the
+// hot key the box answers to, and the edit operation the request performs.
+struct EditCommand
+{
+    const wchar_t* textId;
+    const wchar_t* request;
+    const wchar_t* hotKey;
+    std::int32_t operation;
+};
+
+constexpr EditCommand EditCommands[] = {
+    {L"EDIT_CUT", Nid::EditCutReq, L"CTRL+VKEY_X", LTextBox::EditCut},
+    {L"EDIT_COPY", Nid::EditCopyReq, L"CTRL+VKEY_C", LTextBox::EditCopy},
+    {L"EDIT_PASTE", Nid::EditPasteReq, L"CTRL+VKEY_V", LTextBox::EditPaste},
+    {L"EDIT_DELETE", Nid::EditDeleteReq, L"VKEY_DELETE", LTextBox::EditDelete},
+};
 
 // Sizes beyond this lose whole pixels as floats.
 constexpr float SizeLimit = 8388608.0f;
@@ -146,6 +167,37 @@ void LTextBox::Initialize()
     LScrollView::Initialize();
     SetLabelScrolls(true);
     UpdateCaretRect();
+    BuildEditMenu();
+}
+
+// Cut, Copy, Paste and Delete in the framework's words, each sending its edit request; the
+// clipboard performs it on the focused control, which is this box again once the menu closes.
+void LTextBox::BuildEditMenu()
+{
+    const IControlHost* host = IControlHost::GetCurrent();
+    const LControlFactory* factory = host != nullptr ? host->GetHostFactory() : nullptr;
+    const RCPtr<LStringTable> strings = factory != nullptr ? factory->GetFrameworkStringTable() : nullptr;
+    if (!strings)
+        return;
+    RCPtr<LMenuDescriptor> menu = MakeRC<LMenuDescriptor>();
+    for (const EditCommand& command : EditCommands)
+    {
+        StringW text;
+        strings->GetString(command.textId, text);
+        menu->AddItem(MakeRC<LMenuItemDescriptor>(text, command.request, KeyNames::FromText(command.hotKey)));
+    }
+    SetContextMenu(menu);
+}
+
+void LTextBox::OnContextMenu(IContextMenu& menu)
+{
+    LMenuDescriptor* items = menu.GetMenu();
+    for (const EditCommand& command : EditCommands)
+    {
+        const std::int32_t index = items != nullptr ? items->FindCommand(command.request) : -1;
+        if (index >= 0)
+            items->GetItem(index)->SetEnabled(IsEditPossible(command.operation));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

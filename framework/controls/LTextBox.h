@@ -105,10 +105,14 @@ protected:
     void OnMouseMove(LPointWithModifiersParam* point) override;
     void OnLeftClick(LMouseButtonParam* click) override;
     HRESULT OnKeyHook(LKeyParam* key) override;
+    // Enables the edit items that can act now.
+    void OnContextMenu(IContextMenu& menu) override;
     void OnIdle() override;
     void DrawContent(LRenderer& renderer, std::span<const RectL> update) override;
 
 private:
+    // The Cut / Copy / Paste / Delete context menu, when the framework's strings are there.
+    void BuildEditMenu();
     // Positions are measured along the whole text from the first line's origin.
     RectF GetTextRect() const;
     PointF GetLineOrigin() const;

@@ -55,6 +55,8 @@ inline constexpr const wchar_t* ItemLeftDragConditionChange = L"NID_ITEM_LEFT_DR
 inline constexpr const wchar_t* ItemCheckChange = L"NID_ITEM_CHECK_CHANGE";
 inline constexpr const wchar_t* ItemCheckboxClicked = L"NID_ITEM_CHECKBOX_CLICKED";
 inline constexpr const wchar_t* DropdownOpening = L"NID_DROPDOWN_OPENING";
+// Files dropped from the desktop on a file-drop target.
+inline constexpr const wchar_t* FilesDropped = L"NID_FILES_DROPPED";
 inline constexpr const wchar_t* TabSelected = L"NID_TAB_SELECTED";
 
 // Text boxes and editing.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Orvo
@@ -178,6 +179,20 @@ public:
 
     RCPtr<LRefCountedObject> menuItem;
     std::int32_t value;
+};
+
+// Carried by "NID_FILES_DROPPED": the files dropped from the desktop, as the desktop named them,
+// and where the drop happened in the receiving control's coordinates.
+class LDroppedFilesParam : public virtual LRefCountedObject
+{
+public:
+    LDroppedFilesParam(std::vector<StringW> paths, double x, double y) : paths(std::move(paths)), x(x), y(y)
+    {
+    }
+
+    std::vector<StringW> paths;
+    double x;
+    double y;
 };
 
 // Item notifications of list boxes: the row and the object shown there.

@@ -143,6 +143,20 @@ std::optional<WindowEvent> TranslateWindowEvent(const SDL_WindowEvent& e)
     return event;
 }
 
+// SDL's drop events carry no position: the pointer, which the desktop moved there, tells.
+void SetPointerInWindow(Uint32 windowId, WindowEvent& event)
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    int left = 0;
+    int top = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
+        SDL_GetWindowPosition(window, &left, &top);
+    event.x = x - left;
+    event.y = y - top;
+}
+
 // The window an SDL event belongs to and what it means to that window, or nothing.
 std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e)
 {
@@ -191,6 +205,22 @@ std::optional<std::pair<Uint32, WindowEvent>> Translate(const SDL_Event& e)
         event.scancode = e.key.keysym.scancode;
         event.modifiers = KeyboardModifiers(e.key.keysym.mod);
         return std::pair{e.key.windowID, event};
+    case SDL_DROPBEGIN:
+        event.kind = WindowEvent::DropBegin;
+        return std::pair{e.drop.windowID, event};
+    case SDL_DROPFILE:
+        event.kind = WindowEvent::DropFile;
+        if (e.drop.file != nullptr)
+        {
+            event.text = e.drop.file;
+            SDL_free(e.drop.file);
+        }
+        SetPointerInWindow(e.drop.windowID, event);
+        return std::pair{e.drop.windowID, event};
+    case SDL_DROPCOMPLETE:
+        event.kind = WindowEvent::DropComplete;
+        SetPointerInWindow(e.drop.windowID, event);
+        return std::pair{e.drop.windowID, event};
     case SDL_TEXTINPUT:
         event.kind = WindowEvent::Text;
         event.text = e.text.text;

@@ -34,10 +34,16 @@ struct WindowEvent
         Wheel,
         Key,
         Text,
+        // Files dragged from the desktop: DropBegin, one DropFile per file (text: its path),
+        // DropComplete with the pointer's client point. A desktop that announces no begin sends
+        // the files alone.
+        DropBegin,
+        DropFile,
+        DropComplete,
     };
 
     Kind kind = Timer;
-    int x = 0; // client point of mouse events; new position for Moved
+    int x = 0; // client point of mouse and drop events; new position for Moved
     int y = 0;
     int width = 0; // new client size for Resized
     int height = 0;
@@ -50,7 +56,7 @@ struct WindowEvent
     unsigned modifiers = 0; // mouse events carry only 1, 8 and 64
     int virtualKey = 0;     // Key
     int scancode = 0;       // Key: the keyboard position, for the native data word
-    std::string text;       // Text, UTF-8
+    std::string text;       // Text, and the path of DropFile, UTF-8
 };
 
 // Receives the events of one native window on the user-interface thread; set by the window's

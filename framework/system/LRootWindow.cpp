@@ -289,6 +289,19 @@ void LRootWindow::OnKey(LKeyParam* key)
     target->OnKey(key);
 }
 
+void LRootWindow::OnFilesDropped(const PointD& point, const std::vector<StringW>& paths)
+{
+    if (paths.empty() || !AcceptsInput())
+        return;
+    const RCPtr<LRootWindow> protector(this);
+    ClosePopup();
+    for (RCPtr<LControl> target(HitTest(point)); target; target = RCPtr<LControl>(target->GetParent()))
+    {
+        if (target->OnFilesDropped(paths, ToControl(*target, point)) == S_OK)
+            return;
+    }
+}
+
 void LRootWindow::OnFocusGained()
 {
     if (!AcceptsInput() || m_focusControl)

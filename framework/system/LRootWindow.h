@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace Orvo
 {
@@ -80,6 +81,9 @@ public:
     // Directions: 0 down, 1 up, 2 left, 3 right.
     void OnWheel(const PointD& point, std::uint32_t modifiers, std::uint32_t direction);
     void OnKey(LKeyParam* key);
+    // Files dropped from the desktop at a client point: offered to the control under it, then to
+    // its ancestors, until one takes them.
+    void OnFilesDropped(const PointD& point, const std::vector<StringW>& paths);
     void OnFocusGained();
     void OnFocusLost();
     void OnCaptureLost();

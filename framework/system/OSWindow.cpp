@@ -276,6 +276,17 @@ void OSWindow::OnWindowEvent(Platform::NativeWindow&, const Platform::WindowEven
     case Event::Text:
         OnText(event);
         break;
+    case Event::DropBegin:
+        m_droppedFiles.clear();
+        m_dropping = true;
+        break;
+    case Event::DropFile:
+        OnDropFile(event);
+        break;
+    case Event::DropComplete:
+        m_dropping = false;
+        DeliverDroppedFiles(event);
+        break;
     default:
         break;
     }
@@ -327,6 +338,23 @@ void OSWindow::OnKey(const Platform::WindowEvent& event)
         KeyCode::FromVirtualKey(event.virtualKey, event.down, NativeKeyData(event, repeat), event.modifiers);
     const RCPtr<LKeyParam> key = MakeRC<LKeyParam>(code.GetWords(), event.down);
     m_rootWindow->OnKey(key.Get());
+}
+
+void OSWindow::OnDropFile(const Platform::WindowEvent& event)
+{
+    std::wstring path(event.text.size(), L'\0');
+    path.resize(ConvertUtf8ToWide(event.text.data(), event.text.size(), path.data()));
+    m_droppedFiles.emplace_back(path.c_str(), static_cast<std::int32_t>(path.size()));
+    if (!m_dropping)
+        DeliverDroppedFiles(event);
+}
+
+void OSWindow::DeliverDroppedFiles(const Platform::WindowEvent& event)
+{
+    std::vector<StringW> files = std::move(m_droppedFiles);
+    m_droppedFiles.clear();
+    if (!files.empty())
+        m_rootWindow->OnFilesDropped(ToPointD(event.x, event.y), files);
 }
 
 void OSWindow::OnText(const Platform::WindowEvent& event)

@@ -122,6 +122,9 @@ private:
     void OnKey(const Platform::WindowEvent& event);
     void OnText(const Platform::WindowEvent& event);
     void OnResized(int width, int height);
+    // Files come one by one between a drop's begin and its end, and go to the root window together.
+    void OnDropFile(const Platform::WindowEvent& event);
+    void DeliverDroppedFiles(const Platform::WindowEvent& event);
     void UpdateWorkArea();
     // Runs the tick only while an idle pass has work to find.
     void UpdateTimer();
@@ -149,6 +152,8 @@ private:
     // The frame being presented: the window's pixels and the rectangles copied into them.
     Platform::NativeWindow::PixelSurface m_surface;
     std::vector<Platform::Rect> m_presented;
+    std::vector<StringW> m_droppedFiles;
+    bool m_dropping = false;
 };
 
 } // namespace Orvo

@@ -1,8 +1,12 @@
 #include "framework/controls/LTextBox.h"
 
 #include "framework/controlbase/IClipboard.h"
+#include "framework/controls/LPopupMenu.h"
+#include "framework/notification/LNotificationCenter.h"
+#include "framework/notification/LNotificationCenterManager.h"
 #include "framework/platform/InputCodes.h"
 #include "tests/framework/controls/ControlsTestHost.h"
+#include "tests/framework/controls/MenuTestSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -584,6 +588,109 @@ TEST_F(LTextBoxTest, MousePlacesTheCaretAndADoubleClickSelectsAWord)
         EXPECT_EQ(m_box->GetSelectionStart(), row.start) << row.x;
         EXPECT_EQ(m_box->GetSelectionLength(), row.length) << row.x;
     }
+}
+
+// The text box's own context menu: Cut, Copy, Paste and Delete in the framework's words, enabled
+// by the selection and the clipboard's content, each sending its edit request.
+class LTextBoxMenuTest : public Orvo::Test::MenuTestHost
+{
+protected:
+    void SetUp() override
+    {
+        using Orvo::Test::Row;
+        Build("<StringTable ID=\"Framework\">" + Row("EDIT_CUT", "Cut") + Row("EDIT_COPY", "Copy") +
+                  Row("EDIT_PASTE", "Paste") + Row("EDIT_DELETE", "Delete") + "</StringTable>",
+              "<SubControl Class=\"Framework.TextBox\" Name=\"box\" XPositionAbs=\"10\" YPositionAbs=\"10\" "
+              "XSizeAbs=\"100\" YSizeAbs=\"20\"><Skin Name=\"box\" LookList=\"Button\"/></SubControl>");
+        if (HasFatalFailure())
+            return;
+        m_box = m_top->FindChild<LTextBox>(L"box");
+        ASSERT_NE(m_box, nullptr);
+        m_box->SetText(L"hello");
+    }
+
+    IClipboard* GetClipboard() const override { return &m_clipboard; }
+
+    mutable FakeClipboard m_clipboard;
+    LTextBox* m_box = nullptr;
+};
+
+TEST_F(LTextBoxMenuTest, TheEditItemsAreEnabledBySelectionAndClipboard)
+{
+    struct Case
+    {
+        std::int32_t start;
+        std::int32_t count;
+        bool clipboardText;
+        std::vector<bool> enabled;
+    };
+    const Case cases[] = {
+        {0, 0, false, {false, false, false, false}},
+        {1, 3, false, {true, true, false, true}},
+        {0, 0, true, {false, false, true, false}},
+        {0, 5, true, {true, true, true, true}},
+    };
+    for (const Case& test : cases)
+    {
+        m_clipboard.content = test.clipboardText ? MakeRC<LClipboardText>(L"text") : RCPtr<LClipboardText>();
+        m_box->SetSelection(test.start, test.count, test.start);
+        RightClick(*m_box, 10, 10);
+        LPopupMenu* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->GetItemCount(), 4);
+        for (std::int32_t index = 0; index < 4; ++index)
+        {
+            EXPECT_EQ(menu->GetMenu()->GetItem(index)->IsEnabled(),
+                      test.enabled[static_cast<std::size_t>(index)])
+                << test.start << "+" << test.count << " item " << index;
+            EXPECT_EQ(menu->IsItemSelectable(index), test.enabled[static_cast<std::size_t>(index)]);
+        }
+        EXPECT_EQ(m_box->GetSelectionLength(), test.count);
+        Key(*menu, Platform::VirtualKey::Escape, true);
+        EXPECT_EQ(window.focus, m_box);
+    }
+}
+
+TEST_F(LTextBoxMenuTest, APickedItemSendsItsRequestWithTheFocusBackOnTheBox)
+{
+    struct Requests : LNotificationClient
+    {
+        HRESULT Receive(LNotificationDistributor*, LNotification* notification) override
+        {
+            seen.push_back(Narrow(StringW(notification->GetIdentifier())));
+            focusedBox = window->focus == box;
+            return S_OK;
+        }
+        std::vector<std::string> seen;
+        const Orvo::Test::FakeRootWindow* window = nullptr;
+        const LControl* box = nullptr;
+        bool focusedBox = false;
+    };
+    const RCPtr<Requests> requests = MakeRC<Requests>();
+    requests->window = &window;
+    requests->box = m_box;
+    for (const wchar_t* request : {Nid::EditCutReq, Nid::EditCopyReq, Nid::EditPasteReq, Nid::EditDeleteReq})
+        requests->Register(LNotificationCenterManager::GetDefaultCenter().Get(), request);
+    m_box->SetSelection(0, 2, 0);
+    RightClick(*m_box, 10, 10);
+    LPopupMenu* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetMenu()->GetItem(0)->GetText(), L"Cut");
+    EXPECT_EQ(menu->GetMenu()->GetItem(0)->GetHotKeyText(), L"Ctrl+X");
+    EXPECT_EQ(menu->GetMenu()->GetItem(3)->GetHotKeyText(), L"Del");
+    Key(*menu, Platform::VirtualKey::Down, true);
+    Key(*menu, Platform::VirtualKey::Down, true);
+    Key(*menu, Platform::VirtualKey::Return, true);
+    EXPECT_EQ(requests->seen, std::vector<std::string>{"NID_EDIT_COPY_REQ"});
+    EXPECT_TRUE(requests->focusedBox);
+    requests->UnregisterFromAll();
+}
+
+// Without the framework's strings the box has no menu to show.
+TEST_F(LTextBoxTest, WithoutTheFrameworkStringsTheBoxHasNoContextMenu)
+{
+    Build();
+    EXPECT_FALSE(m_box->GetContextMenu());
 }
 
 } // namespace

@@ -342,6 +342,26 @@ TEST_F(LRootWindowTest, PopupsCloseOnInput)
     EXPECT_EQ(popup->closes, 2) << "a key closes it";
 }
 
+// Dropped files go to the control under the point, or the nearest ancestor that takes them; a
+// drop closes an open popup.
+TEST_F(LRootWindowTest, DroppedFilesGoToTheControlUnderThePoint)
+{
+    auto& left = dynamic_cast<ProbeControl&>(*Find(L"left"));
+    auto& popup = dynamic_cast<ProbePopup&>(*Find(L"popup"));
+    popup.SetVisible(true);
+    window->SetPopupControl(&popup);
+    const std::vector<StringW> files{L"/tmp/one.wav", L"/tmp/two.wav"};
+    window->OnFilesDropped({25.0, 30.0}, files);
+    EXPECT_EQ(left.droppedFiles, files);
+    EXPECT_EQ(left.dropPoint, (PointD{15.0, 20.0}));
+    EXPECT_EQ(popup.closes, 1);
+    left.droppedFiles.clear();
+    // Nobody under "inner" takes files.
+    window->OnFilesDropped({35.0, 125.0}, files);
+    window->OnFilesDropped({20.0, 20.0}, {});
+    EXPECT_TRUE(left.droppedFiles.empty());
+}
+
 TEST_F(LRootWindowTest, FocusComesBackToTheLastFocusedControl)
 {
     LControl* inner = Find(L"inner");

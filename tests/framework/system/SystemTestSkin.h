@@ -16,15 +16,25 @@
 namespace Orvo::Test
 {
 
-// A control that tells what reached it: wheel turns it uses and idle ticks.
+// A control that tells what reached it: wheel turns it uses, idle ticks and dropped files, which
+// it takes.
 class ProbeControl : public LControl
 {
 public:
     using LControl::LControl;
     using LControl::StartIdleTicks;
 
+    HRESULT OnFilesDropped(const std::vector<StringW>& paths, const PointD& point) override
+    {
+        droppedFiles = paths;
+        dropPoint = point;
+        return S_OK;
+    }
+
     std::vector<std::uint32_t> wheelTurns;
     int idleTicks = 0;
+    std::vector<StringW> droppedFiles;
+    PointD dropPoint;
 
 protected:
     HRESULT OnVerticalWheelHook(LMouseWheelParam* wheel) override
