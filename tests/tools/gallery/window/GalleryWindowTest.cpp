@@ -1,3 +1,4 @@
+#include "framework/controls/LPopupMenu.h"
 #include "framework/controls/LTabControl.h"
 #include "framework/controls/LToolTip.h"
 #include "tests/framework/system/window/RealWindowTest.h"
@@ -109,6 +110,40 @@ TEST_F(GalleryWindowTest, HoveredCutLabelShowsItsTooltipBelowThePointer)
 
     ASSERT_TRUE(m_user.TapKey("Shift_L"));
     EXPECT_TRUE(RunUntil([&] { return tooltip() == nullptr; }, 2000ms)) << "a key left the tooltip";
+}
+
+// The menus, live in the gallery: the label's context menu opens at a right click and goes at
+// Escape; a dragged splitter widens the pane before it.
+TEST_F(GalleryWindowTest, ContextMenuAndSplitterOnTheLastTab)
+{
+    PointL point = ScreenPointOf(TabButton(L"pageMenus"));
+    ASSERT_TRUE(m_user.MoveTo(point.x, point.y));
+    ASSERT_TRUE(m_user.Click(1));
+    ASSERT_TRUE(RunUntil([&] { return Page(L"pageMenus").IsVisible(); }));
+
+    LControl& label = *Page(L"pageMenus").FindChild(L"labelContext");
+    point = ScreenPointOf(label, {20, 9});
+    ASSERT_TRUE(m_user.MoveTo(point.x, point.y));
+    const auto menu = [&] { return dynamic_cast<LPopupMenu*>(m_window->GetRootWindow()->GetPopupControl()); };
+    ASSERT_TRUE(m_user.Click(3));
+    ASSERT_TRUE(RunUntil([&] { return menu() != nullptr && menu()->IsVisible(); })) << "no context menu";
+    ASSERT_TRUE(m_user.TapKey("Escape"));
+    EXPECT_TRUE(RunUntil([&] { return menu() == nullptr; })) << "Escape left the menu open";
+
+    LControl& pane = *Page(L"pageMenus").FindChild(L"splitPane")->FindChild(L"paneLeft");
+    LControl& splitter = *Page(L"pageMenus").FindChild(L"splitPane")->FindChild(L"splitterH");
+    const double width = pane.GetRect().width;
+    const PointL from = ScreenPointOf(splitter);
+    ASSERT_TRUE(m_user.MoveTo(from.x, from.y));
+    ASSERT_TRUE(m_user.PressButton(1));
+    RunUntil([&] { return m_window->GetRootWindow()->GetCaptureControl() != nullptr; });
+    for (int step = 1; step <= 5; ++step)
+    {
+        ASSERT_TRUE(m_user.MoveTo(from.x + 6 * step, from.y));
+        RunUntil([] { return false; }, 30ms);
+    }
+    ASSERT_TRUE(m_user.ReleaseButton(1));
+    EXPECT_TRUE(RunUntil([&] { return pane.GetRect().width >= width + 20; })) << pane.GetRect().width;
 }
 
 } // namespace
