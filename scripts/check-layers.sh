@@ -32,6 +32,7 @@ declare -A allowed=(
   [libs/pipewire]="$header_only $contracts libs/deviceinterface/DeviceValue.h libs/deviceinterface/GuardedExport.h"
   [resources]="framework/utilities"
   [tools/skincheck]="resources $framework_all"
+  [tools/gallery]="resources $framework_all"
 )
 
 # The longest layer folder that holds the file: "app/engine/X.cpp" belongs to app/engine, not app.

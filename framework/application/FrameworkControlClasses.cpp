@@ -11,6 +11,7 @@
 #include "framework/controls/LFileDropper.h"
 #include "framework/controls/LKnob.h"
 #include "framework/controls/LLabel.h"
+#include "framework/controls/LLevelMeter.h"
 #include "framework/controls/LListBox.h"
 #include "framework/controls/LListBoxItem.h"
 #include "framework/controls/LMainMenu.h"
@@ -19,10 +20,14 @@
 #include "framework/controls/LNumericUpDown.h"
 #include "framework/controls/LPanel.h"
 #include "framework/controls/LPopupMenu.h"
+#include "framework/controls/LProgressBar.h"
 #include "framework/controls/LScrollbar.h"
 #include "framework/controls/LSlider.h"
 #include "framework/controls/LSplitter.h"
+#include "framework/controls/LStatusBar.h"
+#include "framework/controls/LTabControl.h"
 #include "framework/controls/LTextBox.h"
+#include "framework/controls/LToolTip.h"
 
 #include <array>
 
@@ -54,22 +59,22 @@ constexpr std::array<FrameworkControlClass, 35> Classes{{
     {L"Framework.ComboSlider.DropDownPanel", &LPanel::Create, 110},
     {L"Framework.Slider", &LSlider::Create, 111},
     {L"Framework.Knob", &LKnob::Create, 112},
-    {L"Framework.TabControl", &LStandInControl::Create, 113},
+    {LTabControl::ClassName, &LTabControl::Create, 113},
     {L"Framework.Label", &LLabel::Create, 114},
     {LTextBox::ClassName, &LTextBox::Create, 115},
     {LNumericUpDown::ClassName, &LNumericUpDown::Create, 116},
     {L"Framework.Panel", &LPanel::Create, 117},
-    {L"Framework.ToolTip", &LStandInControl::Create, 118},
+    {LToolTip::ClassName, &LToolTip::Create, 118},
     {LPopupMenu::ClassName, &LPopupMenu::Create, 119},
     {LMenuListBoxItem::ClassName, &LMenuListBoxItem::Create, 120},
     {LComboMenu::ClassName, &LComboMenu::Create, 121},
     {LMainMenu::ClassName, &LMainMenu::Create, 122},
     {LFileDropper::ClassName, &LFileDropper::Create, 123},
-    {L"Framework.StatusBar", &LStandInControl::Create, 124},
+    {LStatusBar::ClassName, &LStatusBar::Create, 124},
     {LSplitterH::ClassName, &LSplitterH::Create, 125},
     {LSplitterV::ClassName, &LSplitterV::Create, 126},
-    {L"Framework.LevelMeter", &LStandInControl::Create, 127},
-    {L"Framework.ProgressBar", &LStandInControl::Create, 128},
+    {LLevelMeter::ClassName, &LLevelMeter::Create, 127},
+    {LProgressBar::ClassName, &LProgressBar::Create, 128},
 }};
 
 } // namespace

@@ -35,6 +35,9 @@ public:
     // Moves and sizes the native window so that its client area covers the rectangle.
     virtual void MoveClientArea(const RectD& area) = 0;
     virtual void Invalidate(const RectD& area) = 0;
+    // Repaints the whole client area at once rather than at the next idle pass; a window without
+    // a screen has nothing to do.
+    virtual void UpdateNow() {}
 
     // The control with the keyboard focus, or null. Controls set their own flags; the window only
     // records which one holds it.

@@ -329,6 +329,7 @@ HRESULT LControl::AttachToRootWindow(IRootWindow* window)
 {
     if (m_parent != nullptr)
         return E_FAIL;
+    MoveIdleTicks(m_rootWindow, window);
     m_rootWindow = window;
     if (window != nullptr)
         window->SetTitle(m_label);

@@ -239,6 +239,11 @@ public:
     const RCPtr<LStringTable>& GetStringTable() const { return m_stringTable; }
     virtual StringW GetTooltipText() const { return m_tooltip; }
     void SetTooltipText(const StringW& text) { m_tooltip = text; }
+    // The skin's top-level control that tooltips are made from, and the name they carry.
+    static constexpr const wchar_t* TooltipName = L"toolTip";
+    // Shown: makes the skin's top-level "toolTip" a child holding the tooltip text and starts it
+    // (nothing without a text or such a descriptor). Not shown: ends the child "toolTip".
+    void ShowTooltip(bool show);
 
     // --- Drawing -----------------------------------------------------------------------------
     // Draws the looks with weight above 0 and the control's own content, then the children in
@@ -429,6 +434,8 @@ private:
     HRESULT OfferWheel(LMouseWheelParam* wheel);
     HRESULT RouteWheel(LMouseWheelParam* wheel);
     void DrawChildren(LRenderer& renderer, std::span<const RectL> update);
+    // Idle ticks started before the tree had a window go to the window it is attached to.
+    void MoveIdleTicks(IRootWindow* from, IRootWindow* to);
 
     StringW m_name;
     RCPtr<LControlDescriptor> m_descriptor;

@@ -1,5 +1,5 @@
 // The input half of LControl: conditions, pointer, buttons, capture, drags, keyboard focus, keys,
-// the wheel and idle ticks.
+// the wheel, idle ticks and tooltips.
 //
 // Per mouse button:
 //   | state    | entered by                                          | left by                  |
@@ -12,6 +12,7 @@
 #include "framework/controlbase/IContextMenu.h"
 #include "framework/controlbase/IControlHost.h"
 #include "framework/controlbase/IRootWindow.h"
+#include "framework/controlbase/ITooltipControl.h"
 #include "framework/controlbase/LControl.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/notification/KeyCode.h"
@@ -697,6 +698,47 @@ void LControl::StopIdleTicks()
         return;
     if (IRootWindow* root = GetRootWindow())
         Unregister(root->GetIdleSource(), Nid::Idle);
+}
+
+void LControl::MoveIdleTicks(IRootWindow* from, IRootWindow* to)
+{
+    if (m_idleTickRequests > 0 && from != to)
+    {
+        if (from != nullptr)
+            Unregister(from->GetIdleSource(), Nid::Idle);
+        if (to != nullptr)
+            Register(to->GetIdleSource(), Nid::Idle);
+    }
+    for (const RCPtr<LControl>& child : m_children.GetCreationOrder())
+        child->MoveIdleTicks(from, to);
+}
+
+void LControl::ShowTooltip(bool show)
+{
+    const RCPtr<LControl> protector(this);
+    if (LControl* previous = FindChild(TooltipName))
+    {
+        if (auto* tooltip = dynamic_cast<ITooltipControl*>(previous))
+            tooltip->HideTooltip();
+        else
+            RemoveChild(previous);
+    }
+    if (!show)
+        return;
+    const StringW text = GetTooltipText();
+    const IControlHost* host = IControlHost::GetCurrent();
+    LControlFactory* factory = host != nullptr ? host->GetHostFactory() : nullptr;
+    if (text.IsEmpty() || factory == nullptr)
+        return;
+    const RCPtr<LControlDescriptor> descriptor = factory->FindControlDescriptor(TooltipName);
+    if (!descriptor)
+        return;
+    const RCPtr<LControl> created = factory->CreateControl(protector, descriptor);
+    if (!created)
+        return;
+    created->SetText(text);
+    if (auto* tooltip = dynamic_cast<ITooltipControl*>(created.Get()))
+        tooltip->StartTooltip();
 }
 
 double LControl::GetElapsedSeconds()

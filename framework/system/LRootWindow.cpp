@@ -123,6 +123,7 @@ void LRootWindow::Close()
     m_captureControl = nullptr;
     m_hoveredControl = nullptr;
     m_popupControl = nullptr;
+    m_tooltipOwner = nullptr;
     root->AttachToRootWindow(nullptr);
 }
 
@@ -145,6 +146,7 @@ void LRootWindow::OnMouseButton(std::int32_t kind, std::uint32_t button, std::ui
     if (!AcceptsInput())
         return;
     const RCPtr<LRootWindow> protector(this);
+    HideTooltip();
     if (kind == ButtonUp)
         m_storedButtons &= ~button;
     else
@@ -212,6 +214,34 @@ void LRootWindow::UpdateHover(const PointD& point)
         left->OnPointerLeft();
     if (hovered)
         hovered->OnPointerEntered();
+    UpdateTooltipOwner();
+}
+
+void LRootWindow::UpdateTooltipOwner()
+{
+    LControl* owner = m_hoveredControl.Get();
+    for (const LControl* walk = owner; walk != nullptr && m_tooltipOwner; walk = walk->GetParent())
+    {
+        if (walk->GetParent() == m_tooltipOwner.Get() && walk->GetName() == LControl::TooltipName)
+            return;
+    }
+    while (owner != nullptr && owner->GetTooltipText().IsEmpty() && owner->UsesParentTooltip())
+        owner = owner->GetParent();
+    if (owner != nullptr && owner->GetTooltipText().IsEmpty())
+        owner = nullptr;
+    if (owner == m_tooltipOwner.Get())
+        return;
+    const RCPtr<LControl> previous = std::exchange(m_tooltipOwner, RCPtr<LControl>(owner));
+    if (previous)
+        previous->ShowTooltip(false);
+    if (m_tooltipOwner)
+        RCPtr<LControl>(m_tooltipOwner)->ShowTooltip(true);
+}
+
+void LRootWindow::HideTooltip()
+{
+    if (const RCPtr<LControl> owner = m_tooltipOwner)
+        owner->ShowTooltip(false);
 }
 
 void LRootWindow::OnPointerLeftWindow()
@@ -219,6 +249,7 @@ void LRootWindow::OnPointerLeftWindow()
     m_pointerKnown = false;
     if (const RCPtr<LControl> left = std::move(m_hoveredControl))
         left->OnPointerLeft();
+    UpdateTooltipOwner();
 }
 
 void LRootWindow::OnWheel(const PointD& point, std::uint32_t modifiers, std::uint32_t direction)
@@ -226,6 +257,7 @@ void LRootWindow::OnWheel(const PointD& point, std::uint32_t modifiers, std::uin
     if (!AcceptsInput())
         return;
     const RCPtr<LRootWindow> protector(this);
+    HideTooltip();
     ClosePopup();
     const auto offer = [&](LControl& control)
     {
@@ -249,6 +281,7 @@ void LRootWindow::OnKey(LKeyParam* key)
     if (key == nullptr || !AcceptsInput())
         return;
     const RCPtr<LRootWindow> protector(this);
+    HideTooltip();
     auto* closable = dynamic_cast<IPopupControl*>(m_popupControl.Get());
     if (closable == nullptr || closable->ClosesOnKey())
         ClosePopup();
@@ -390,19 +423,30 @@ void LRootWindow::Paint(LRenderer& renderer, std::span<const RectL> update, cons
     renderer.PushState(root->GetRect(), clip, nullptr, false);
     root->Draw(renderer, update);
     renderer.PopState();
-    // The open popup lies above every other control, wherever its parents would clip it.
-    const RCPtr<LControl> popup = m_popupControl;
-    if (popup && popup->IsVisible(true) && BelongsHere(popup.Get()))
+    // The open popup and the tooltip lie above every other control, wherever their parents would
+    // clip them.
+    if (const RCPtr<LControl> popup = m_popupControl)
+        DrawAbove(renderer, *popup, update, clip);
+    if (const RCPtr<LControl> owner = m_tooltipOwner)
     {
-        const PointD origin = popup->GetOriginInTopLevel();
-        const RectD area{root->GetRect().x + origin.x, root->GetRect().y + origin.y, popup->GetRect().width,
-                         popup->GetRect().height};
-        renderer.PushState({0.0, 0.0, 0.0, 0.0}, clip, nullptr, false);
-        renderer.PushState(area, area, nullptr, true);
-        popup->Draw(renderer, update);
-        renderer.PopState();
-        renderer.PopState();
+        if (LControl* tooltip = owner->FindChild(LControl::TooltipName))
+            DrawAbove(renderer, *tooltip, update, clip);
     }
+}
+
+void LRootWindow::DrawAbove(LRenderer& renderer, LControl& control, std::span<const RectL> update,
+                            const RectD& clip)
+{
+    if (!control.IsVisible(true) || !BelongsHere(&control))
+        return;
+    const PointD origin = control.GetOriginInTopLevel();
+    const RectD area{m_rootControl->GetRect().x + origin.x, m_rootControl->GetRect().y + origin.y,
+                     control.GetRect().width, control.GetRect().height};
+    renderer.PushState({0.0, 0.0, 0.0, 0.0}, clip, nullptr, false);
+    renderer.PushState(area, area, nullptr, true);
+    control.Draw(renderer, update);
+    renderer.PopState();
+    renderer.PopState();
 }
 
 bool LRootWindow::Idle(bool first)
@@ -505,6 +549,12 @@ void LRootWindow::MoveClientArea(const RectD& area)
         return;
     const PointL origin = m_services->ClientToScreen({moved.x, moved.y});
     m_services->SetClientRect({origin.x, origin.y, moved.width, moved.height});
+}
+
+void LRootWindow::UpdateNow()
+{
+    if (m_services != nullptr)
+        m_services->UpdateNow();
 }
 
 void LRootWindow::Invalidate(const RectD& area)

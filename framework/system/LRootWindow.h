@@ -64,6 +64,8 @@ public:
     LControl* GetCaptureControl() const { return m_captureControl.Get(); }
     LControl* GetHoveredControl() const { return m_hoveredControl.Get(); }
     LControl* GetLastFocusedControl() const { return m_lastFocusedControl.Get(); }
+    // The control whose tooltip is shown or on its way, or null.
+    LControl* GetTooltipOwner() const { return m_tooltipOwner.Get(); }
 
     // While set (and always without window services), the buttons held and the pointer position
     // are answered from what the routed input said, not asked of the system.
@@ -126,6 +128,7 @@ public:
     void SetTitle(const StringW& title) override;
     void MoveClientArea(const RectD& area) override;
     void Invalidate(const RectD& area) override;
+    void UpdateNow() override;
     LControl* GetFocusControl() const override { return m_focusControl.Get(); }
     void SetFocusControl(LControl* control) override;
     void SetCaptureControl(LControl* control) override;
@@ -146,6 +149,11 @@ private:
     bool AcceptsInput() const;
     bool UsesStoredInput() const { return m_syntheticInput || m_services == nullptr; }
     void UpdateHover(const PointD& point);
+    // The hovered control, or the nearest ancestor whose tooltip it shows, when it has a text. The
+    // pointer over the shown tooltip keeps its owner.
+    void UpdateTooltipOwner();
+    void HideTooltip();
+    void DrawAbove(LRenderer& renderer, LControl& control, std::span<const RectL> update, const RectD& clip);
     void ClosePopup();
     void PressPopup(const PointD& point);
     bool BelongsHere(const LControl* control) const;
@@ -158,6 +166,7 @@ private:
     RCPtr<LControl> m_captureControl;
     RCPtr<LControl> m_hoveredControl;
     RCPtr<LControl> m_popupControl;
+    RCPtr<LControl> m_tooltipOwner;
     // Per button (1, 2, 4): its last press was a double-click.
     std::uint32_t m_doubleClickBits = 0;
     bool m_closeRequested = false;

@@ -118,7 +118,9 @@ std::string ToUtf16Document(std::string text)
     return out;
 }
 
-std::string ToCpp(const std::vector<std::string>& triples)
+// The table and its count are named after the table: "EmbeddedResource" gives
+// EmbeddedResourceTable and EmbeddedResourceCount.
+std::string ToCpp(const std::string& table, const std::vector<std::string>& triples)
 {
     std::ostringstream cpp;
     cpp << "// Written by the resource embedder at build time.\n"
@@ -139,11 +141,11 @@ std::string ToCpp(const std::vector<std::string>& triples)
         }
         cpp << "\n};\n";
     }
-    cpp << "} // namespace\n\nextern const EmbeddedResource EmbeddedResourceTable[] = {\n";
+    cpp << "} // namespace\n\nextern const EmbeddedResource " << table << "Table[] = {\n";
     for (std::size_t r = 0; r < count; ++r)
         cpp << "    {\"" << triples[3 * r] << "\", \"" << triples[3 * r + 1] << "\", Data" << r
             << ", sizeof Data" << r << "},\n";
-    cpp << "};\nextern const std::size_t EmbeddedResourceCount = " << count << ";\n\n} // namespace Orvo\n";
+    cpp << "};\nextern const std::size_t " << table << "Count = " << count << ";\n\n} // namespace Orvo\n";
     return cpp.str();
 }
 
@@ -157,13 +159,16 @@ int main(int argc, char** argv)
         if (args.size() == 3 && args[0] == "utf16")
             WriteFile(args[2], ToUtf16Document(ReadFile(args[1])));
         else if (args.size() >= 5 && args[0] == "cpp" && (args.size() - 2) % 3 == 0)
-            WriteFile(args[1], ToCpp({args.begin() + 2, args.end()}));
+            WriteFile(args[1], ToCpp("EmbeddedResource", {args.begin() + 2, args.end()}));
+        else if (args.size() >= 6 && args[0] == "cpp-table" && (args.size() - 3) % 3 == 0)
+            WriteFile(args[2], ToCpp(args[1], {args.begin() + 3, args.end()}));
         else
         {
             std::fprintf(stderr,
                          "usage: %s utf16 <in.xml> <out.xml>\n"
-                         "       %s cpp <out.cpp> (<type> <name> <file>)...\n",
-                         argv[0], argv[0]);
+                         "       %s cpp <out.cpp> (<type> <name> <file>)...\n"
+                         "       %s cpp-table <table> <out.cpp> (<type> <name> <file>)...\n",
+                         argv[0], argv[0], argv[0]);
             return 2;
         }
     }

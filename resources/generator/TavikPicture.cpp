@@ -1,6 +1,7 @@
 // Draws the application skins' pictures at build time: "Tavik.png", cut into the parts of both
 // skins, and "TavikDetailed.png", the detailed skin's background, each at a given scale (1 for
-// ordinary screens, 2 for the high-density copies named "...@2x.png").
+// ordinary screens, 2 for the high-density copies named "...@2x.png"); the application's icon;
+// and "Gallery.png", the knob of the framework's gallery.
 //
 // Every piece lies at the rectangle its Part element in Skins.xml cuts out of the 512 x 512
 // picture; the rest stays transparent. Pieces that a look tiles (the combo-box centre, the
@@ -9,6 +10,7 @@
 //
 //   TavikPicture <Tavik.png> <TavikDetailed.png> <scale>
 //   TavikPicture --icon <size> <out.png>   the application's icon, <size> pixels square
+//   TavikPicture --gallery <out.png>
 
 #include <cairo.h>
 
@@ -414,6 +416,21 @@ int WriteIcon(const char* sizeText, const char* path)
     return WritePng(surface, path);
 }
 
+// The gallery's knob: 16 frames of 32 x 32 in two rows of eight, the pointer turning through
+// 270 degrees from lower left to lower right.
+void DrawGallery(cairo_t* cr)
+{
+    constexpr int Frames = 16;
+    for (int frame = 0; frame < Frames; ++frame)
+    {
+        const double angle = M_PI * (0.75 + 1.5 * frame / (Frames - 1));
+        Piece(cr, (frame % 8) * 32, (frame / 8) * 32, 32, 32,
+              [&] {
+                  DrawKnob(cr, 16, 16, 14, angle, Hex(0xF4F6F8), Hex(0xA9B1BB), Hex(0x5F6670), Hex(0x1F4E8C));
+              });
+    }
+}
+
 // One picture file, drawn in skin units onto a surface the scale times larger, so that a
 // high-density screen gets real detail rather than stretched pixels.
 struct PictureWriter
@@ -442,11 +459,14 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--icon") == 0)
         return WriteIcon(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--gallery") == 0)
+        return PictureWriter{argv[2], 256, 64, DrawGallery}.Write(1) ? 0 : 1;
     const int scale = argc == 4 ? std::atoi(argv[3]) : 0;
     if (scale < 1 || scale > 4)
     {
         std::fprintf(stderr,
-                     "usage: %s <Tavik.png> <TavikDetailed.png> <scale 1-4> | --icon <size> <out.png>\n",
+                     "usage: %s <Tavik.png> <TavikDetailed.png> <scale 1-4> | --icon <size> <out.png> | "
+                     "--gallery <out.png>\n",
                      argv[0]);
         return 2;
     }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,53 @@ TEST_F(LRootWindowTest, HoverPassesBetweenControls)
     window->OnPointerLeftWindow();
     EXPECT_EQ(window->GetHoveredControl(), nullptr);
     EXPECT_FALSE(right->IsHovered());
+}
+
+// The owner is the control under the pointer, or the ancestor whose tooltip it shows; any press,
+// key or wheel turn ends the tooltip, and it stays ended until the pointer reaches another owner.
+TEST_F(LRootWindowTest, TooltipFollowsTheControlUnderThePointerUntilInputArrives)
+{
+    Find(L"left")->SetTooltipText(L"left tip");
+    Find(L"panel")->SetTooltipText(L"panel tip");
+    Find(L"inner")->SetUsesParentTooltip(true);
+    const auto owner = [this]
+    {
+        LControl* control = window->GetTooltipOwner();
+        if (control == nullptr)
+            return std::string("none");
+        const bool shown = control->FindChild(LControl::TooltipName) != nullptr;
+        return Narrow(control->GetName()) + (shown ? "+tip" : "");
+    };
+    const auto key = [this] { Key(VirtualKey::KeyA); };
+    const auto wheel = [this] { window->OnWheel({35, 125}, 0, 0); };
+    const auto press = [this]
+    {
+        Press(35, 125);
+        Release(35, 125);
+    };
+    struct Step
+    {
+        PointD pointer;
+        std::function<void()> input;
+        const char* owner;
+    };
+    const Step steps[] = {
+        {{20, 20}, nullptr, "left+tip"},   {{160, 20}, nullptr, "none"},  // no text of its own
+        {{35, 125}, nullptr, "panel+tip"},                                // inner shows its parent's
+        {{35, 125}, key, "panel"},         {{36, 126}, nullptr, "panel"}, // the same owner: not again
+        {{15, 105}, nullptr, "panel"},     {{20, 20}, nullptr, "left+tip"}, {{35, 125}, wheel, "panel"},
+        {{20, 20}, nullptr, "left+tip"},   {{35, 125}, press, "panel"},
+    };
+    for (const Step& step : steps)
+    {
+        window->OnMouseMove(step.pointer, 0);
+        if (step.input)
+            step.input();
+        EXPECT_EQ(owner(), step.owner) << step.pointer.x << "," << step.pointer.y;
+    }
+    EXPECT_EQ(Find(L"left")->FindChild(LControl::TooltipName), nullptr);
+    window->OnPointerLeftWindow();
+    EXPECT_EQ(owner(), "none");
 }
 
 TEST_F(LRootWindowTest, DoubleClickFlagsTheSecondRelease)

@@ -81,6 +81,7 @@ public:
 //       clipped   (180,0) 50x20, clipped to the panel
 //       unclipped (150,60) 80x40, drawn beyond the panel
 //     popup  (150,70) 60x20, hidden, a probe popup
+//   toolTip 40x10, what tooltips are made from
 inline const char* SystemTestSkinDocument()
 {
     return R"(<Orvo_Skin_Definitions>
@@ -99,6 +100,7 @@ inline const char* SystemTestSkinDocument()
   </SubControl>
   <SubControl Class="Test.Popup" Name="popup" LayoutOrder="3" TabStop="-1" IsVisible="False" XPositionAbs="150" YPositionAbs="70" XSizeAbs="60" YSizeAbs="20"><Skin Name="popup" LookList="Solid"/></SubControl>
 </SubControl>
+<SubControl Class="Test.Control" Name="toolTip" TabStop="-1" XSizeAbs="40" YSizeAbs="10"><Skin Name="toolTip" LookList="Solid"/></SubControl>
 </Skin></Skins></Orvo_Skin_Definitions>)";
 }
 
