@@ -47,7 +47,11 @@ if(TARGET orvo-gallery)
   list(APPEND programs orvo-gallery)
 endif()
 file(RELATIVE_PATH library_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${ORVO_PRIVATE_LIBRARY_FOLDER})
+# The programs that run the framework's shell load the settings library from the private folder.
 set_target_properties(TavikControlPanel PROPERTIES INSTALL_RPATH "$ORIGIN/${library_from_bin}")
+if(TARGET orvo-gallery)
+  set_target_properties(orvo-gallery PROPERTIES INSTALL_RPATH "$ORIGIN/${library_from_bin}")
+endif()
 install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The manual-page test checks each of them against its --help.
 list(JOIN programs "\n" program_lines)
