@@ -44,7 +44,11 @@ int main(int argc, char** argv)
                         "\n"
                         "Every control class of the Orvo framework in one window: buttons, labels, text\n"
                         "boxes, lists, drop-downs, sliders, knobs, scroll bars, tabs, meters, progress bar,\n"
-                        "status bar, tool tips, menus, splitters and the file drop target.\n");
+                        "status bar, tool tips, menus, splitters and the file drop target.\n"
+                        "\n"
+                        "Options:\n"
+                        "  --help       show this help and exit\n"
+                        "  --version    show the version and exit\n");
             return EXIT_SUCCESS;
         }
         if (std::strcmp(argv[i], "--version") == 0)
