@@ -15,22 +15,6 @@
 namespace
 {
 
-// ORVO_MESSAGE_BOX_ANSWER=<result> answers every message box with that result and prints it to
-// standard error instead of showing it, so scripted runs and tests never wait on a modal box.
-std::unique_ptr<Orvo::Platform::MessageBox::ScopedPresenter> AnswerMessageBoxesFromEnvironment()
-{
-    const char* answer = std::getenv("ORVO_MESSAGE_BOX_ANSWER");
-    if (answer == nullptr || answer[0] == 0)
-        return nullptr;
-    const int result = std::atoi(answer);
-    return std::make_unique<Orvo::Platform::MessageBox::ScopedPresenter>(
-        [result](const Orvo::Platform::MessageBox::Request& request)
-        {
-            std::fprintf(stderr, "Message box \"%s\": %s\n", request.caption.c_str(), request.text.c_str());
-            return result;
-        });
-}
-
 void PrintUsage(const char* program)
 {
     const char* slash = std::strrchr(program, '/');
@@ -81,7 +65,7 @@ int main(int argc, char** argv)
             return EXIT_SUCCESS;
         }
     }
-    const auto presenter = AnswerMessageBoxesFromEnvironment();
+    const auto presenter = Orvo::Platform::MessageBox::AnswerFromEnvironment();
     Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());
     try
     {

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -138,6 +140,20 @@ MessageBox::ScopedPresenter::~ScopedPresenter()
 {
     std::lock_guard lock(g_presenterMutex);
     g_presenter = std::move(m_previous);
+}
+
+std::unique_ptr<MessageBox::ScopedPresenter> MessageBox::AnswerFromEnvironment()
+{
+    const char* answer = std::getenv("ORVO_MESSAGE_BOX_ANSWER");
+    if (answer == nullptr || answer[0] == 0)
+        return nullptr;
+    const int result = std::atoi(answer);
+    return std::make_unique<ScopedPresenter>(
+        [result](const Request& request)
+        {
+            std::fprintf(stderr, "Message box \"%s\": %s\n", request.caption.c_str(), request.text.c_str());
+            return result;
+        });
 }
 
 } // namespace Orvo::Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ public:
     private:
         Presenter m_previous;
     };
+
+    // ORVO_MESSAGE_BOX_ANSWER=<result> answers every box with that result and prints it to
+    // standard error instead of showing it, so scripted runs and tests never wait on a modal box.
+    // Empty when the variable is not set.
+    static std::unique_ptr<ScopedPresenter> AnswerFromEnvironment();
 };
 
 } // namespace Orvo::Platform

@@ -13,27 +13,6 @@
 #include <exception>
 #include <memory>
 
-namespace
-{
-
-// ORVO_MESSAGE_BOX_ANSWER=<result> answers every message box with that result and prints it to
-// standard error, so scripted runs and tests never wait on a modal box.
-std::unique_ptr<Orvo::Platform::MessageBox::ScopedPresenter> AnswerMessageBoxesFromEnvironment()
-{
-    const char* answer = std::getenv("ORVO_MESSAGE_BOX_ANSWER");
-    if (answer == nullptr || answer[0] == 0)
-        return nullptr;
-    const int result = std::atoi(answer);
-    return std::make_unique<Orvo::Platform::MessageBox::ScopedPresenter>(
-        [result](const Orvo::Platform::MessageBox::Request& request)
-        {
-            std::fprintf(stderr, "Message box \"%s\": %s\n", request.caption.c_str(), request.text.c_str());
-            return result;
-        });
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -57,7 +36,7 @@ int main(int argc, char** argv)
             return EXIT_SUCCESS;
         }
     }
-    const auto presenter = AnswerMessageBoxesFromEnvironment();
+    const auto presenter = Orvo::Platform::MessageBox::AnswerFromEnvironment();
     // The gallery's documents first, so that they answer the shell's "::APP_SKINS" and
     // "::APP_STRINGS"; the framework's texts and pictures come from the program's table.
     Orvo::ResourceCatalog::Register(Orvo::GalleryResources());
