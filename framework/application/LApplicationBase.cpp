@@ -16,6 +16,7 @@
 #include "framework/platform/PlacementStore.h"
 #include "framework/platform/UserFolders.h"
 #include "framework/renderer/DisplayScale.h"
+#include "framework/renderer/LRenderer.h"
 #include "framework/utilities/Exception.h"
 #include "framework/utilities/StringConversion.h"
 
@@ -210,8 +211,14 @@ HRESULT LApplicationBase::SetCursorPos(std::int32_t x, std::int32_t y)
 
 HRESULT LApplicationBase::CreateMainWindow(std::int32_t rendererType)
 {
-    // Only the 2D back-end exists so far, so every renderer type gets a plain window; the
-    // OpenGL kind will ask for a GL window here once its back-end is there.
+    // The OpenGL back-end draws one device pixel per skin unit; a larger window with input scaled
+    // to it would draw the panel into a corner and miss every click.
+    if (rendererType == static_cast<std::int32_t>(RendererKind::OpenGL) && DisplayScale::Get() != 1.0)
+    {
+        DebugTracer::Instance().TraceLine(
+            1, "Display scale %g not used: the OpenGL renderer draws at scale 1", DisplayScale::Get());
+        DisplayScale::Set(1.0);
+    }
     const RCPtr<LControlDescriptor> descriptor =
         GetControlFactory()->FindControlDescriptor(GetMainControlName());
     if (!descriptor || !descriptor->layout)

@@ -653,7 +653,8 @@ TEST_F(ControlPanelProcessTest, TheDefaultRendererLoadsNoOpenGL)
 // "RendererType" 0 in the settings draws the same panel through OpenGL (Mesa's software GL here),
 // compared with the 2D renderer's pictures: the glyphs come from FreeType's own hinting there, so
 // the label texts may differ within the text tolerance of the renderer tests; the picture, the
-// combo boxes and every place may not.
+// combo boxes and every place may not. The OpenGL renderer draws at scale 1, so a display scale
+// asked for leaves the window at its skin size rather than drawing the panel into one corner.
 TEST_F(ControlPanelProcessTest, RendererTypeZeroDrawsThePanelThroughOpenGL)
 {
     // In the sanitizer builds the program's leak check is left to the other tests: what Mesa's GL
@@ -671,10 +672,11 @@ TEST_F(ControlPanelProcessTest, RendererTypeZeroDrawsThePanelThroughOpenGL)
     ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
     ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
 
-    auto panel = Start("gl.txt");
+    auto panel = Start("gl.txt", {"--scale=2"});
     const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
     ASSERT_TRUE(window.has_value()) << ReadTrace("gl.txt");
     ASSERT_TRUE(WaitForTrace("gl.txt", "labelAttachedState: Hardware Connected")) << ReadTrace("gl.txt");
+    EXPECT_TRUE(WaitForSize(*window, 324, 200));
     EXPECT_NE(MappedFiles(panel->GetPid()).find("libGL"), std::string::npos) << "drawn through OpenGL";
     EXPECT_EQ(ReadTrace("gl.txt").find("OpenGL renderer could not start"), std::string::npos)
         << ReadTrace("gl.txt");
