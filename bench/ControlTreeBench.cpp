@@ -4,14 +4,8 @@
 // controls of the tree, heap allocations per relayout that moves nothing, and the bytes allocated
 // per control while the tree is created.
 #include "bench/BenchRootWindow.h"
-#include "framework/application/FrameworkControlClasses.h"
-#include "framework/controlbase/IControlHost.h"
+#include "bench/PanelSkinHost.h"
 #include "framework/controlbase/LControl.h"
-#include "framework/controlbase/LControlFactory.h"
-#include "framework/controlbase/LStandInControl.h"
-#include "framework/renderer/LFont.h"
-#include "framework/renderer/LGDIRenderer.h"
-#include "resources/EmbeddedResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,49 +48,15 @@ using namespace Orvo;
 using Bench::BenchRootWindow;
 
 // The application's factory and text measurement, and a window of the panel's fixed size.
-class TreeHost : public IControlHost, public BenchRootWindow
+class TreeHost : public PanelSkinHost, public BenchRootWindow
 {
 public:
-    TreeHost()
-    {
-        ResourceCatalog::Register(EmbeddedResources());
-        m_factory->LoadResources(LControlFactory::ResourceBase, 0x0409);
-        for (const FrameworkControlClass& controlClass : GetFrameworkControlClasses())
-            m_factory->RegisterControlClass(controlClass.name, controlClass.create);
-        for (const wchar_t* name :
-             {L"ControlPanel.MainControl", L"ControlPanel.Panel.DriverStandardProperties",
-              L"ControlPanel.View.Device", L"ControlPanel.Panel.SampleRate",
-              L"ControlPanel.Panel.BufferSize"})
-            m_factory->RegisterControlClass(name, &LStandInControl::Create);
-        StringW fontName = L"Liberation Sans";
-        float fontSize = 9.0f;
-        std::int32_t fontStyle = 0;
-        m_factory->GetSkinFont(fontName, fontSize, fontStyle);
-        m_font = LFont::GetFont(fontName, fontSize, fontStyle);
-        IControlHost::SetCurrent(this);
-        LFont::SetMeasurementRenderer(m_measurer.Get());
-    }
-    ~TreeHost() override
-    {
-        LFont::SetMeasurementRenderer(nullptr);
-        IControlHost::SetCurrent(nullptr);
-    }
-
     RCPtr<LControl> CreateMainControl()
     {
-        RCPtr<LControl> control = m_factory->CreateTopLevelControl(L"mainControl", this);
+        RCPtr<LControl> control = GetHostFactory()->CreateTopLevelControl(L"mainControl", this);
         control->SetRect({0.0, 0.0, Width, Height});
         return control;
     }
-
-    LControlFactory* GetHostFactory() const override { return m_factory.Get(); }
-    ConstRCPtr<LFont> GetDefaultFont() const override { return m_font; }
-    double GetElapsedSeconds() const override { return 0.0; }
-
-private:
-    RCPtr<LControlFactory> m_factory = MakeRC<LControlFactory>(L"Tavik");
-    RCPtr<LGDIRenderer> m_measurer = MakeRC<LGDIRenderer>();
-    ConstRCPtr<LFont> m_font;
 };
 
 void CollectControls(LControl& control, std::vector<LControl*>& controls)
