@@ -73,6 +73,19 @@ protected:
 
     // Waits until the trace holds the text `count` times; false after the timeout.
     bool WaitForTrace(const std::string& traceFile, const std::string& text, std::size_t count = 1) const;
+    // The panel's window once the program shows the device attached; empty, with the trace in the
+    // failure, when either does not come.
+    std::optional<unsigned long> WaitForConnectedWindow(const std::string& traceFile)
+    {
+        const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+        if (!window.has_value() || !WaitForTrace(traceFile, "labelAttachedState: Hardware Connected"))
+        {
+            ADD_FAILURE() << (window.has_value() ? "the device never showed as connected\n" : "no window\n")
+                          << ReadTrace(traceFile);
+            return std::nullopt;
+        }
+        return window;
+    }
 
     // The window's picture once two reads 100 ms apart agree, so that it never catches a
     // half-finished paint; empty when it kept changing for 5 seconds.
@@ -570,10 +583,8 @@ TEST_F(ControlPanelProcessTest, TheMainWindowShowsTheSkinsMainControl)
 TEST_F(ControlPanelProcessTest, TheDevicesChangesShowInThePanel)
 {
     auto panel = Start("device.txt");
-    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
-    ASSERT_TRUE(window.has_value()) << ReadTrace("device.txt");
-    ASSERT_TRUE(WaitForTrace("device.txt", "labelAttachedState: Hardware Connected"))
-        << ReadTrace("device.txt");
+    const auto window = WaitForConnectedWindow("device.txt");
+    ASSERT_TRUE(window.has_value());
     struct Step
     {
         const char* command;
@@ -638,10 +649,8 @@ TEST_F(ControlPanelProcessTest, TheWindowShowsEachDeviceState)
 TEST_F(ControlPanelProcessTest, TheDefaultRendererLoadsNoOpenGL)
 {
     auto panel = Start("default.txt");
-    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
-    ASSERT_TRUE(window.has_value()) << ReadTrace("default.txt");
-    ASSERT_TRUE(WaitForTrace("default.txt", "labelAttachedState: Hardware Connected"))
-        << ReadTrace("default.txt");
+    const auto window = WaitForConnectedWindow("default.txt");
+    ASSERT_TRUE(window.has_value());
     const std::string maps = MappedFiles(panel->GetPid());
     ASSERT_NE(maps.find("TavikControlPanel"), std::string::npos);
     for (const char* library : {"libGL.so", "libGLX", "libGLU", "libGLdispatch", "swrast_dri", "libEGL"})
@@ -673,9 +682,8 @@ TEST_F(ControlPanelProcessTest, RendererTypeZeroDrawsThePanelThroughOpenGL)
     ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
 
     auto panel = Start("gl.txt", {"--scale=2"});
-    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
-    ASSERT_TRUE(window.has_value()) << ReadTrace("gl.txt");
-    ASSERT_TRUE(WaitForTrace("gl.txt", "labelAttachedState: Hardware Connected")) << ReadTrace("gl.txt");
+    const auto window = WaitForConnectedWindow("gl.txt");
+    ASSERT_TRUE(window.has_value());
     EXPECT_TRUE(WaitForSize(*window, 324, 200));
     EXPECT_NE(MappedFiles(panel->GetPid()).find("libGL"), std::string::npos) << "drawn through OpenGL";
     EXPECT_EQ(ReadTrace("gl.txt").find("OpenGL renderer could not start"), std::string::npos)
@@ -710,9 +718,8 @@ TEST_F(ControlPanelProcessTest, PicksInTheWindowReachTheDevice)
         {"linear buffer size", 49 + 120 + 95, 135 + 1 + 18 + 6, {}, "buffer size: 544\n"},
     };
     auto panel = Start("pick.txt");
-    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
-    ASSERT_TRUE(window.has_value()) << ReadTrace("pick.txt");
-    ASSERT_TRUE(WaitForTrace("pick.txt", "labelAttachedState: Hardware Connected")) << ReadTrace("pick.txt");
+    const auto window = WaitForConnectedWindow("pick.txt");
+    ASSERT_TRUE(window.has_value());
     const auto geometry = m_x11.GetGeometry(*window);
     ASSERT_TRUE(geometry.has_value());
     ::Orvo::Test::XTestInput user;
@@ -783,10 +790,8 @@ TEST_F(ControlPanelProcessTest, TheHotKeySwitchesSkinsAndTheChoiceIsKept)
     };
     {
         auto panel = Start("switch.txt");
-        const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
-        ASSERT_TRUE(window.has_value()) << ReadTrace("switch.txt");
-        ASSERT_TRUE(WaitForTrace("switch.txt", "labelAttachedState: Hardware Connected"))
-            << ReadTrace("switch.txt");
+        const auto window = WaitForConnectedWindow("switch.txt");
+        ASSERT_TRUE(window.has_value());
         ASSERT_TRUE(WaitForSize(*window, 324, 200));
         pressSkinKey(*window);
         ASSERT_TRUE(WaitForSize(*window, 324, 330)) << ReadTrace("switch.txt");
@@ -798,10 +803,8 @@ TEST_F(ControlPanelProcessTest, TheHotKeySwitchesSkinsAndTheChoiceIsKept)
         EXPECT_EQ(panel->WaitForExit(10000ms), 1);
     }
     auto panel = Start("restart.txt");
-    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
-    ASSERT_TRUE(window.has_value()) << ReadTrace("restart.txt");
-    ASSERT_TRUE(WaitForTrace("restart.txt", "labelAttachedState: Hardware Connected"))
-        << ReadTrace("restart.txt");
+    const auto window = WaitForConnectedWindow("restart.txt");
+    ASSERT_TRUE(window.has_value());
     EXPECT_TRUE(WaitForSize(*window, 324, 330));
     pressSkinKey(*window);
     ASSERT_TRUE(WaitForSize(*window, 324, 200)) << ReadTrace("restart.txt");
@@ -825,9 +828,8 @@ TEST_F(ControlPanelProcessTest, TheContextMenuSwitchesToTheDetailedSkin)
     ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
     ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
     auto panel = Start("menu.txt");
-    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
-    ASSERT_TRUE(window.has_value()) << ReadTrace("menu.txt");
-    ASSERT_TRUE(WaitForTrace("menu.txt", "labelAttachedState: Hardware Connected")) << ReadTrace("menu.txt");
+    const auto window = WaitForConnectedWindow("menu.txt");
+    ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(WaitForSize(*window, 324, 200));
     const auto geometry = m_x11.GetGeometry(*window);
     ASSERT_TRUE(geometry.has_value());
@@ -892,10 +894,8 @@ TEST_F(ControlPanelProcessTest, TheDetailedSkinWarnsOfAnAbsentExternalClock)
     ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
     ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
     auto panel = Start("clock.txt", {"--skin=TavikDetailed"});
-    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
-    ASSERT_TRUE(window.has_value()) << ReadTrace("clock.txt");
-    ASSERT_TRUE(WaitForTrace("clock.txt", "labelAttachedState: Hardware Connected"))
-        << ReadTrace("clock.txt");
+    const auto window = WaitForConnectedWindow("clock.txt");
+    ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(WaitForSize(*window, 324, 330));
     RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
     ASSERT_TRUE(picture);
@@ -933,10 +933,8 @@ TEST_F(ControlPanelProcessTest, AtScaleTwoAClickReachesTheControlAtItsScaledPlac
     ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
     ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
     auto panel = Start("scale.txt", {"--scale=2"});
-    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
-    ASSERT_TRUE(window.has_value()) << ReadTrace("scale.txt");
-    ASSERT_TRUE(WaitForTrace("scale.txt", "labelAttachedState: Hardware Connected"))
-        << ReadTrace("scale.txt");
+    const auto window = WaitForConnectedWindow("scale.txt");
+    ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(WaitForSize(*window, 648, 400));
     const RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
     ASSERT_TRUE(picture);
