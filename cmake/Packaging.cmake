@@ -5,6 +5,7 @@
 # package's; the settings library through its run path. The store names the configured prefix,
 # so configure with the final prefix (a DESTDIR staging copy cannot be started).
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake)
 
 set(ORVO_PACKAGE_NAME tavik-control-panel)
 set(ORVO_APP_ID com.corvane.TavikControlPanel)
@@ -93,7 +94,7 @@ foreach(program ${programs})
     message(WARNING "${program} is installed without a manual page (packaging/man/${program}.1.in)")
     continue()
   endif()
-  configure_file(${packaging}/man/${program}.1.in ${generated}/man/${program}.1 @ONLY)
+  orvo_configure_man_page(${packaging}/man/${program}.1.in ${generated}/man/${program}.1)
   orvo_gzip(${generated}/man/${program}.1 ${generated}/man/${program}.1.gz)
   install(FILES ${generated}/man/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   list(APPEND packaging_files ${generated}/man/${program}.1.gz)

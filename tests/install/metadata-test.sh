@@ -5,6 +5,7 @@
 #   metadata-test.sh <build folder>
 set -euo pipefail
 build=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 generated=$build/packaging
 failed=0
 fail() {
@@ -12,7 +13,7 @@ fail() {
   failed=1
 }
 
-desktop-file-validate "$(dirname "$0")/../../packaging/com.corvane.TavikControlPanel.desktop" || fail "desktop entry"
+desktop-file-validate "$source_dir/packaging/com.corvane.TavikControlPanel.desktop" || fail "desktop entry"
 appstreamcli validate --no-net --pedantic "$generated"/com.corvane.TavikControlPanel.metainfo.xml || fail "AppStream"
 
 # Options as words: -x, --long, -LONG_NAME and the slash form of Windows-style switches.
@@ -22,13 +23,16 @@ commands() {
   sed -n '/^commands:/,$p' | tail -n +2 | sed -E 's/  .*//; s/<[^>]*>//g' | tr ' |' '\n\n' | sed '/^$/d' | sort -u
 }
 
+# troff's warnings about a page laid out at 80 columns, as man shows it in a terminal.
+layout_warnings() { LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" 2>&1 >/dev/null || true; }
+
 while read -r program; do
   page=$generated/man/$program.1
   if [ ! -f "$page" ]; then
     fail "$program has no manual page"
     continue
   fi
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null || true)
+  warnings=$(layout_warnings "$page")
   [ -z "$warnings" ] || fail "$program.1: $warnings"
   text=$(MANWIDTH=1000 man -E ascii -l "$page" | col -b)
   help=$("$build/bin/$program" --help)
@@ -39,4 +43,18 @@ while read -r program; do
   missing=$(commands <<<"$help" | while read -r word; do grep -qw -- "$word" <<<"$text" || echo "$word"; done)
   [ -z "$missing" ] || fail "$program: commands of --help missing from the manual page: $missing"
 done <"$generated/programs.txt"
+
+# The build tree's pages name folders inside the checkout, wherever that is: a page configured for
+# 200-character folders lays out as well.
+long_folder=$(printf '/checkout-folder%.0s' {1..12})/xxxxxxx
+[ ${#long_folder} -eq 200 ] || fail "the long folder is ${#long_folder} characters, not 200"
+long_page=$generated/man/long-folders/TavikControlPanel.1
+mkdir -p "$(dirname "$long_page")"
+cmake -DTEMPLATE="$source_dir/packaging/man/TavikControlPanel.1.in" -DOUTPUT="$long_page" \
+  -DORVO_REGISTRY_FOLDER="$long_folder/registry" -DORVO_PRIVATE_LIBRARY_FOLDER="$long_folder/lib" \
+  -P "$source_dir/cmake/ManPage.cmake"
+warnings=$(layout_warnings "$long_page")
+[ -z "$warnings" ] || fail "TavikControlPanel.1 for 200-character folders: $warnings"
+MANWIDTH=1000 man -E ascii -l "$long_page" | col -b | grep -qF "$long_folder/registry/local-machine.reg" ||
+  fail "TavikControlPanel.1 for 200-character folders does not name the store's path whole"
 exit "$failed"
