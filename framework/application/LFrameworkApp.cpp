@@ -238,6 +238,8 @@ bool LFrameworkApp::ProcessIdle(bool first)
         if (std::find(m_rootWindows.begin(), m_rootWindows.end(), *window) != m_rootWindows.end())
             more = (*window)->ProcessIdle(first) || more;
     }
+    if (m_treeDump)
+        m_treeDump->Update(m_rootWindows);
     return more;
 }
 

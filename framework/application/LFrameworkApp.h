@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/application/TreeDumpFile.h"
 #include "framework/controlbase/IControlHost.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/LHotKeyManager.h"
@@ -13,6 +14,7 @@
 #include "framework/utilities/StringT.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Orvo
@@ -113,6 +115,7 @@ private:
     RCPtr<LClipboard> m_clipboard;
     // Back-references: each window removes itself before it goes.
     std::vector<OSWindow*> m_rootWindows;
+    std::unique_ptr<TreeDumpFile> m_treeDump = TreeDumpFile::FromEnvironment();
     bool m_exiting = false;
     bool m_shutDown = false;
 };

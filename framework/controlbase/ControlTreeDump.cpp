@@ -30,10 +30,16 @@ std::int32_t ShownSlot(const LookSet& looks)
     return -1;
 }
 
-void DumpControl(const LControl& control, int depth, std::string& out)
+void DumpControl(const LControl& control, DumpPlace place, int depth, std::string& out)
 {
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    const RectD& rect = control.GetRect();
+    RectD rect = control.GetRect();
+    if (place == DumpPlace::InWindow)
+    {
+        const PointD origin = control.GetOriginInTopLevel();
+        rect.x = origin.x;
+        rect.y = origin.y;
+    }
     out += Narrow(control.GetName());
     out += ' ';
     out += control.GetDescriptor() ? Narrow(control.GetDescriptor()->className) : std::string("?");
@@ -47,15 +53,15 @@ void DumpControl(const LControl& control, int depth, std::string& out)
         out += " (stand-in)";
     out += '\n';
     for (const RCPtr<LControl>& child : control.GetChildren().GetCreationOrder())
-        DumpControl(*child, depth + 1, out);
+        DumpControl(*child, place, depth + 1, out);
 }
 
 } // namespace
 
-std::string DumpControlTree(const LControl& root)
+std::string DumpControlTree(const LControl& root, DumpPlace place)
 {
     std::string out;
-    DumpControl(root, 0, out);
+    DumpControl(root, place, 0, out);
     return out;
 }
 
