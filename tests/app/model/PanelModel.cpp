@@ -117,10 +117,13 @@ void CheckAttached(Checker& check, const SimulatorState& device)
         check.ExpectText("comboBoxBuffer", std::to_string(device.bufferSize));
         check.ExpectEnabled("comboBoxBuffer", true, "with the device attached");
     }
-    check.ExpectShown("labelClockExternalAbsent", device.clockStatus == 0,
-                      "for clock status " + std::to_string(device.clockStatus));
-    check.ExpectShown("labelClockRateMismatch", device.clockStatus == 2,
-                      "for clock status " + std::to_string(device.clockStatus));
+    // A skin that offers no clock choice shows no clock warnings either.
+    if (check.Shown("comboBoxClockSource") != nullptr)
+    {
+        const std::string status = "for clock status " + std::to_string(device.clockStatus);
+        check.ExpectShown("labelClockExternalAbsent", device.clockStatus == 0, status);
+        check.ExpectShown("labelClockRateMismatch", device.clockStatus == 2, status);
+    }
     check.ExpectLatency("labelInputLatency", device.inputLatency);
     check.ExpectLatency("labelOutputLatency", device.outputLatency);
     check.ExpectLatency("labelRoundTripLatency", device.inputLatency + device.outputLatency);

@@ -89,8 +89,9 @@ std::optional<PanelSession::Failure> PanelSession::Play(const std::vector<PanelS
     for (std::size_t i = 0; i < steps.size(); ++i)
     {
         const SimulatorState before = *device;
-        if (const auto ignored = Perform(steps[i]))
-            return Failure{i, *ignored + "\n" + Context()};
+        const Outcome outcome = Perform(steps[i]);
+        if (outcome.failure)
+            return Failure{i, *outcome.failure + "\n" + Context()};
         const auto untruths = WaitForTruth(device);
         if (!untruths.empty())
         {
@@ -99,7 +100,7 @@ std::optional<PanelSession::Failure> PanelSession::Play(const std::vector<PanelS
                 what += untruth + "\n";
             return Failure{i, what + Context()};
         }
-        if (const auto ignored = CheckReaction(steps[i], before, *device))
+        if (const auto ignored = outcome.performed ? CheckReaction(steps[i], before, *device) : std::nullopt)
             return Failure{i, *ignored + "\n" + Context()};
     }
     m_x11.RequestClose(m_window);
@@ -144,13 +145,13 @@ bool PanelSession::Start(std::string& why)
     return true;
 }
 
-std::optional<std::string> PanelSession::Perform(const PanelStep& step)
+PanelSession::Outcome PanelSession::Perform(const PanelStep& step)
 {
     switch (step.kind)
     {
     case PanelStep::Kind::Device:
         DeviceCommand(step.target);
-        return std::nullopt;
+        return {true, std::nullopt};
     case PanelStep::Kind::PickRate:
         return PickRow("comboBoxSampleRate", step.target, step.keyboard);
     case PanelStep::Kind::PickBuffer:
@@ -168,20 +169,20 @@ std::optional<std::string> PanelSession::Perform(const PanelStep& step)
         const auto after =
             WaitFor([&](const PanelSnapshot& panel) { return panel.GetText() != before->GetText(); }, 3000ms);
         if (before && after && after->GetText() == before->GetText())
-            return std::string("Control+D did not switch the skin");
-        return std::nullopt;
+            return {true, "Control+D did not switch the skin"};
+        return {true, std::nullopt};
     }
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> PanelSession::PickRow(const std::string& comboName, const std::string& text,
-                                                 bool keyboard)
+PanelSession::Outcome PanelSession::PickRow(const std::string& comboName, const std::string& text,
+                                            bool keyboard)
 {
     const auto panel = Snapshot();
     const PanelSnapshot::Control* combo = panel ? panel->Find(comboName) : nullptr;
     if (combo == nullptr || !combo->shown || !combo->enabled)
-        return std::nullopt;
+        return {};
     const std::optional<std::string> shownBefore = combo->text;
     const std::string listName = comboName + "/listBox";
     ClickAt(combo->x + combo->width / 2, combo->y + combo->height / 2);
@@ -194,7 +195,7 @@ std::optional<std::string> PanelSession::PickRow(const std::string& comboName, c
         3000ms);
     const PanelSnapshot::Control* list = open ? open->Find(listName) : nullptr;
     if (list == nullptr || !list->shown)
-        return "the enabled " + comboName + " did not open when clicked";
+        return {true, "the enabled " + comboName + " did not open when clicked"};
     std::vector<const PanelSnapshot::Control*> rows;
     for (const PanelSnapshot::Control* child : open->ChildrenOf(*list))
     {
@@ -202,7 +203,8 @@ std::optional<std::string> PanelSession::PickRow(const std::string& comboName, c
             rows.push_back(child);
     }
     const int target = IndexOf(rows, text);
-    if (target < 0)
+    const bool offered = target >= 0;
+    if (!offered)
     {
         // The device does not offer it: close the list as a person would.
         m_input.TapKey("Escape");
@@ -236,21 +238,21 @@ std::optional<std::string> PanelSession::PickRow(const std::string& comboName, c
     if (stillOpen != nullptr && stillOpen->shown)
     {
         m_input.TapKey("Escape");
-        return "the list of " + comboName + " stayed open after the pick";
+        return {true, "the list of " + comboName + " stayed open after the pick"};
     }
-    return std::nullopt;
+    return {offered, std::nullopt};
 }
 
-std::optional<std::string> PanelSession::Wheel(int notches)
+PanelSession::Outcome PanelSession::Wheel(int notches)
 {
     const auto panel = Snapshot();
     const PanelSnapshot::Control* slider = panel ? panel->Find("panelBufferSize/slider") : nullptr;
     if (slider == nullptr || !slider->shown || !slider->enabled)
-        return std::nullopt;
+        return {};
     MoveToWindow(slider->x + slider->width / 2, slider->y + slider->height / 2);
     for (int i = 0; i < std::abs(notches); ++i)
         m_input.Click(notches > 0 ? 4 : 5);
-    return std::nullopt;
+    return {true, std::nullopt};
 }
 
 std::vector<std::string> PanelSession::WaitForTruth(std::optional<SimulatorState>& device)

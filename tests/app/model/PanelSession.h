@@ -35,11 +35,18 @@ public:
     std::optional<Failure> Play(const std::vector<PanelStep>& steps);
 
 private:
+    // What became of a step: skipped when its control is not there to use (hidden or
+    // disabled), failed when an enabled control ignored it.
+    struct Outcome
+    {
+        bool performed = false;
+        std::optional<std::string> failure;
+    };
+
     bool Start(std::string& why);
-    // Carries the step out; a reason when an enabled control ignored it.
-    std::optional<std::string> Perform(const PanelStep& step);
-    std::optional<std::string> PickRow(const std::string& comboName, const std::string& text, bool keyboard);
-    std::optional<std::string> Wheel(int notches);
+    Outcome Perform(const PanelStep& step);
+    Outcome PickRow(const std::string& comboName, const std::string& text, bool keyboard);
+    Outcome Wheel(int notches);
     // Untruths left once the window had time to follow the device.
     std::vector<std::string> WaitForTruth(std::optional<SimulatorState>& device);
     std::optional<std::string> CheckReaction(const PanelStep& step, const SimulatorState& before,
