@@ -265,7 +265,7 @@ void LKnob::TakeValueFromAngle(const PointL& point)
 
 HRESULT LKnob::OnKeyHook(LKeyParam* key)
 {
-    return ValueInput::StepByArrowKey(*this, m_keyHeld, key);
+    return ValueInput::StepByKey(*this, m_keyHeld, key);
 }
 
 HRESULT LKnob::OnVerticalWheelHook(LMouseWheelParam* wheel)

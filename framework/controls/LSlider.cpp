@@ -434,7 +434,7 @@ void LSlider::OnLeftClick(LMouseButtonParam* click)
 HRESULT LSlider::HandleParentKey(LKeyParam* key, LControl* from)
 {
     const RCPtr<LSlider> protector(this);
-    if (ValueInput::StepByArrowKey(*this, m_keyHeld, key) == S_OK)
+    if (ValueInput::StepByKey(*this, m_keyHeld, key) == S_OK)
         return S_OK;
     return LPanel::HandleParentKey(key, from);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Orvo::ValueInput
 {
@@ -14,11 +15,28 @@ namespace Orvo::ValueInput
 namespace
 {
 
-bool IsArrowKey(const KeyCode& code)
+// How far a key moves the scaled value from where it is, or nothing for a key that moves nothing:
+// the arrows by one, Page Up and Page Down by a tenth of the range (at least one), Home and End
+// to the range's ends.
+std::optional<double> KeyDistance(const LControl& control, const KeyCode& code)
 {
     namespace VirtualKey = Platform::VirtualKey;
-    return code.IsKey(VirtualKey::Left) || code.IsKey(VirtualKey::Up) || code.IsKey(VirtualKey::Right) ||
-           code.IsKey(VirtualKey::Down);
+    const double range = control.GetMaximum() - control.GetMinimum();
+    const double page = std::max(1.0, std::round(std::fabs(range) / 10.0));
+    const double current = control.GetScaledValue();
+    if (code.IsKey(VirtualKey::Up) || code.IsKey(VirtualKey::Right))
+        return 1.0;
+    if (code.IsKey(VirtualKey::Down) || code.IsKey(VirtualKey::Left))
+        return -1.0;
+    if (code.IsKey(VirtualKey::PageUp))
+        return page;
+    if (code.IsKey(VirtualKey::PageDown))
+        return -page;
+    if (code.IsKey(VirtualKey::Home))
+        return control.GetMinimum() - current;
+    if (code.IsKey(VirtualKey::End))
+        return control.GetMaximum() - current;
+    return std::nullopt;
 }
 
 bool HasModifier(const KeyCode& code)
@@ -45,12 +63,13 @@ double NormalizedValue(const LControl& control, double scaled)
     return (clamped - minimum) / (maximum - minimum);
 }
 
-HRESULT StepByArrowKey(LControl& control, bool& keyHeld, LKeyParam* key)
+HRESULT StepByKey(LControl& control, bool& keyHeld, LKeyParam* key)
 {
     if (key == nullptr)
         return S_FALSE;
     const KeyCode code(key->keyCode);
-    if (!IsArrowKey(code))
+    const std::optional<double> distance = KeyDistance(control, code);
+    if (!distance)
         return S_FALSE;
     const RCPtr<LControl> protector(&control);
     if (!code.IsDown())
@@ -66,9 +85,7 @@ HRESULT StepByArrowKey(LControl& control, bool& keyHeld, LKeyParam* key)
         keyHeld = true;
         control.SendNotification(Nid::ValueChangeKeyDown, key);
     }
-    namespace VirtualKey = Platform::VirtualKey;
-    const bool increase = code.IsKey(VirtualKey::Up) || code.IsKey(VirtualKey::Right);
-    StepScaledValue(control, increase ? 1.0 : -1.0);
+    StepScaledValue(control, *distance);
     return S_OK;
 }
 

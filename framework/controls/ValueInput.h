@@ -10,17 +10,18 @@ namespace Orvo::ValueInput
 {
 
 // The keyboard and wheel input that the value controls (slider, knob) share: one arrow key press
-// or one wheel notch moves the scaled value by exactly 1, set through the control's own SetValue
-// so that a control being dragged keeps it for the drag's end.
+// or one wheel notch moves the scaled value by exactly 1, Page Up and Page Down by a tenth of the
+// range, Home and End to its ends, set through the control's own SetValue so that a control being
+// dragged keeps it for the drag's end.
 
 // The value (0 to 1) that shows the scaled value under the control's range; outside the range
 // it is clamped into it, and an empty range gives 0.
 double NormalizedValue(const LControl& control, double scaled);
 
-// An arrow key going down (without modifiers) moves the value, telling the clients with
-// "NID_VALUE_CHANGE_KEY_DOWN" at the first press after a release; an arrow key going up sends
+// A moving key going down (without modifiers) moves the value, telling the clients with
+// "NID_VALUE_CHANGE_KEY_DOWN" at the first press after a release; a moving key going up sends
 // "NID_VALUE_CHANGE_KEY_UP". S_OK for those, S_FALSE for any other key.
-HRESULT StepByArrowKey(LControl& control, bool& keyHeld, LKeyParam* key);
+HRESULT StepByKey(LControl& control, bool& keyHeld, LKeyParam* key);
 
 // "NID_VALUE_CHANGE_CAPTURE": true as a drag of the value starts, false as it ends.
 void AnnounceCapture(LControl& control, bool captured);

@@ -369,6 +369,26 @@ TEST_F(LSliderTest, ArrowKeysMoveTheScaledValueByOne)
     EXPECT_FALSE(m_slider->IsKeyHeld());
 }
 
+TEST_F(LSliderTest, PageKeysMoveATenthOfTheRangeAndHomeAndEndReachItsEnds)
+{
+    CreateApplicationSlider();
+    m_thumb->SetFocus();
+    const struct
+    {
+        std::int32_t key;
+        double scaled;
+    } rows[] = {{VirtualKey::PageUp, 13.0}, {VirtualKey::PageUp, 26.0},  {VirtualKey::PageDown, 13.0},
+                {VirtualKey::End, 127.0},   {VirtualKey::PageUp, 127.0}, {VirtualKey::Home, 0.0},
+                {VirtualKey::PageDown, 0.0}};
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ(Key(*m_thumb, row.key, true), S_OK);
+        EXPECT_NEAR(m_slider->GetScaledValue(), row.scaled, 1e-9) << row.key;
+    }
+    EXPECT_EQ(Key(*m_thumb, VirtualKey::Home, false), S_OK);
+    EXPECT_FALSE(m_slider->IsKeyHeld());
+}
+
 TEST_F(LSliderTest, FirstUpKeyAtZeroGivesOneStepOfTheRange)
 {
     CreateApplicationSlider();
