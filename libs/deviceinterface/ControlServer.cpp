@@ -42,13 +42,6 @@ bool PeerIsThisUser(int client)
            credentials.uid == geteuid();
 }
 
-// The peer closed its end: what it sent is still there to read, but nobody waits for a reply.
-bool IsGone(int client)
-{
-    pollfd fd{client, 0, 0};
-    return poll(&fd, 1, 0) != 0 && (fd.revents & (POLLHUP | POLLERR)) != 0;
-}
-
 // Removes a socket file left by a simulator that is gone; leaves a live one alone.
 bool ClaimPath(const std::string& path)
 {
@@ -189,7 +182,7 @@ void ControlServer::Accept(std::vector<Client>& clients, std::chrono::steady_clo
     Orvo::Platform::UniqueFd fd(accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (!fd.IsOpen() || clients.size() >= MaxClients || !PeerIsThisUser(fd.Get()))
         return;
-    clients.push_back({std::move(fd), now + ConnectionDeadline, std::string(), false});
+    clients.push_back({std::move(fd), now + ConnectionDeadline, std::string(), false, true});
 }
 
 bool ControlServer::Serve(Client& client)
@@ -209,11 +202,9 @@ bool ControlServer::Serve(Client& client)
                 client.pending += c;
             if (!client.skipping && client.pending.size() > ControlProtocol::MaxLineLength)
             {
-                if (!Send(client.fd.Get(),
-                          ControlProtocol::Error("line too long (at most " +
-                                                 std::to_string(ControlProtocol::MaxLineLength) +
-                                                 " characters)")))
-                    return false;
+                Reply(client, ControlProtocol::Error("line too long (at most " +
+                                                     std::to_string(ControlProtocol::MaxLineLength) +
+                                                     " characters)"));
                 client.pending.clear();
                 client.skipping = true;
             }
@@ -226,15 +217,20 @@ bool ControlServer::Serve(Client& client)
         }
         if (!client.pending.empty() && client.pending.back() == '\r')
             client.pending.pop_back();
-        // A client that hung up, or whose time ran out, can no longer hear whether its command
-        // was carried out: it is not carried out at all.
-        if (IsGone(client.fd.Get()) || std::chrono::steady_clock::now() >= client.deadline)
+        // Its tool reports failure once the time is out, so nothing is carried out after that. A
+        // whole line is carried out even when its client has hung up since: the client asked
+        // for it and may well not wait for the answer.
+        if (std::chrono::steady_clock::now() >= client.deadline)
             return false;
-        if (!Send(client.fd.Get(), m_handler(client.pending)))
-            return false;
+        Reply(client, m_handler(client.pending));
         client.pending.clear();
     }
     return true;
+}
+
+void ControlServer::Reply(Client& client, std::string_view reply)
+{
+    client.replying = client.replying && Send(client.fd.Get(), reply);
 }
 
 bool ControlServer::Send(int client, std::string_view reply)
@@ -242,7 +238,7 @@ bool ControlServer::Send(int client, std::string_view reply)
     while (!reply.empty())
     {
         // MSG_NOSIGNAL: a client that hung up must not raise SIGPIPE in the host program. A client
-        // that does not read its replies is dropped rather than waited for.
+        // that does not read its replies is not waited for.
         const ssize_t count = send(client, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count < 0 && errno == EINTR)
             continue;

@@ -16,8 +16,10 @@ namespace DeviceSim
 // Listens on the per-user control socket for the command-line tool and answers its line-oriented
 // clients side by side from its own thread, which sleeps while nobody is connected. Only peers of
 // the same user are served; each connection has a fixed time from its acceptance, so a slow client
-// cannot starve the others. A line that is too long, a client out of time or a vanished one costs
-// an error reply or a closed connection, never the host process. Owned by the simulator session.
+// cannot starve the others. Every whole line received in that time is carried out, also when its
+// client has hung up since; a part line never is. A line that is too long, a client out of time or
+// a vanished one costs an error reply or a closed connection, never the host process. Owned by the
+// simulator session.
 class ControlServer
 {
 public:
@@ -41,13 +43,17 @@ private:
         std::string pending;
         // Set after an overlong line was refused: its remainder is skipped up to the next newline.
         bool skipping = false;
+        // Cleared once a reply could not be sent (the client hung up or does not read): its
+        // later lines are still carried out, unanswered, until it closes or its time is out.
+        bool replying = true;
     };
 
     void Run();
     void Accept(std::vector<Client>& clients, std::chrono::steady_clock::time_point now);
     // Reads what the client sent and answers its complete lines; false when it is to be dropped.
     bool Serve(Client& client);
-    bool Send(int client, std::string_view reply);
+    void Reply(Client& client, std::string_view reply);
+    static bool Send(int client, std::string_view reply);
 
     std::string m_socketPath;
     Handler m_handler;

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -38,6 +41,60 @@ int Connect(const std::string& path)
         return -1;
     }
     return fd;
+}
+
+// The lines the server carried out; a line "block" holds the server until Release.
+class Executed
+{
+public:
+    ControlServer::Handler Handler()
+    {
+        return [this](std::string_view line)
+        {
+            std::unique_lock lock(m_mutex);
+            m_lines.emplace_back(line);
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_released || line != "block"; });
+            return std::string("ok\n");
+        };
+    }
+
+    bool WaitFor(const std::string& line)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(
+            lock, SimulatorTest::WaitTimeout,
+            [&] { return std::find(m_lines.begin(), m_lines.end(), line) != m_lines.end(); });
+    }
+
+    void Release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+    std::vector<std::string> Lines()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+    bool m_released = false;
+};
+
+// Connects, sends and closes at once, without waiting for any reply.
+void SendAndClose(const std::string& path, const std::string& bytes)
+{
+    const int fd = Connect(path);
+    ASSERT_GE(fd, 0);
+    const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    close(fd);
+    ASSERT_EQ(sent, static_cast<ssize_t>(bytes.size()));
 }
 
 } // namespace
@@ -72,44 +129,54 @@ TEST(ControlServerTest, TricklingClientNeitherStarvesOthersNorOutstaysItsTime)
     EXPECT_LT(sent, Bytes);
 }
 
-TEST(ControlServerTest, CommandsOfClientsThatHungUpAreNotCarriedOut)
+// Whether the server reads a line before or after its client's close arrives is a matter of
+// timing; the outcome must not be: whole lines are carried out, a part line never.
+TEST(ControlServerTest, ClientsThatCloseAtOnceHaveTheirWholeLinesCarriedOutAndNoPartLine)
 {
     const SimulatorTest::TemporaryFolder folder;
     const std::string path = folder.GetPath() + "/control.sock";
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::string> executed;
-    bool released = false;
-    ControlServer server(path,
-                         [&](std::string_view line)
-                         {
-                             std::unique_lock lock(mutex);
-                             executed.emplace_back(line);
-                             changed.notify_all();
-                             changed.wait(lock, [&] { return released || line != "block"; });
-                             return std::string("ok\n");
-                         });
+    Executed executed;
+    ControlServer server(path, executed.Handler());
     ASSERT_TRUE(server.Start());
 
-    // The first client keeps the server busy while the second sends its command and leaves.
+    std::vector<std::string> expected;
+    for (int i = 0; i < 50; ++i)
+    {
+        const std::string number = std::to_string(i);
+        SendAndClose(path, "part " + number);
+        SendAndClose(path, "whole " + number + "\n");
+        SendAndClose(path, "first " + number + "\nsecond " + number + "\nthird " + number);
+        expected.insert(expected.end(), {"whole " + number, "first " + number, "second " + number});
+        ASSERT_TRUE(executed.WaitFor("whole " + number)) << i;
+        ASSERT_TRUE(executed.WaitFor("second " + number)) << i;
+    }
+    EXPECT_EQ(SimulatorTest::SendRaw(path, "state\n"), "ok\n");
+    expected.push_back("state");
+    std::vector<std::string> lines = executed.Lines();
+    // Clients are served side by side, so only the lines of one client keep their order.
+    std::sort(lines.begin(), lines.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(ControlServerTest, ALineSentWhileTheServerIsBusyIsCarriedOutAfterItsClientHasGone)
+{
+    const SimulatorTest::TemporaryFolder folder;
+    const std::string path = folder.GetPath() + "/control.sock";
+    Executed executed;
+    ControlServer server(path, executed.Handler());
+    ASSERT_TRUE(server.Start());
+
+    // The first client keeps the server busy while the others send and leave.
     const int busy = Connect(path);
     ASSERT_EQ(send(busy, "block\n", 6, MSG_NOSIGNAL), 6);
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, SimulatorTest::WaitTimeout, [&] { return !executed.empty(); }));
-    }
-    const int gone = Connect(path);
-    ASSERT_EQ(send(gone, "unplug\n", 7, MSG_NOSIGNAL), 7);
-    close(gone);
-    {
-        const std::lock_guard lock(mutex);
-        released = true;
-    }
-    changed.notify_all();
+    ASSERT_TRUE(executed.WaitFor("block"));
+    SendAndClose(path, "unplug\n");
+    SendAndClose(path, "plug");
+    executed.Release();
     EXPECT_EQ(SimulatorTest::SendRaw(path, "state\n"), "ok\n");
     close(busy);
-    const std::lock_guard lock(mutex);
-    EXPECT_EQ(executed, (std::vector<std::string>{"block", "state"}));
+    EXPECT_EQ(executed.Lines(), (std::vector<std::string>{"block", "unplug", "state"}));
 }
 
 TEST(ControlServerTest, SecondServerLeavesTheLiveOneAlone)
