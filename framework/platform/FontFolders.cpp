@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -18,6 +19,9 @@ namespace
 
 // Deeper trees are not font folders; the cap keeps a hostile tree from exhausting the stack.
 constexpr int MaxDepth = 32;
+// Font folders hold a few thousand entries; a folder configured by mistake (a home, the root)
+// must not hold up the start for long.
+constexpr std::size_t MaxEntries = 100000;
 
 bool HasSuffix(const std::string& name, const char* suffix)
 {
@@ -25,9 +29,35 @@ bool HasSuffix(const std::string& name, const char* suffix)
     return name.size() > length && ::strcasecmp(name.c_str() + name.size() - length, suffix) == 0;
 }
 
+std::string RealPath(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return {};
+    std::string real(resolved);
+    std::free(resolved);
+    return real;
+}
+
+// Whether a real path is the real folder root or lies below it.
+bool IsWithin(const std::string& path, const std::string& root)
+{
+    return path.compare(0, root.size(), root) == 0 &&
+           (path.size() == root.size() || root.back() == '/' || path[root.size()] == '/');
+}
+
 class Walk
 {
 public:
+    explicit Walk(const std::vector<std::string>& folders)
+    {
+        for (const std::string& folder : folders)
+        {
+            if (std::string real = RealPath(folder); !real.empty())
+                m_roots.push_back(std::move(real));
+        }
+    }
+
     void Visit(const std::string& folder, int depth)
     {
         struct stat info
@@ -50,12 +80,20 @@ public:
         const std::string prefix = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
         for (const std::string& name : names)
         {
+            if (++m_entries > MaxEntries)
+                return;
             std::string path = prefix;
             path.append(name);
-            if (::stat(path.c_str(), &info) != 0)
+            if (::lstat(path.c_str(), &info) != 0)
+                continue;
+            const bool link = S_ISLNK(info.st_mode);
+            if (link && ::stat(path.c_str(), &info) != 0)
                 continue;
             if (S_ISDIR(info.st_mode))
-                Visit(path, depth + 1);
+            {
+                if (!link || IsInsideRoots(RealPath(path)))
+                    Visit(path, depth + 1);
+            }
             else if (S_ISREG(info.st_mode) && HasSuffix(name, ".ttf"))
                 m_fonts.push_back(std::move(path));
             else if (S_ISREG(info.st_mode) && HasSuffix(name, ".ttc"))
@@ -70,7 +108,17 @@ public:
     }
 
 private:
+    // A link to a folder is followed only within the font folders: one to "/" or to a home folder
+    // would otherwise walk, and read the fonts of, the whole disk.
+    bool IsInsideRoots(const std::string& real) const
+    {
+        return !real.empty() && std::any_of(m_roots.begin(), m_roots.end(),
+                                            [&](const std::string& root) { return IsWithin(real, root); });
+    }
+
+    std::vector<std::string> m_roots;
     std::set<std::pair<dev_t, ino_t>> m_visited;
+    std::size_t m_entries = 0;
     std::vector<std::string> m_fonts;
     std::vector<std::string> m_collections;
 };
@@ -98,7 +146,7 @@ std::optional<std::vector<std::string>> FontFolders::GetFolders()
 
 std::vector<std::string> FontFolders::ListFontFiles(const std::vector<std::string>& folders)
 {
-    Walk walk;
+    Walk walk(folders);
     for (const std::string& folder : folders)
         walk.Visit(folder, 0);
     return walk.TakeFiles();

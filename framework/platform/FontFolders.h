@@ -19,8 +19,10 @@ public:
     // configuration cannot be loaded or names no folder.
     static std::optional<std::vector<std::string>> GetFolders();
 
-    // The TrueType files and collections below the folders, in the order above. A folder reached
-    // twice (through a link) is walked once; folders that cannot be read are passed over.
+    // The TrueType files and collections below the folders, in the order above. A link to a
+    // folder is followed only when the folder lies inside one of them (links to files are followed
+    // anywhere); a folder reached twice is walked once; folders that cannot be read are passed
+    // over. The walk goes at most 32 folders deep and looks at no more than 100000 entries.
     static std::vector<std::string> ListFontFiles(const std::vector<std::string>& folders);
 };
 

@@ -42,6 +42,34 @@ TEST(FontFoldersTest, TrueTypeFilesComeBeforeCollectionsInWalkOrder)
         expected);
 }
 
+// A link in a font folder to the root, or to any folder outside the font folders, would have the
+// walk read the whole disk; a link within them is harmless and followed.
+TEST(FontFoldersTest, LinksToFoldersOutsideTheFontFoldersAreNotFollowed)
+{
+    Orvo::Test::TemporaryFolder fonts;
+    Orvo::Test::TemporaryFolder elsewhere;
+    const std::string a = fonts.GetPath() + "/";
+    const std::string outside = elsewhere.GetPath() + "/";
+    std::filesystem::create_directories(a + "real/deeper");
+    std::filesystem::create_directories(outside + "more");
+    for (const std::string& file : {a + "real/a.ttf", a + "real/deeper/b.ttf", outside + "more/c.ttf"})
+        std::ofstream(file) << "font";
+    std::filesystem::create_directory_symlink("/", a + "root");
+    std::filesystem::create_directory_symlink(elsewhere.GetPath(), a + "elsewhere");
+    std::filesystem::create_directory_symlink(outside + "more", a + "real/more");
+    std::filesystem::create_directory_symlink(a + "real/deeper", a + "inside");
+    std::filesystem::create_directory_symlink(a + "real/deeper", a + "real/deeper/loop");
+    // A link out of the font folders to a single file costs one file: followed.
+    std::filesystem::create_symlink(outside + "more/c.ttf", a + "real/linked.ttf");
+
+    const std::vector<std::string> expected = {a + "inside/b.ttf", a + "real/a.ttf", a + "real/linked.ttf"};
+    EXPECT_EQ(FontFolders::ListFontFiles({fonts.GetPath()}), expected);
+    // The same folder reached as a font folder of its own is walked.
+    const std::vector<std::string> both = {a + "inside/b.ttf", a + "real/a.ttf", a + "real/linked.ttf",
+                                           a + "real/more/c.ttf"};
+    EXPECT_EQ(FontFolders::ListFontFiles({fonts.GetPath(), outside + "more"}), both);
+}
+
 TEST(FontFoldersTest, FontconfigNamesTheSystemFontFolder)
 {
     const auto folders = FontFolders::GetFolders();
