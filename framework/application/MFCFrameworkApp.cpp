@@ -147,12 +147,8 @@ int MFCFrameworkAppBase::Run()
     m_guard->Listen(
         [this](const std::string& forwarded)
         {
-            m_loop->Post(
-                [this, forwarded]
-                {
-                    if (m_application)
-                        m_application->ActivateMainWindow(forwarded);
-                });
+            if (m_handOvers.Add(forwarded))
+                m_loop->Post([this] { ApplyHandOvers(); });
         });
     // Posts from other threads, the device library's reports among them, wake the loop rather
     // than wait for its next tick.
@@ -171,6 +167,21 @@ int MFCFrameworkAppBase::Run()
     m_guard->StopListening();
     ReleaseApplication();
     return 1;
+}
+
+void MFCFrameworkAppBase::ApplyHandOvers()
+{
+    const HandOverQueue::Batch batch = m_handOvers.Take();
+    if (batch.dropped > 0)
+        DebugTracer::Instance().TraceLine(1,
+                                          "%zu handed-over command lines dropped: later starts came faster "
+                                          "than the panel could take them",
+                                          batch.dropped);
+    for (const std::string& commandLine : batch.commandLines)
+    {
+        if (m_application)
+            m_application->ActivateMainWindow(commandLine);
+    }
 }
 
 bool MFCFrameworkAppBase::OnIdle(std::int32_t count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/application/HandOverQueue.h"
 #include "framework/objectbase/RCPtr.h"
 #include "framework/utilities/StringT.h"
 
@@ -82,6 +83,8 @@ protected:
 private:
     void ShowStartupError() const;
     void ReleaseApplication();
+    // On the user-interface thread: activates the main window with each waiting hand-over.
+    void ApplyHandOvers();
 
     const VersionRecord& m_version;
     const std::string m_installerId;
@@ -93,6 +96,7 @@ private:
     StringW m_commandLine;
     std::unique_ptr<Platform::EventLoop> m_loop;
     std::unique_ptr<Platform::SingleInstanceGuard> m_guard;
+    HandOverQueue m_handOvers;
     RCPtr<LApplicationBase> m_application;
 };
 

@@ -1,3 +1,4 @@
+#include "framework/platform/SingleInstanceGuard.h"
 #include "framework/renderer/LBitmap.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/support/ChildProcess.h"
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -865,6 +867,69 @@ TEST_F(ControlPanelProcessTest, ALaterStartsSkinOptionSwitchesTheRunningPanel)
                              "There is no skin \"Nonesuch\" (the skins are TavikDefault, TavikDetailed)"))
         << ReadTrace("running.txt");
     EXPECT_TRUE(WaitForSize(*window, 324, 330));
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(first->WaitForExit(10000ms), 1);
+}
+
+// The resident size of a process, in KiB; 0 when it cannot be read.
+long ResidentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+// Later starts handing over the longest command line as fast as they can, each asking for a
+// skin switch, come far faster than the panel switches skins. The panel must neither keep them
+// all (memory) nor work through them all (the last start waits behind the others): once they
+// stop, the last start's skin is shown, and stays.
+TEST_F(ControlPanelProcessTest, AFloodOfLaterStartsCostsBoundedMemoryAndTheLastOneWins)
+{
+    // What the panel keeps is measured, so an AddressSanitizer build must not hold freed memory
+    // back for long (its quarantine is 256 MiB by default); other builds ignore the setting.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    ::Orvo::Test::ScopedEnvironment smallQuarantine(
+        {{"ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":quarantine_size_mb=4"}});
+    auto first = Start("flood.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("flood.txt");
+    ASSERT_TRUE(WaitForSize(*window, 324, 200));
+    const long before = ResidentKiB(first->GetPid());
+    ASSERT_GT(before, 0);
+
+    std::string skins[] = {"--skin=TavikDetailed", "--skin=TavikDefault"};
+    for (std::string& skin : skins)
+        skin.resize(Platform::SingleInstanceGuard::MaxCommandLine, ' ');
+    Platform::SingleInstanceGuard later("{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}_ControlPanel",
+                                        m_folder.GetPath() + "/runtime");
+    // Each hand-over held costs 64 KiB; a few at a time are allowed for. A panel that keeps them
+    // all passes the limit within a second, and the flood ends there.
+    constexpr long LimitKiB = 32 * 1024;
+    long peak = before;
+    int handedOver = 0;
+    for (const auto end = std::chrono::steady_clock::now() + 3s;
+         std::chrono::steady_clock::now() < end && peak - before < LimitKiB;)
+    {
+        ASSERT_EQ(later.Claim(skins[handedOver++ % 2]), Platform::SingleInstanceGuard::Outcome::Forwarded);
+        if (handedOver % 50 == 0)
+            peak = std::max(peak, ResidentKiB(first->GetPid()));
+    }
+    ASSERT_EQ(later.Claim("--skin=TavikDefault"), Platform::SingleInstanceGuard::Outcome::Forwarded);
+    ASSERT_EQ(later.Claim("--skin=TavikDetailed"), Platform::SingleInstanceGuard::Outcome::Forwarded);
+    peak = std::max(peak, ResidentKiB(first->GetPid()));
+    EXPECT_LT(peak - before, LimitKiB) << handedOver << " hand-overs";
+
+    EXPECT_TRUE(WaitForSize(*window, 324, 330)) << handedOver << " hand-overs";
+    std::this_thread::sleep_for(1s);
+    const auto settled = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(settled.has_value());
+    EXPECT_EQ(settled->height, 330) << "the panel was still working through older hand-overs";
+    EXPECT_TRUE(WaitForTrace("flood.txt", "handed-over command lines dropped"))
+        << handedOver << " hand-overs";
     ASSERT_TRUE(m_x11.RequestClose(*window));
     EXPECT_EQ(first->WaitForExit(10000ms), 1);
 }
