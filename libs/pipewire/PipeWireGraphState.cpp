@@ -317,22 +317,24 @@ PipeWireGraphState::Write PipeWireGraphState::CheckWrite(int32_t id, const Devic
         return {*number == 0 ? QUOR_S_FALSE : QUOR_E_INVALIDARG, {}, {}, {}};
     if (!m_connected || !m_hasSettings)
         return {QUOR_E_FAIL, {}, {}, {}};
+    // The value in force is never refused, even where the server holds one the rules would not
+    // let through (a rate forced outside the allowed rates, a quantum off the powers of two).
     if (id == QUOR_PARAM_BUFFER_SIZE)
     {
-        if (!IsPowerOfTwo(*number) || *number < GetMinQuantum() || *number > GetMaxQuantum())
-            return {QUOR_E_INVALIDARG, {}, {}, {}};
         if (*number == GetQuantum())
             return {QUOR_S_FALSE, {}, {}, {}};
+        if (!IsPowerOfTwo(*number) || *number < GetMinQuantum() || *number > GetMaxQuantum())
+            return {QUOR_E_INVALIDARG, {}, {}, {}};
         return {QUOR_S_OK, "clock.force-quantum", std::to_string(*number), {}};
     }
+    if (*number == GetRate())
+        return {QUOR_S_FALSE, {}, {}, {}};
     const Setting* allowed = FindSetting("clock.allowed-rates");
     const std::vector<int64_t> rates = allowed != nullptr
                                            ? ParseRateList(allowed->value)
                                            : std::vector<int64_t>{GetSetting("clock.rate", DefaultRate)};
     if (std::find(rates.begin(), rates.end(), *number) == rates.end())
         return {QUOR_E_INVALIDARG, {}, {}, {}};
-    if (*number == GetRate())
-        return {QUOR_S_FALSE, {}, {}, {}};
     if (IsRateLockedByOthers())
         return {QUOR_E_FAIL, {}, {}, {}};
     return {QUOR_S_OK, "clock.force-rate", std::to_string(*number), OwnRateType};

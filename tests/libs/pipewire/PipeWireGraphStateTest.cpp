@@ -95,6 +95,31 @@ TEST(PipeWireGraphStateTest, ARateForcedOutsideTheAllowedRatesJoinsTheListLocked
     EXPECT_EQ(state.CheckWrite(QUOR_PARAM_SAMPLE_RATE, DeviceValue::Double(48000)).result, QUOR_S_OK);
 }
 
+TEST(PipeWireGraphStateTest, WritingTheValueInForceIsNothingToDoEvenOutsideTheRules)
+{
+    struct Case
+    {
+        const char* key;
+        const char* type;
+        const char* value;
+        int32_t id;
+        double written;
+    };
+    const Case cases[] = {
+        {"clock.force-rate", "Spa:Int", "96000", QUOR_PARAM_SAMPLE_RATE, 96000},
+        {"clock.force-rate", PipeWireGraphState::OwnRateType, "44100", QUOR_PARAM_SAMPLE_RATE, 44100},
+        {"clock.quantum", "", "1000", QUOR_PARAM_BUFFER_SIZE, 1000},
+        {"clock.force-quantum", "", "4096", QUOR_PARAM_BUFFER_SIZE, 4096},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.key + std::string("=") + test.value);
+        PipeWireGraphState state = ConnectedState();
+        state.SetSetting(test.key, test.type, test.value);
+        EXPECT_EQ(state.CheckWrite(test.id, DeviceValue::Double(test.written)).result, QUOR_S_FALSE);
+    }
+}
+
 TEST(PipeWireGraphStateTest, StreamingCountsEachStartAcrossReconnections)
 {
     PipeWireGraphState state = ConnectedState();
