@@ -36,20 +36,29 @@ bool PlacementStore::Save(std::string_view entry, const WindowPlacement& placeme
 {
     if (m_folder.empty() || !UserFolders::CreateIfMissing(m_folder))
         return false;
-    std::ostringstream text;
-    text << FormatLine << "\n"
-         << placement.normal.x << " " << placement.normal.y << " " << placement.normal.width << " "
-         << placement.normal.height << "\n"
-         << (placement.minimized ? 1 : 0) << " " << (placement.maximized ? 1 : 0) << "\n";
-
-    return RegularFile::Replace(GetPath(entry), text.str());
+    return RegularFile::Replace(GetPath(entry), Format(placement));
 }
 
 std::optional<WindowPlacement> PlacementStore::Load(std::string_view entry) const
 {
     if (m_folder.empty())
         return std::nullopt;
-    std::istringstream file(RegularFile::Read(GetPath(entry), MaxFileSize).value_or(std::string()));
+    return Parse(RegularFile::Read(GetPath(entry), MaxFileSize).value_or(std::string()));
+}
+
+std::string PlacementStore::Format(const WindowPlacement& placement)
+{
+    std::ostringstream text;
+    text << FormatLine << "\n"
+         << placement.normal.x << " " << placement.normal.y << " " << placement.normal.width << " "
+         << placement.normal.height << "\n"
+         << (placement.minimized ? 1 : 0) << " " << (placement.maximized ? 1 : 0) << "\n";
+    return text.str();
+}
+
+std::optional<WindowPlacement> PlacementStore::Parse(std::string_view text)
+{
+    std::istringstream file{std::string(text)};
     std::string format;
     if (!std::getline(file, format) || format != FormatLine)
         return std::nullopt;

@@ -24,6 +24,11 @@ public:
     bool Save(std::string_view entry, const WindowPlacement& placement) const;
     std::optional<WindowPlacement> Load(std::string_view entry) const;
 
+    // The text of an entry's file, and a file's text back to a placement: nothing when the text
+    // is damaged or the placement implausible.
+    static std::string Format(const WindowPlacement& placement);
+    static std::optional<WindowPlacement> Parse(std::string_view text);
+
     const std::string& GetFolder() const { return m_folder; }
 
 private:
