@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -108,6 +109,8 @@ TEST_P(PanelModelTest, TheWindowShowsWhatTheDeviceHoldsAfterEveryStep)
     {
         PanelSession session;
         failure = session.Play(steps);
+        std::cout << "seed " << seed << ": " << session.GetPerformedCount() << " of " << count
+                  << " steps carried out, the others found their control hidden or disabled\n";
     }
     if (!failure)
         return;

@@ -90,6 +90,7 @@ std::optional<PanelSession::Failure> PanelSession::Play(const std::vector<PanelS
     {
         const SimulatorState before = *device;
         const Outcome outcome = Perform(steps[i]);
+        m_performed += outcome.performed ? 1 : 0;
         if (outcome.failure)
             return Failure{i, *outcome.failure + "\n" + Context()};
         const auto untruths = WaitForTruth(device);

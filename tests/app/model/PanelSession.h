@@ -31,6 +31,9 @@ public:
     PanelSession();
     ~PanelSession();
 
+    // Steps carried out (not skipped for a hidden or disabled control) in the last play.
+    std::size_t GetPerformedCount() const { return m_performed; }
+
     // The first failure, or nothing when every step left the window telling the truth.
     std::optional<Failure> Play(const std::vector<PanelStep>& steps);
 
@@ -68,6 +71,7 @@ private:
     XTestInput m_input;
     std::unique_ptr<ChildProcess> m_program;
     unsigned long m_window = 0;
+    std::size_t m_performed = 0;
 };
 
 } // namespace Orvo::Test
