@@ -38,9 +38,11 @@ if(ORVO_DEVICE_INTERFACE_LIB STREQUAL "")
 endif()
 
 # Whatever the installing user's umask, the store's folder must not be writable by others or it
-# is ignored.
+# is ignored, and every folder must be open to every user. CMake's own folder mode is trimmed by
+# the umask, so the first step makes the missing folders itself.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(CODE "include(\"${PROJECT_SOURCE_DIR}/cmake/InstallFolders.cmake\")")
 set(read_only_file OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(programs TavikControlPanel tavik-devicesim skincheck)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the project into a prefix of its own and runs the installed panel from there on a
-# private Xvfb: it must find its libraries through the registry store the install wrote (not the
-# build tree's) and show the driver version that store names. Then uninstalls: nothing may be
-# left behind.
+# Installs the project into a prefix of its own, under the strictest umask, and runs the installed
+# panel from there on a private Xvfb: every folder the install made must be open to every user,
+# the panel must find its libraries through the registry store the install wrote (not the build
+# tree's) and show the driver version that store names. Then uninstalls: nothing may be left
+# behind.
 #   install-test.sh <source folder> <work folder> <project version>
 set -euo pipefail
 source_dir=$1 work=$2 version=$3
@@ -14,7 +15,7 @@ rm -rf "$prefix"
 mkdir -p "$work"
 # The simulator: the test runs without an audio server.
 sub_build "$source_dir" "$work/build" "$prefix" "$store" -DORVO_DEVICE_INTERFACE_LIB=DeviceInterface.so
-cmake --install "$work/build" >/dev/null
+(umask 077 && cmake --install "$work/build" >/dev/null)
 
 fail() {
   echo "FAILED: $*" >&2
@@ -22,6 +23,10 @@ fail() {
 }
 libraries=$(ls -d "$prefix"/lib*/tavik-control-panel)
 [ -d "$libraries" ] || fail "no private library folder"
+# Other users must reach the store, the libraries and the documentation whatever the installer's
+# umask.
+closed=$(find "$prefix" \( -type d ! -perm 755 \) -o \( -type f ! -perm -444 \))
+[ -z "$closed" ] || { find "$prefix" -printf '%m %p\n' >&2; fail "installed with modes closed to other users: $closed"; }
 mode=$(stat -c %a "$store/local-machine.reg")
 [ "$mode" = 644 ] || fail "the store has mode $mode, not 644"
 grep -qxF "\"SoftwarePath\"=\"$libraries\"" "$store/local-machine.reg" || fail "the store does not name $libraries"
@@ -52,7 +57,7 @@ done
 [ -n "$xvfb_pid" ] || fail "Xvfb did not start"
 export DISPLAY=":$(tr -d '\n' <"$run/display")"
 export XDG_RUNTIME_DIR=$run/runtime XDG_STATE_HOME=$run/state XDG_CONFIG_HOME=$run/config XDG_DATA_HOME=$run/data
-export ORVO_MESSAGE_BOX_ANSWER=1
+export ORVO_MESSAGE_BOX_ANSWER=1 ORVO_TRACE=1
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY LD_LIBRARY_PATH
 
 # Started from elsewhere, so that nothing is found by the working folder.
