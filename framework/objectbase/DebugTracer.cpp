@@ -4,6 +4,8 @@
 #include "framework/utilities/StringT.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <iostream>
 #include <vector>
@@ -51,7 +53,11 @@ DebugTracer& DebugTracer::Instance()
     return tracer;
 }
 
-DebugTracer::DebugTracer() : m_narrowStream(*this), m_wideStream(*this) {}
+DebugTracer::DebugTracer() : m_narrowStream(*this), m_wideStream(*this)
+{
+    const char* asked = std::getenv(TraceVariable);
+    m_traceAsked = asked != nullptr && asked[0] != 0 && std::strcmp(asked, "0") != 0;
+}
 
 DebugTracer::~DebugTracer() = default;
 
@@ -89,7 +95,7 @@ void DebugTracer::TraceLine(int level, const char* format, ...)
 
 void DebugTracer::Write(int level, bool newline, const char* format, va_list arguments)
 {
-    if (level > m_levelThreshold)
+    if (level > m_levelThreshold || !IsHeard(level))
         return;
     va_list measuring;
     va_copy(measuring, arguments);
@@ -107,7 +113,7 @@ void DebugTracer::Write(int level, bool newline, const char* format, va_list arg
 
 void DebugTracer::Write(int level, bool newline, const wchar_t* format, va_list arguments)
 {
-    if (level > m_levelThreshold)
+    if (level > m_levelThreshold || !IsHeard(level))
         return;
     // Wide printf cannot measure, so the buffer grows until the text fits.
     std::vector<wchar_t> text(256);
@@ -128,6 +134,11 @@ void DebugTracer::Write(int level, bool newline, const wchar_t* format, va_list 
     if (newline)
         m_wideStream.put(L'\n');
     m_wideStream.flush();
+}
+
+bool DebugTracer::IsHeard(int level) const
+{
+    return level <= 0 || m_traceAsked || m_consoleOpen || m_port > 0 || m_debuggerOutput;
 }
 
 void DebugTracer::OpenConsole()

@@ -50,6 +50,11 @@ private:
 // system's debugger output here), to the console once one is opened, or as UDP datagrams to a
 // listener named on the command line. The shell configures it; any part may trace. Meant for the
 // user-interface thread: nothing here is locked.
+//
+// Level 0 is for errors the user must see: they always reach standard error. The other levels
+// follow a session's workings and are heard only when asked for: with ORVO_TRACE set (to anything
+// but "" or "0") when the tracer is made, on the console, by a network listener, or by a debugger
+// output that replaces standard error.
 class DebugTracer
 {
 public:
@@ -57,6 +62,9 @@ public:
 
     static DebugTracer& Instance();
 
+    static constexpr const char* TraceVariable = "ORVO_TRACE";
+
+    // Reads TraceVariable.
     DebugTracer();
     virtual ~DebugTracer();
     DebugTracer(const DebugTracer&) = delete;
@@ -90,6 +98,7 @@ private:
     void Write(int level, bool newline, const char* format, va_list arguments)
         __attribute__((format(printf, 4, 0)));
     void Write(int level, bool newline, const wchar_t* format, va_list arguments);
+    bool IsHeard(int level) const;
 
     basic_dostream<char> m_narrowStream;
     basic_dostream<wchar_t> m_wideStream;
@@ -97,6 +106,7 @@ private:
     int m_port = -1;
     int m_levelThreshold = 1;
     bool m_consoleOpen = false;
+    bool m_traceAsked = false;
     Output m_debuggerOutput;
     std::unique_ptr<Platform::UdpSender> m_sender;
     std::string m_senderHost;

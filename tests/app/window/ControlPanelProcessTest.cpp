@@ -155,7 +155,9 @@ protected:
                                                   {"XDG_STATE_HOME", m_folder.GetPath() + "/state"},
                                                   {"XDG_CONFIG_HOME", m_folder.GetPath() + "/config"},
                                                   {"XDG_DATA_HOME", m_folder.GetPath() + "/data"},
-                                                  {"ORVO_MESSAGE_BOX_ANSWER", "1"}};
+                                                  {"ORVO_MESSAGE_BOX_ANSWER", "1"},
+                                                  // The program's traces are what these tests follow.
+                                                  {"ORVO_TRACE", "1"}};
     ::Orvo::Test::X11Client m_x11;
 };
 
@@ -767,6 +769,25 @@ TEST_F(ControlPanelProcessTest, WithoutTheDeviceLibraryTheUserIsToldAndTheProgra
               std::string::npos)
         << trace;
     EXPECT_EQ(CountOf(trace, "NID_APP_EXIT_REQ"), 1u) << trace;
+}
+
+// A normal run prints none of the traces: not the states shown, not the command line a second
+// start hands over, not the exit request. ORVO_TRACE is for those who follow them.
+TEST_F(ControlPanelProcessTest, ANormalRunPrintsNoTraces)
+{
+    m_environment.Set("ORVO_TRACE", std::nullopt);
+    auto first = Start("quiet.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("quiet.txt");
+    ASSERT_TRUE(WaitForSize(*window, 324, 200));
+    auto second = Start("second.txt", {"--skin=TavikDetailed"});
+    EXPECT_EQ(second->WaitForExit(10000ms), 255) << ReadTrace("second.txt");
+    // The running panel has taken the handed-over command line once it shows the skin it names.
+    EXPECT_TRUE(WaitForSize(*window, 324, 330));
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(first->WaitForExit(10000ms), 1);
+    EXPECT_EQ(ReadTrace("quiet.txt"), "");
+    EXPECT_EQ(ReadTrace("second.txt"), "");
 }
 
 // Control+D, the skin hot key, on the panel's window: the window takes the detailed skin's size

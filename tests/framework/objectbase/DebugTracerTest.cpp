@@ -1,10 +1,12 @@
 #include "framework/objectbase/DebugTracer.h"
 
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/UdpListener.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,6 +91,30 @@ TEST_F(DebugTracerTest, UdpTargetAnnouncesTheLaunchThenSendsEachPiece)
     EXPECT_EQ(listener.Receive(5), (std::vector<std::string>{"*** APPLICATION Launched on ", "127.0.0.1",
                                                              "***\n", "hello listener\n", "second\n"}));
     EXPECT_TRUE(m_pieces.empty());
+}
+
+// A normal run prints only the errors meant for the user; ORVO_TRACE turns the traces on.
+TEST(DebugTracerOnStandardErrorTest, OnlyErrorsArePrintedUnlessTracesAreAsked)
+{
+    struct Case
+    {
+        std::optional<std::string> variable;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {std::nullopt, "error\n"}, {"", "error\n"},           {"0", "error\n"},
+        {"1", "trace\nerror\n"},   {"yes", "trace\nerror\n"},
+    };
+    for (const Case& c : cases)
+    {
+        const Orvo::Test::ScopedEnvironment environment{{DebugTracer::TraceVariable, c.variable}};
+        DebugTracer tracer;
+        ::testing::internal::CaptureStderr();
+        tracer.TraceLine(1, "trace");
+        tracer.TraceLine(0, L"error");
+        tracer.TraceLine(2, "detail");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.printed) << c.variable.value_or("(unset)");
+    }
 }
 
 } // namespace

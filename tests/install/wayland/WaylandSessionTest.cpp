@@ -195,7 +195,9 @@ protected:
                                                   {"XDG_STATE_HOME", m_folder.GetPath() + "/state"},
                                                   {"XDG_CONFIG_HOME", m_folder.GetPath() + "/config"},
                                                   {"XDG_DATA_HOME", m_folder.GetPath() + "/data"},
-                                                  {"ORVO_MESSAGE_BOX_ANSWER", "1"}};
+                                                  {"ORVO_MESSAGE_BOX_ANSWER", "1"},
+                                                  // The programs' traces explain a failure.
+                                                  {"ORVO_TRACE", "1"}};
     const std::string m_asanOptions =
         std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
     ::Orvo::Test::X11Client m_x11;
