@@ -63,7 +63,7 @@ HRESULT LRootModuleEngine::Initialize(std::int32_t firstParamID)
     return S_OK;
 }
 
-std::string LRootModuleEngine::FindLibraryPath(Platform::UniqueFd& libraryFile) const
+std::string LRootModuleEngine::FindLibraryPath(Platform::UniqueFd& libraryFile, std::string& named) const
 {
     LRegistryKey drivers(LRegistryKey::LocalMachine, DriversKeyPath);
     if (Failed(drivers.Open()))
@@ -76,8 +76,22 @@ std::string LRootModuleEngine::FindLibraryPath(Platform::UniqueFd& libraryFile) 
         return std::string();
     // A library that a user other than root or this one could swap is never loaded.
     const std::string path = folder + "/" + file;
+    named = path;
     libraryFile = Platform::TrustedFile::Open(path);
     return libraryFile.IsOpen() ? path : QUOR_DeviceInterface::NoLoad;
+}
+
+std::string LRootModuleEngine::DescribeLibraryProblem(const QUOR_DeviceInterface& library,
+                                                      const std::string& named)
+{
+    const std::string store = LRegistryKey::GetStoreFile(LRegistryKey::LocalMachine);
+    if (named.empty())
+        return "No device library: " + library.GetProblem() +
+               " (looked for in the program's folder: the registry store " + store + " names no library)";
+    if (library.GetPath() == QUOR_DeviceInterface::NoLoad)
+        return "No device library: " + named + ", named by the registry store " + store +
+               ", is missing or may be changed by users other than root and its owner";
+    return "No device library: " + library.GetProblem() + " (named by the registry store " + store + ")";
 }
 
 HRESULT LRootModuleEngine::StartRootModule(std::int32_t firstParamID)
@@ -86,8 +100,11 @@ HRESULT LRootModuleEngine::StartRootModule(std::int32_t firstParamID)
     if (root != nullptr)
         return E_FAIL;
     Platform::UniqueFd libraryFile;
-    const std::string libraryPath = FindLibraryPath(libraryFile);
+    std::string named;
+    const std::string libraryPath = FindLibraryPath(libraryFile, named);
     root = CreateParamModule<LRootModule>(false, libraryPath, std::move(libraryFile));
+    if (!root->GetDeviceInterface().IsLoaded())
+        m_libraryProblem = DescribeLibraryProblem(root->GetDeviceInterface(), named);
     root->SetFirstParamID(nullptr, firstParamID, 0);
     root->SetChangeCallback(&LRootModuleEngine::Announce, this);
     root->ConnectFirstDevice();

@@ -42,6 +42,9 @@ public:
     Orvo::HRESULT ReleaseInternalReferences() override;
 
     bool IsReady() const { return m_ready; }
+    // Which device library was looked for where, and why it is not loaded; empty when it is
+    // loaded or no root was started.
+    const std::string& GetLibraryProblem() const { return m_libraryProblem; }
 
     // The process's root module; null before an engine started it and after its release.
     static Orvo::RCPtr<LRootModule> GetRootModule();
@@ -49,7 +52,10 @@ public:
 private:
     // The library path the registry names (SoftwarePath/DeviceInterfaceLib), or empty, or NoLoad
     // when the file is not trusted; `libraryFile` receives the trusted file, open, to load from.
-    std::string FindLibraryPath(Orvo::Platform::UniqueFd& libraryFile) const;
+    // `named` receives the path the registry names, empty when it names none.
+    std::string FindLibraryPath(Orvo::Platform::UniqueFd& libraryFile, std::string& named) const;
+    // The problem of a root whose library is not loaded, for the user.
+    static std::string DescribeLibraryProblem(const QUOR_DeviceInterface& library, const std::string& named);
     // S_OK, or E_FAIL when a root module already exists.
     Orvo::HRESULT StartRootModule(std::int32_t firstParamID);
     void ReleaseRootModule();
@@ -62,6 +68,7 @@ private:
     bool m_startedRoot = false;
     std::int32_t m_firstParamID = 0;
     const Orvo::StringW m_installerId;
+    std::string m_libraryProblem;
 };
 
 } // namespace Tavik

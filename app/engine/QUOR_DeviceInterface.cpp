@@ -51,9 +51,19 @@ QUOR_DeviceInterface::QUOR_DeviceInterface(const std::string& path, Platform::Un
 {
     // A relative path would be searched for along the library path: only absolute ones are loaded.
     if (m_path == NoLoad || m_path.front() != '/')
+    {
+        m_problem = m_path + ": not loaded";
         return;
+    }
     if (!(file.IsOpen() ? m_library.Open(std::move(file)) : m_library.Open(m_path)))
+    {
+        // The loader's text names the file it was given, which may be this same path.
+        std::string reason = m_library.GetError();
+        if (reason.rfind(m_path + ": ", 0) == 0)
+            reason.erase(0, m_path.size() + 2);
+        m_problem = m_path + ": " + reason;
         return;
+    }
     Exports exports;
     exports.findDevices =
         m_library.FunctionNamed<std::remove_pointer_t<QUOR_FindDevicesFn>>("QUOR_FindDevices");
@@ -76,6 +86,7 @@ QUOR_DeviceInterface::QUOR_DeviceInterface(const std::string& path, Platform::Un
         !exports.releaseAll || !exports.requestParamValues)
     {
         m_library.Close();
+        m_problem = m_path + ": not a device library (some of its eight functions are missing)";
         return;
     }
     m_exports = exports;

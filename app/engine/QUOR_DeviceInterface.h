@@ -39,6 +39,8 @@ public:
 
     bool IsLoaded() const { return m_exports.releaseAll != nullptr; }
     const std::string& GetPath() const { return m_path; }
+    // Why the library could not be loaded, naming its path; empty when it was loaded.
+    const std::string& GetProblem() const { return m_problem; }
 
     std::int32_t FindDevices(Orvo::Variant& devices);
     // Only one connection is reported through: a later one replaces the report function.
@@ -74,6 +76,7 @@ private:
     };
 
     std::string m_path;
+    std::string m_problem;
     Orvo::Platform::DynamicLibrary m_library;
     Exports m_exports;
     ReportFunction m_report = nullptr;

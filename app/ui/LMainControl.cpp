@@ -10,6 +10,8 @@
 #include "framework/objectbase/LHolder.h"
 #include "framework/objectbase/LPair.h"
 
+#include <cstdio>
+
 using namespace Orvo;
 
 namespace Tavik
@@ -99,6 +101,10 @@ void LMainControl::ApplyAttachedState(const Variant& value)
         view->SetAttached(value.ToBool());
     if (!value.IsEmpty())
         return;
+    // The box speaks of the driver package; the terminal says which file was missing where.
+    if (const LRootModuleEngine* engine = PanelServices::GetEngine();
+        engine != nullptr && !engine->GetLibraryProblem().empty())
+        std::fprintf(stderr, "%s\n", engine->GetLibraryProblem().c_str());
     if (LFrameworkApp* application = PanelServices::GetApplication())
         application->ShowMessageBox(PanelServices::GetText(L"HARDWARE_CONFIG_ERROR_MESSAGE"),
                                     PanelServices::GetText(L"HARDWARE_CONFIG_ERROR_TITLE"), ErrorIcon);

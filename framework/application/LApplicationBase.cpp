@@ -111,6 +111,10 @@ std::int32_t LApplicationBase::ShowMessageBox(const StringW& text, const StringW
     request.caption = Narrow(caption);
     request.flags = flags;
     request.owner = m_mainWindow ? m_mainWindow->GetNativeWindow() : nullptr;
+    // The box keeps the loop from drawing until it closes: a window that has not drawn yet would
+    // stay black behind it.
+    if (m_mainWindow)
+        m_mainWindow->PaintInvalid();
     return Platform::MessageBox::Show(request);
 }
 

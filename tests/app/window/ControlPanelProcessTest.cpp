@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -134,6 +135,17 @@ protected:
     }
 
     std::string PlacementFile() const { return m_folder.GetPath() + "/state" + StateFolder + "/WP"; }
+
+    // A copy of the program in a folder of its own with the settings library but no device library;
+    // the folder.
+    std::filesystem::path ProgramWithoutDeviceLibrary() const
+    {
+        const std::filesystem::path program = m_folder.GetPath() + "/program";
+        std::filesystem::create_directory(program);
+        for (const char* file : {"TavikControlPanel", "IniFileManager.so"})
+            std::filesystem::copy_file(std::filesystem::path(ORVO_BIN_DIR) / file, program / file);
+        return program;
+    }
 
     // The placement a closed panel left behind: its client area at (x, y) in the skin's size.
     void ExpectSavedPlacement(int expectedX, int expectedY) const
@@ -756,10 +768,7 @@ TEST_F(ControlPanelProcessTest, PicksInTheWindowReachTheDevice)
 // request.
 TEST_F(ControlPanelProcessTest, WithoutTheDeviceLibraryTheUserIsToldAndTheProgramEnds)
 {
-    const std::filesystem::path program = m_folder.GetPath() + "/program";
-    std::filesystem::create_directory(program);
-    for (const char* file : {"TavikControlPanel", "IniFileManager.so"})
-        std::filesystem::copy_file(std::filesystem::path(ORVO_BIN_DIR) / file, program / file);
+    const std::filesystem::path program = ProgramWithoutDeviceLibrary();
     ::Orvo::Test::ChildProcess panel({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"",
                                       (program / "TavikControlPanel").string(),
                                       m_folder.GetPath() + "/nolib.txt"});
@@ -769,6 +778,60 @@ TEST_F(ControlPanelProcessTest, WithoutTheDeviceLibraryTheUserIsToldAndTheProgra
               std::string::npos)
         << trace;
     EXPECT_EQ(CountOf(trace, "NID_APP_EXIT_REQ"), 1u) << trace;
+}
+
+// The real box, over a window that has drawn the panel rather than a black rectangle, and the
+// terminal names the library looked for and where, with no tracing asked for.
+TEST_F(ControlPanelProcessTest, TheMissingLibraryBoxShowsOverTheDrawnPanelAndTheTerminalNamesTheLibrary)
+{
+    m_environment.Set("ORVO_TRACE", std::nullopt);
+    m_environment.Set("ORVO_MESSAGE_BOX_ANSWER", std::nullopt);
+    const std::filesystem::path program = ProgramWithoutDeviceLibrary();
+    ::Orvo::Test::ChildProcess panel({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"",
+                                      (program / "TavikControlPanel").string(),
+                                      m_folder.GetPath() + "/box.txt"});
+    const auto box = m_x11.FindWindow("Error", 10000ms);
+    ASSERT_TRUE(box.has_value()) << ReadTrace("box.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("box.txt");
+    const auto boxPlace = m_x11.GetGeometry(*box);
+    const auto windowPlace = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(boxPlace.has_value() && windowPlace.has_value());
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> pixels = m_x11.CaptureWindow(*window, width, height);
+    ASSERT_FALSE(pixels.empty());
+    // Only what the box leaves uncovered shows the window's own drawing.
+    std::size_t uncovered = 0;
+    std::size_t black = 0;
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const int screenX = windowPlace->x + x;
+            const int screenY = windowPlace->y + y;
+            if (screenX >= boxPlace->x && screenX < boxPlace->x + boxPlace->width && screenY >= boxPlace->y &&
+                screenY < boxPlace->y + boxPlace->height)
+                continue;
+            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width + x)];
+            ++uncovered;
+            black += pixel == 0 ? 1 : 0;
+            colours.insert(pixel);
+        }
+    }
+    ASSERT_GT(uncovered, 1000u) << "the box covers the window";
+    EXPECT_LT(black * 2, uncovered) << "the window behind the box is black";
+    EXPECT_GT(colours.size(), 16u) << "the window behind the box is not drawn";
+
+    ASSERT_TRUE(m_x11.RequestClose(*box));
+    EXPECT_EQ(panel.WaitForExit(10000ms), 1) << ReadTrace("box.txt");
+    const std::string printed = ReadTrace("box.txt");
+    EXPECT_NE(printed.find("No device library: " + (program / "DeviceInterface.so").string()),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("names no library"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("NID_APP_EXIT_REQ"), std::string::npos) << printed;
 }
 
 // A normal run prints none of the traces: not the states shown, not the command line a second
