@@ -6,11 +6,15 @@
 #include "app/ui/IPanelHost.h"
 #include "app/ui/LDriverStandardPropertiesPanel.h"
 #include "app/ui/PanelServices.h"
+#include "framework/application/LFrameworkApp.h"
 #include "framework/controlbase/IContextMenu.h"
 #include "framework/controlbase/LMenuDescriptor.h"
 #include "framework/controlbase/LMenuItemDescriptor.h"
 #include "framework/controls/LButton.h"
 #include "framework/controls/LLabel.h"
+#include "framework/notification/LNotification.h"
+#include "framework/notification/LNotificationCenter.h"
+#include "framework/notification/LNotificationCenterManager.h"
 #include "framework/notification/NotificationIds.h"
 #include "framework/objectbase/DebugTracer.h"
 #include "framework/objectbase/VariantEx.h"
@@ -18,6 +22,7 @@
 #include "framework/utilities/LRegistryKey.h"
 #include "framework/utilities/StringConversion.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 using namespace Orvo;
@@ -75,6 +80,10 @@ void LDeviceView::Initialize()
         FindChildren();
         CheckResult(m_handler->Register(&LDeviceView::OnSupportClick, m_support.Get(), Nid::LeftClick),
                     {InitializeName, SourceName, 56});
+        CheckResult(m_handler->Register(&LDeviceView::OnSupportPageNotOpened,
+                                        LNotificationCenterManager::GetDefaultCenter().Get(),
+                                        SupportPageNotOpened),
+                    {InitializeName, SourceName, 57});
     }
     catch (const std::runtime_error&)
     {
@@ -166,9 +175,36 @@ void LDeviceView::ShowLabel(LLabel* label, const StringW& text)
 
 HRESULT LDeviceView::OnSupportClick(LNotificationDistributor* sender, LNotification*)
 {
-    if (sender == m_support.Get())
-        Platform::UrlOpener().Open(Narrow(PanelServices::GetText(L"URL_SUPPORT")));
+    if (sender != m_support.Get())
+        return S_FALSE;
+    // The opener ends on a thread of its own: its failure comes back through the queue.
+    const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
+    const auto outcome = [center](bool opened)
+    {
+        if (!opened && center)
+            center->Post(LNotification::Create(SupportPageNotOpened));
+    };
+    if (!Platform::UrlOpener().Open(Narrow(PanelServices::GetText(L"URL_SUPPORT")), outcome))
+        ReportSupportPageNotOpened();
     return S_FALSE;
+}
+
+HRESULT LDeviceView::OnSupportPageNotOpened(LNotificationDistributor*, LNotification*)
+{
+    ReportSupportPageNotOpened();
+    return S_FALSE;
+}
+
+// Without a program for web links the click would do nothing at all: the user gets the address.
+void LDeviceView::ReportSupportPageNotOpened()
+{
+    const StringW address = PanelServices::GetText(L"URL_SUPPORT");
+    std::fprintf(stderr, "The support page could not be opened (xdg-open is missing or failed): %s\n",
+                 Narrow(address).c_str());
+    if (LFrameworkApp* application = PanelServices::GetApplication())
+        application->ShowMessageBox(PanelServices::GetText(L"SUPPORT_PAGE_NOT_OPENED_MESSAGE") + L"\n" +
+                                        address,
+                                    PanelServices::GetText(L"PANEL_ERROR_CAPTION"), WarningIcon);
 }
 
 } // namespace Tavik

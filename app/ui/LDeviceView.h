@@ -23,6 +23,9 @@ public:
     static constexpr const wchar_t* ClassName = L"ControlPanel.View.Device";
     static constexpr const wchar_t* UninstallKeyPath =
         L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    // Posted to the application's queue when the desktop's opener failed to open the support page.
+    static constexpr const wchar_t* SupportPageNotOpened = L"NID_SUPPORT_PAGE_NOT_OPENED";
+    static constexpr std::uint32_t WarningIcon = 0x30;
 
     LDeviceView(Orvo::LControl* parent, const Orvo::StringW& name);
 
@@ -50,6 +53,9 @@ private:
     void ShowText(Orvo::LLabel* label, const wchar_t* textID);
     void ShowLabel(Orvo::LLabel* label, const Orvo::StringW& text);
     Orvo::HRESULT OnSupportClick(Orvo::LNotificationDistributor* sender, Orvo::LNotification* notification);
+    Orvo::HRESULT OnSupportPageNotOpened(Orvo::LNotificationDistributor* sender,
+                                         Orvo::LNotification* notification);
+    void ReportSupportPageNotOpened();
 
     Orvo::RCPtr<Orvo::LNotificationHandler<LDeviceView>> m_handler;
     Orvo::RCPtr<IDriverStandardProperties> m_properties;

@@ -27,7 +27,7 @@ bool UrlOpener::IsAcceptable(const std::string& url)
     return true;
 }
 
-bool UrlOpener::Open(const std::string& url) const
+bool UrlOpener::Open(const std::string& url, Outcome outcome) const
 {
     if (!IsAcceptable(url))
         return false;
@@ -40,12 +40,16 @@ bool UrlOpener::Open(const std::string& url) const
     // xdg-open may keep running as long as the browser it started; reaping it must not hold up
     // the user-interface thread, and an unreaped child would linger as a zombie.
     std::thread(
-        [child]
+        [child, outcome = std::move(outcome)]
         {
+            const auto started = std::chrono::steady_clock::now();
             int status = 0;
             while (waitpid(child, &status, 0) < 0 && errno == EINTR)
             {
             }
+            const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (outcome)
+                outcome(succeeded || std::chrono::steady_clock::now() - started >= SettleTime);
         })
         .detach();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace Orvo::Platform
@@ -12,10 +14,17 @@ namespace Orvo::Platform
 class UrlOpener
 {
 public:
+    // Told on a thread of its own when the opener ends: false when it failed (no program for the
+    // address, say). An opener may run as long as the browser it started, so one that ran for
+    // SettleTime counts as having opened the address, whatever its end.
+    using Outcome = std::function<void(bool opened)>;
+    static constexpr std::chrono::seconds SettleTime{10};
+
     explicit UrlOpener(std::string program = "xdg-open");
 
-    // True when the opener was started; its exit is collected in the background.
-    bool Open(const std::string& url) const;
+    // True when the opener was started (false when it is not installed or the address is
+    // refused); its exit is collected in the background and handed to `outcome`, when given.
+    bool Open(const std::string& url, Outcome outcome = {}) const;
 
     static bool IsAcceptable(const std::string& url);
 

@@ -106,6 +106,8 @@ TEST(ApplicationStrings, EveryLookedUpTextExistsInEnglish)
          "persists, you may need to reinstall the driver package."},
         {"|Tavik", "URL_SUPPORT", ORVO_SUPPORT_URL},
         {"|Tavik", "PANEL_ERROR_CAPTION", "Tavik Control Panel Error"},
+        {"|Tavik", "SUPPORT_PAGE_NOT_OPENED_MESSAGE",
+         "No program could open the support page. Open this address in a web browser:"},
         {"|Tavik", "SAMPLE_RATE_NOT_SUPPORTED_MESSAGE_SEGMENT_1", "The Sample Rate"},
         {"|Tavik", "SAMPLE_RATE_NOT_SUPPORTED_MESSAGE_SEGMENT_2",
          "is not supported by this control panel, but the driver reports that it is available.  Please "

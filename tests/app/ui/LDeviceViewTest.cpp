@@ -125,5 +125,43 @@ TEST_F(LDeviceViewTest, TheSupportButtonOpensTheSupportPage)
     EXPECT_EQ(all, text + "\n");
 }
 
+// Without a program for web links (no xdg-open, or one that fails) the user is told the address
+// in a box and on standard error, rather than the click doing nothing.
+TEST_F(LDeviceViewTest, ASupportPageThatCannotBeOpenedIsReportedWithItsAddress)
+{
+    const std::string address = Narrow(PanelServices::GetText(L"URL_SUPPORT"));
+    struct Case
+    {
+        const char* name;
+        const char* opener; // the script's body; none: no xdg-open at all
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"failing", "echo 'xdg-open: no method available' >&2; exit 3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string folder = m_folder.GetPath() + "/" + c.name;
+        std::filesystem::create_directory(folder);
+        if (c.opener != nullptr)
+        {
+            std::ofstream(folder + "/xdg-open") << "#!/bin/sh\n" << c.opener << "\n";
+            std::filesystem::permissions(folder + "/xdg-open", std::filesystem::perms::owner_all);
+        }
+        Orvo::Test::ScopedEnvironment opener{{"PATH", folder + ":/bin:/usr/bin"}};
+        Start();
+        m_boxes.clear();
+        ::testing::internal::CaptureStderr();
+        View().FindChild(L"buttonSupport")->SendNotification(Orvo::Nid::LeftClick);
+        const bool told = DrainUntil([this] { return !m_boxes.empty(); });
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(told);
+        EXPECT_NE(m_boxes[0].text.find(address), std::string::npos) << m_boxes[0].text;
+        EXPECT_NE(printed.find(address), std::string::npos) << printed;
+        Stop();
+    }
+}
+
 } // namespace
 } // namespace Tavik::UiTest

@@ -9,8 +9,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace Orvo::Platform
 {
@@ -52,6 +55,21 @@ TEST(UrlOpenerTest, PassesTheAddressAsOneArgumentWithoutAShell)
 TEST(UrlOpenerTest, AMissingOpenerIsReported)
 {
     EXPECT_FALSE(UrlOpener("/no/such/opener").Open("https://example.org"));
+}
+
+// xdg-open ends with a failure status when no program takes the address.
+TEST(UrlOpenerTest, TheOutcomeTellsWhetherTheOpenerSucceeded)
+{
+    for (const auto& [opener, opened] : {std::pair{"/bin/true", true}, std::pair{"/bin/false", false}})
+    {
+        // Shared with the opener's thread, which may outlive a failed wait.
+        const auto outcome = std::make_shared<std::promise<bool>>();
+        std::future<bool> told = outcome->get_future();
+        ASSERT_TRUE(
+            UrlOpener(opener).Open("https://example.org", [outcome](bool ok) { outcome->set_value(ok); }));
+        ASSERT_EQ(told.wait_for(std::chrono::seconds(10)), std::future_status::ready) << opener;
+        EXPECT_EQ(told.get(), opened) << opener;
+    }
 }
 
 } // namespace
