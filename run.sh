@@ -10,7 +10,7 @@ no_display() {
 }
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || no_display "neither DISPLAY nor WAYLAND_DISPLAY is set"
 
-scripts/setup.sh
+scripts/setup.sh run
 
 if [ -n "${WAYLAND_DISPLAY:-}" ]; then
   socket=$WAYLAND_DISPLAY
