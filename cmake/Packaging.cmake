@@ -116,17 +116,32 @@ add_custom_target(uninstall
   COMMENT "Removing the installed files")
 
 set(CPACK_GENERATOR DEB)
+# cpack refuses a package of a tree configured for another prefix or with the store in the tree.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/DebianPackageCheck.cmake)
+set(CPACK_ORVO_REGISTRY_FOLDER ${ORVO_REGISTRY_FOLDER})
+set(CPACK_ORVO_BUILD_FOLDER ${PROJECT_BINARY_DIR})
 set(CPACK_PACKAGE_NAME ${ORVO_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR ${ORVO_COMPANY_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${ORVO_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "control panel of the USB audio interface")
+# The device library the store names is the one the description speaks of.
+if(ORVO_DEVICE_INTERFACE_LIB STREQUAL "PipeWireDeviceInterface.so")
+  set(device_text "the device library the panel uses, which drives the desktop's PipeWire
+server (its sample rate and buffer size), a simulated interface for running
+without hardware")
+elseif(ORVO_DEVICE_INTERFACE_LIB STREQUAL "DeviceInterface.so")
+  set(device_text "the device library (a simulated interface for running without
+hardware)")
+else()
+  set(device_text "the device libraries (the panel uses ${ORVO_DEVICE_INTERFACE_LIB})")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION
   "One small window shows whether the interface is attached and streaming and
 which driver version is installed, and lets the user choose the sample rate,
-the buffer size and the clock source. The package holds the panel, the device
-library (a simulated interface for running without hardware), the settings
-library, the simulator's command-line tool and the skin checker.")
+the buffer size and the clock source. The package holds the panel,
+${device_text},
+the settings library, the simulator's command-line tool and the skin checker.")
 set(CPACK_STRIP_FILES ON)
 # The package holds the files where the store says they are, and the store outside the prefix.
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})

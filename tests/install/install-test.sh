@@ -27,6 +27,12 @@ libraries=$(ls -d "$prefix"/lib*/tavik-control-panel)
 # umask.
 closed=$(find "$prefix" \( -type d ! -perm 755 \) -o \( -type f ! -perm -444 \))
 [ -z "$closed" ] || { find "$prefix" -printf '%m %p\n' >&2; fail "installed with modes closed to other users: $closed"; }
+# A Debian package of this tree would install into its prefix: cpack refuses it.
+if (cd "$work/build" && cpack -G DEB -B "$work/package" >"$work/cpack.log" 2>&1); then
+  fail "cpack built a package that installs into $prefix"
+fi
+grep -qF "This tree installs into" "$work/cpack.log" && grep -qF "$prefix" "$work/cpack.log" ||
+  { cat "$work/cpack.log" >&2; fail "cpack does not say why it refuses"; }
 mode=$(stat -c %a "$store/local-machine.reg")
 [ "$mode" = 644 ] || fail "the store has mode $mode, not 644"
 grep -qxF "\"SoftwarePath\"=\"$libraries\"" "$store/local-machine.reg" || fail "the store does not name $libraries"
