@@ -71,7 +71,9 @@ PanelSession::PanelSession()
                      {"XDG_CONFIG_HOME", m_folder.GetPath() + "/config"},
                      {"XDG_DATA_HOME", m_folder.GetPath() + "/data"},
                      {"ORVO_TREE_DUMP", m_folder.GetPath() + "/tree.txt"},
-                     {"ORVO_MESSAGE_BOX_ANSWER", "1"}})
+                     {"ORVO_MESSAGE_BOX_ANSWER", "1"},
+                     // A failure quotes the program's last traces.
+                     {"ORVO_TRACE", "1"}})
 {
     ::mkdir((m_folder.GetPath() + "/runtime").c_str(), 0700);
 }
