@@ -129,7 +129,11 @@ bool PanelSession::Start(std::string& why)
     const auto window = m_x11.FindWindow(WindowTitle, 15000ms);
     if (!window.has_value())
     {
-        why = "no window";
+        const std::optional<int> ended = m_program->WaitForExit(0ms);
+        why = "no window; the program " +
+              (ended ? "ended with status " + std::to_string(*ended) : "still runs") + "; top-level windows:";
+        for (const X11Client::TopLevel& topLevel : m_x11.GetTopLevels())
+            why += " \"" + topLevel.title + "\"" + (topLevel.mapped ? " (mapped)" : "");
         return false;
     }
     m_window = *window;
