@@ -379,6 +379,9 @@ protected:
     virtual void OnRightClick(LMouseButtonParam* /*click*/) {}
     // S_FALSE when the control does not use the key.
     virtual HRESULT OnKeyHook(LKeyParam* /*key*/) { return S_FALSE; }
+    // Routes a key through a child (a scroll bar, say) as if the child had the focus. What the
+    // child does not use comes back as S_FALSE instead of climbing into this control again.
+    HRESULT HandKeyToChild(LControl* child, LKeyParam* key);
     virtual HRESULT OnVerticalWheelHook(LMouseWheelParam* /*wheel*/) { return S_FALSE; }
     virtual HRESULT OnHorizontalWheelHook(LMouseWheelParam* /*wheel*/) { return S_FALSE; }
     virtual void DragBegin() {}

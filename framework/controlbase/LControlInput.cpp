@@ -593,8 +593,20 @@ HRESULT LControl::NavigateTab(LKeyParam* key, LControl* from)
     return PassUnusedKey(plainKey.Get(), &LControl::NavigateTab);
 }
 
+HRESULT LControl::HandKeyToChild(LControl* child, LKeyParam* key)
+{
+    if (child == nullptr || child->GetParent() != this)
+        return S_FALSE;
+    key->seenBy.emplace_back(this);
+    return child->OnKey(key);
+}
+
 HRESULT LControl::PassUnusedKey(LKeyParam* key, HRESULT (LControl::*next)(LKeyParam*, LControl*))
 {
+    // A parent that has seen the key handed it down: what the child did not use goes back to it
+    // as unused, never into the parent's handling a second time.
+    if (m_parent != nullptr && key->HasBeenSeenBy(m_parent))
+        return S_FALSE;
     if (m_parent != nullptr)
         return (m_parent->*next)(key, this);
     IRootWindow* root = GetRootWindow();

@@ -862,11 +862,6 @@ std::int32_t LListBox::FindSelectableRow(std::int32_t from, std::int32_t step) c
     return -1;
 }
 
-HRESULT LListBox::PassKeyToBar(LControl* bar, LKeyParam* key)
-{
-    return bar != nullptr ? bar->OnKey(key) : S_FALSE;
-}
-
 // The list's own keys come before its bars', which listen for the keys of their parent.
 HRESULT LListBox::OnKey(LKeyParam* key)
 {
@@ -904,16 +899,16 @@ HRESULT LListBox::OnKeyHook(LKeyParam* key)
     }
     case Platform::VirtualKey::Left:
     case Platform::VirtualKey::Right:
-        return shift ? S_FALSE : PassKeyToBar(GetHorizontalBar(), key);
+        return shift ? S_FALSE : HandKeyToChild(GetHorizontalBar(), key);
     case Platform::VirtualKey::PageUp:
     case Platform::VirtualKey::PageDown:
-        return shift ? S_FALSE : PassKeyToBar(GetVerticalBar(), key);
+        return shift ? S_FALSE : HandKeyToChild(GetVerticalBar(), key);
     case Platform::VirtualKey::Home:
     case Platform::VirtualKey::End:
         if (shift)
             return S_FALSE;
-        PassKeyToBar(GetHorizontalBar(), key);
-        return PassKeyToBar(GetVerticalBar(), key);
+        HandKeyToChild(GetHorizontalBar(), key);
+        return HandKeyToChild(GetVerticalBar(), key);
     case Platform::VirtualKey::Return:
         if (shift)
             return S_FALSE;

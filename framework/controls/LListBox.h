@@ -152,7 +152,6 @@ private:
     void ClickRow(std::int32_t index, std::uint32_t modifiers);
     void ToggleRow(std::int32_t index);
     std::int32_t FindSelectableRow(std::int32_t from, std::int32_t step) const;
-    HRESULT PassKeyToBar(LControl* bar, LKeyParam* key);
     bool IsRow(std::int32_t index) const { return index >= 0 && index < GetItemCount(); }
 
     std::vector<Item> m_items;

@@ -360,10 +360,22 @@ HRESULT LScrollbar::OnSiblingKey(LNotificationDistributor* /*sender*/, LNotifica
     auto* sibling = notification->GetParameterAs<LSiblingKeyParam>();
     if (sibling == nullptr || sibling->handled || !IsVisible(true) || !IsEnabled(true))
         return S_FALSE;
-    const KeyCode code(sibling->keyCode);
+    if (StepForKey(KeyCode(sibling->keyCode)))
+        sibling->handled = true;
+    return S_FALSE;
+}
+
+// A key the parent hands over itself, as a list box does with Page Up and the like.
+HRESULT LScrollbar::OnKeyHook(LKeyParam* key)
+{
+    return StepForKey(KeyCode(key->keyCode)) ? S_OK : S_FALSE;
+}
+
+bool LScrollbar::StepForKey(const KeyCode& code)
+{
     // The key's release would step a second time.
     if (!code.IsDown())
-        return S_FALSE;
+        return false;
     namespace VirtualKey = Platform::VirtualKey;
     struct KeyAction
     {
@@ -382,7 +394,7 @@ HRESULT LScrollbar::OnSiblingKey(LNotificationDistributor* /*sender*/, LNotifica
                                      [&code](const KeyAction& entry) { return code.IsKey(entry.key); });
     if (action == std::end(Actions) || (m_keyMask & action->bit) == 0 ||
         !(m_vertical ? action->vertical : action->horizontal))
-        return S_FALSE;
+        return false;
     const RCPtr<LScrollbar> protector(this);
     switch (action->bit)
     {
@@ -407,8 +419,7 @@ HRESULT LScrollbar::OnSiblingKey(LNotificationDistributor* /*sender*/, LNotifica
         SetValue(1.0);
         break;
     }
-    sibling->handled = true;
-    return S_FALSE;
+    return true;
 }
 
 } // namespace Orvo

@@ -9,6 +9,7 @@
 namespace Orvo
 {
 
+class KeyCode;
 class LButton;
 
 // A scroll bar: a value control (0 to 1, the scroll position; the scaled value in its owner's
@@ -83,6 +84,7 @@ protected:
     void EndChange() override;
     void ChildRectChanged(LControl& child) override;
     void OnIdle() override;
+    HRESULT OnKeyHook(LKeyParam* key) override;
 
 private:
     HRESULT OnChannelPress(LNotificationDistributor* sender, LNotification* notification);
@@ -92,6 +94,8 @@ private:
     HRESULT OnDecRepeat(LNotificationDistributor* sender, LNotification* notification);
     HRESULT OnIncRepeat(LNotificationDistributor* sender, LNotification* notification);
     HRESULT OnSiblingKey(LNotificationDistributor* sender, LNotification* notification);
+    // Steps the value for a key the mask lets through on this bar's axis; false for any other.
+    bool StepForKey(const KeyCode& code);
 
     // The track from the channel, then the thumb sized and placed on it.
     void LayOutTrack();

@@ -4,6 +4,7 @@
 #include "framework/objectbase/RCPtr.h"
 #include "framework/utilities/StringT.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -144,6 +145,12 @@ class LKeyParam : public virtual LRefCountedObject
 {
 public:
     LKeyParam(const KeyCodeWords& keyCode, bool down) : keyCode(keyCode), down(down) {}
+
+    bool HasBeenSeenBy(const LNotificationClient* client) const
+    {
+        return std::any_of(seenBy.begin(), seenBy.end(),
+                           [client](const RCPtr<LNotificationClient>& seen) { return seen.Get() == client; });
+    }
 
     KeyCodeWords keyCode;
     bool down;

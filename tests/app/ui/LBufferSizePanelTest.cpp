@@ -1,6 +1,11 @@
 #include "framework/controls/LButton.h"
+#include "framework/controls/LListBox.h"
 #include "framework/controls/LSlider.h"
+#include "framework/notification/KeyCode.h"
 #include "framework/notification/NotificationIds.h"
+#include "framework/notification/NotificationParams.h"
+#include "framework/platform/InputCodes.h"
+#include "framework/system/LRootWindow.h"
 #include "framework/utilities/ListLayout.h"
 #include "tests/app/ui/PanelTestSupport.h"
 
@@ -189,6 +194,46 @@ TEST_F(LBufferSizePanelTest, APickInTheComboBoxOrOnTheSliderRequestsItsSize)
     Slider().SetValue(2.0 / 3.0);
     EXPECT_EQ(m_requests->values, (std::vector<double>{1024.0, 700.0}));
     EXPECT_EQ(Text(Label(L"labelValue")), "700");
+}
+
+// In the panel's window the list of a wide range of sizes opens with its bar; the paging keys
+// scroll it a page at a time.
+TEST_F(LBufferSizePanelTest, TheOpenListOfManySizesPagesWithItsBar)
+{
+    namespace VirtualKey = Orvo::Platform::VirtualKey;
+    const auto window = Orvo::MakeRC<Orvo::LRootWindow>(nullptr);
+    window->SetSize(324, 200);
+    ASSERT_EQ(window->HostControl(m_application->GetMainControlName()), Orvo::S_OK);
+    auto& buffers = *window->GetRootControl()
+                         ->FindChild(L"viewDevice")
+                         ->FindChild(L"panelDriverStandardProperties")
+                         ->FindChild<LBufferSizePanel>(L"panelBufferSize");
+    ASSERT_EQ(buffers.SetBufferSizeRange(Range(16, 8192, -1)), Orvo::S_OK);
+    auto& comboBox = *buffers.FindChild<Orvo::LComboBox>(L"comboBoxBuffer");
+    ASSERT_EQ(comboBox.SetFocus(), Orvo::S_OK);
+    ASSERT_EQ(comboBox.OpenOrClose(true), Orvo::S_OK);
+    Orvo::LListBox& list = *comboBox.GetListBox();
+    ASSERT_TRUE(list.IsVerticalBarShown());
+    // Whole rows in the list's client area; a page is as many.
+    const auto shown = static_cast<std::int32_t>(list.GetClientRect().height / list.GetRowHeight());
+    const std::int32_t last = list.GetItemCount() - shown;
+    list.EnsureVisible(0);
+    const struct
+    {
+        int key;
+        std::int32_t top;
+    } keys[] = {{VirtualKey::PageDown, std::min(shown, last)},
+                {VirtualKey::End, last},
+                {VirtualKey::PageUp, std::max(last - shown, 0)},
+                {VirtualKey::Home, 0}};
+    for (const auto& key : keys)
+    {
+        const Orvo::KeyCode code = Orvo::KeyCode::FromVirtualKey(key.key, true, 0, 0);
+        window->OnKey(Orvo::MakeRC<Orvo::LKeyParam>(code.GetWords(), true).Get());
+        EXPECT_EQ(list.GetTopRow(), key.top) << key.key;
+    }
+    EXPECT_TRUE(comboBox.IsOpen());
+    window->ReleaseInternalReferences();
 }
 
 } // namespace

@@ -191,6 +191,28 @@ TEST_F(LListBoxTest, KeysStopAtTheEndsOfTheList)
     EXPECT_EQ(m_list->GetCaretRow(), 1);
 }
 
+// The list hands the paging keys to its shown bar; the bar steps once and the key ends there,
+// and a key the bar does not use comes back to the list instead of going round again.
+TEST_F(LListBoxTest, PagingKeysGoToTheShownBarOnce)
+{
+    CreateList(10);
+    ASSERT_TRUE(m_list->IsVerticalBarShown());
+    const struct
+    {
+        int key;
+        bool down;
+        HRESULT result;
+        std::int32_t top;
+    } keys[] = {{VirtualKey::PageDown, true, S_OK, 4}, {VirtualKey::PageDown, false, S_FALSE, 4},
+                {VirtualKey::End, true, S_OK, 6},      {VirtualKey::PageUp, true, S_OK, 2},
+                {VirtualKey::Home, false, S_FALSE, 2}, {VirtualKey::Home, true, S_OK, 0}};
+    for (const auto& key : keys)
+    {
+        EXPECT_EQ(ControlsTestHost::Key(*m_list, key.key, key.down), key.result) << key.key;
+        EXPECT_EQ(m_list->GetTopRow(), key.top) << key.key;
+    }
+}
+
 TEST_F(LListBoxTest, ShiftDownExtendsAMultipleSelection)
 {
     CreateList(10);
