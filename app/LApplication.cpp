@@ -1,5 +1,6 @@
 #include "app/LApplication.h"
 
+#include "app/ProgramOptions.h"
 #include "app/ProgramVersion.h"
 #include "app/engine/LRootModuleEngine.h"
 #include "app/ui/LBufferSizePanel.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <cwchar>
 #include <string_view>
 #include <utility>
@@ -117,17 +117,14 @@ void LApplication::ChooseDisplayScale(const std::optional<std::string>& option)
 {
     if (option)
     {
-        char* end = nullptr;
-        const double scale = std::strtod(option->c_str(), &end);
-        if (end != option->c_str() && *end == 0 && scale >= DisplayScale::Smallest &&
-            scale <= DisplayScale::Largest)
+        if (const auto scale = ProgramOptions::ParseScale(*option))
         {
-            DisplayScale::Set(scale);
-            DebugTracer::Instance().TraceLine(1, "Display scale %g (--scale)", scale);
+            DisplayScale::Set(*scale);
+            DebugTracer::Instance().TraceLine(1, "Display scale %g (--scale)", *scale);
             return;
         }
-        std::fprintf(stderr, "--scale=%s is not a scale from %g to %g; the screen's own scale is used.\n",
-                     option->c_str(), DisplayScale::Smallest, DisplayScale::Largest);
+        std::fprintf(stderr, "%s; the screen's own scale is used.\n",
+                     ProgramOptions::ScaleMistake(*option).c_str());
     }
     const Platform::DisplayDensity::Reading reading = Platform::DisplayDensity::Detect();
     DisplayScale::Set(reading.scale);

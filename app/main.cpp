@@ -1,4 +1,5 @@
 #include "app/LApplication.h"
+#include "app/ProgramOptions.h"
 #include "framework/application/MFCFrameworkApp.h"
 #include "framework/application/VersionRecord.h"
 #include "framework/platform/MessageBox.h"
@@ -11,38 +12,45 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
 
-void PrintUsage(const char* program)
+constexpr int UsageStatus = 2;
+
+void PrintUsage(std::FILE* out, const char* program)
 {
     const char* slash = std::strrchr(program, '/');
-    std::printf("Usage: %s [option...]\n"
-                "\n"
-                "%s: the state, sample rate, buffer size and clock source of the USB audio\n"
-                "interface. One panel runs per user: a later start raises it and hands it its\n"
-                "command line.\n"
-                "\n"
-                "Options:\n"
-                "  -renderer_gdi, /renderer_gdi     draw with the 2D renderer (stores RendererType=1 in\n"
-                "                                   AppSettings.ini)\n"
-                "  --skin=NAME                      start with the skin NAME and keep it: TavikDefault\n"
-                "                                   (the standard window) or TavikDetailed (clock source\n"
-                "                                   and latencies); Control+D switches while it runs\n"
-                "  --scale=FACTOR                   draw FACTOR times larger (0.5 to 4, e.g. 2 or 1.5);\n"
-                "                                   default: Xft.dpi, else GDK_SCALE, else the screen's DPI\n"
-                "  -DEBUG_CONSOLE                   debug traces to standard error\n"
-                "  -DEBUG_CONSOLE:<port>[:<host>]   debug traces as UDP datagrams to the port (1-65535)\n"
-                "                                   of the host (default: this machine)\n"
-                "  --help                           show this help and exit\n"
-                "  --version                        show the version and exit\n"
-                "\n"
-                "Exit status: 0 after --help or --version; 1 after a run, also one that failed\n"
-                "after start-up (the reason on standard error); 255 when no display can be used,\n"
-                "the start-up failed, or a running panel took over.\n",
-                slash != nullptr ? slash + 1 : program,
-                Orvo::Narrow(Tavik::LApplication::GetProgramVersion().GetText(L"ProductName")).c_str());
+    std::fprintf(
+        out,
+        "Usage: %s [option...]\n"
+        "\n"
+        "%s: the state, sample rate, buffer size and clock source of the USB audio\n"
+        "interface. One panel runs per user: a later start raises it and hands it its\n"
+        "command line.\n"
+        "\n"
+        "Options:\n"
+        "  -renderer_gdi, /renderer_gdi     draw with the 2D renderer (stores RendererType=1 in\n"
+        "                                   AppSettings.ini)\n"
+        "  --skin=NAME                      start with the skin NAME and keep it: TavikDefault\n"
+        "                                   (the standard window) or TavikDetailed (clock source\n"
+        "                                   and latencies); Control+D switches while it runs\n"
+        "  --scale=FACTOR                   draw FACTOR times larger (0.5 to 4, e.g. 2 or 1.5);\n"
+        "                                   default: Xft.dpi, else GDK_SCALE, else the screen's DPI\n"
+        "  -DEBUG_CONSOLE                   debug traces to standard error\n"
+        "  -DEBUG_CONSOLE:<port>[:<host>]   debug traces as UDP datagrams to the port (1-65535)\n"
+        "                                   of the host (default: this machine)\n"
+        "  --help                           show this help and exit\n"
+        "  --version                        show the version and exit\n"
+        "\n"
+        "Exit status: 0 after --help or --version; 1 after a run, also one that failed\n"
+        "after start-up or lost its display (the reason on standard error); 2 after an\n"
+        "unknown option or a wrong value (this usage on standard error); 255 when no\n"
+        "display can be used, the start-up failed, or a running panel took over.\n",
+        slash != nullptr ? slash + 1 : program,
+        Orvo::Narrow(Tavik::LApplication::GetProgramVersion().GetText(L"ProductName")).c_str());
 }
 
 } // namespace
@@ -54,7 +62,7 @@ int main(int argc, char** argv)
     {
         if (std::strcmp(argv[i], "--help") == 0)
         {
-            PrintUsage(argv[0]);
+            PrintUsage(stdout, argv[0]);
             return EXIT_SUCCESS;
         }
         if (std::strcmp(argv[i], "--version") == 0)
@@ -64,6 +72,15 @@ int main(int argc, char** argv)
                         Orvo::Narrow(version.GetText(L"ProductVersion")).c_str());
             return EXIT_SUCCESS;
         }
+    }
+    // Checked before a running panel could be handed the command line.
+    const std::string mistake =
+        Tavik::ProgramOptions::FindMistake(std::vector<std::string>(argv + 1, argv + argc));
+    if (!mistake.empty())
+    {
+        std::fprintf(stderr, "%s: %s\n\n", argv[0], mistake.c_str());
+        PrintUsage(stderr, argv[0]);
+        return UsageStatus;
     }
     const auto presenter = Orvo::Platform::MessageBox::AnswerFromEnvironment();
     Orvo::ResourceCatalog::Register(Orvo::EmbeddedResources());

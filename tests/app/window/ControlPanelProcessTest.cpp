@@ -231,9 +231,9 @@ TEST_F(ControlPanelProcessTest, SecondStartHandsOverItsCommandLineAndEnds)
     const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
     ASSERT_TRUE(window.has_value()) << ReadTrace("first.txt");
 
-    auto second = Start("second.txt", {"-renderer_gdi", "hello"});
+    auto second = Start("second.txt", {"-renderer_gdi", "--skin=TavikDefault"});
     EXPECT_EQ(second->WaitForExit(10000ms), 255) << ReadTrace("second.txt");
-    EXPECT_TRUE(WaitForTrace("first.txt", "Forwarded command line: -renderer_gdi hello"))
+    EXPECT_TRUE(WaitForTrace("first.txt", "Forwarded command line: -renderer_gdi --skin=TavikDefault"))
         << ReadTrace("first.txt");
 
     // A second start without arguments still ends at once, and hands over nothing.
@@ -258,9 +258,9 @@ TEST_F(ControlPanelProcessTest, KilledInstanceLeavesNothingThatBlocksTheNextStar
     const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
     ASSERT_TRUE(window.has_value()) << ReadTrace("next.txt");
     // It is the first instance again: a later start hands over to it.
-    auto later = Start("later.txt", {"again"});
+    auto later = Start("later.txt", {"-renderer_gdi"});
     EXPECT_EQ(later->WaitForExit(10000ms), 255);
-    EXPECT_TRUE(WaitForTrace("next.txt", "Forwarded command line: again"));
+    EXPECT_TRUE(WaitForTrace("next.txt", "Forwarded command line: -renderer_gdi"));
 
     ASSERT_TRUE(m_x11.RequestClose(*window));
     EXPECT_EQ(next->WaitForExit(10000ms), 1);
@@ -288,7 +288,7 @@ TEST_F(ControlPanelProcessTest, StartWhileTheLockHolderHasNoWindowRunsInFull)
 // window. The first is held still at exactly that point, so the race is not left to chance.
 TEST_F(ControlPanelProcessTest, TwoStartsAtOnceGiveOnePanel)
 {
-    auto one = Start("one.txt", {"one"});
+    auto one = Start("one.txt", {"--skin=TavikDefault"});
     const std::string socketPath = LockPath() + ".socket";
     bool caught = false;
     for (auto waited = 0ms; waited < 10000ms && !caught; waited += 1ms)
@@ -305,13 +305,13 @@ TEST_F(ControlPanelProcessTest, TwoStartsAtOnceGiveOnePanel)
     if (!caught)
         GTEST_SKIP() << "the first start had its window before it could be held";
 
-    auto two = Start("two.txt", {"two"});
+    auto two = Start("two.txt", {"-renderer_gdi"});
     std::this_thread::sleep_for(300ms);
     one->Signal(SIGCONT);
     EXPECT_EQ(two->WaitForExit(10000ms), 255) << ReadTrace("two.txt");
     const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
     ASSERT_TRUE(window.has_value()) << ReadTrace("one.txt");
-    EXPECT_TRUE(WaitForTrace("one.txt", "Forwarded command line: two")) << ReadTrace("one.txt");
+    EXPECT_TRUE(WaitForTrace("one.txt", "Forwarded command line: -renderer_gdi")) << ReadTrace("one.txt");
     std::size_t panels = 0;
     for (const auto& topLevel : m_x11.GetTopLevels())
         panels += topLevel.mapped && topLevel.title == WindowTitle ? 1 : 0;
@@ -542,6 +542,48 @@ TEST_F(ControlPanelProcessTest, HelpAndVersionAnswerWithoutAWindow)
         for (const std::string& part : c.expected)
             EXPECT_NE(text.str().find(part), std::string::npos) << part << " in " << text.str();
     }
+}
+
+// A mistake on the command line is told with the usage, by a first start and by a later one
+// alike; a later one never hands it to the running panel (which would end it with 255).
+TEST_F(ControlPanelProcessTest, UnknownOptionsAndWrongValuesEndWithTheUsage)
+{
+    struct Case
+    {
+        std::string argument;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown option \"--bogus\""},
+        {"-h", "unknown option \"-h\""},
+        {"--scale=9", "--scale=9 is not a scale from 0.5 to 4"},
+        {"--scale= 2", "--scale= 2 is not a scale from 0.5 to 4"},
+    };
+    std::unique_ptr<::Orvo::Test::ChildProcess> first;
+    std::optional<unsigned long> window;
+    for (const char* start : {"first", "second"})
+    {
+        SCOPED_TRACE(start);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.argument);
+            auto program = Start("mistake.txt", {c.argument});
+            EXPECT_EQ(program->WaitForExit(10000ms), 2);
+            const std::string told = ReadTrace("mistake.txt");
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+            EXPECT_NE(told.find("Usage: TavikControlPanel"), std::string::npos) << told;
+        }
+        if (!first)
+        {
+            first = Start("running.txt");
+            window = m_x11.FindWindow(WindowTitle, 10000ms);
+            ASSERT_TRUE(window.has_value()) << ReadTrace("running.txt");
+        }
+    }
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(first->WaitForExit(10000ms), 1);
+    EXPECT_EQ(ReadTrace("running.txt").find("Forwarded command line"), std::string::npos)
+        << ReadTrace("running.txt");
 }
 
 // The skin's main control is drawn into the window: the product picture (the 154 x 40 part of
