@@ -59,15 +59,20 @@ void LMainWindow::Activate(const std::string& commandLine)
         ReceiveCopyData(ForwardedCommandLineTag, commandLine);
 }
 
+void LMainWindow::SavePlacement()
+{
+    // Where a window cannot be placed its place is unknown; the one saved before stays.
+    if (IsOpen() && Platform::NativeWindow::CanBePlaced() &&
+        !m_store.Save(PlacementEntry, GetNativeWindow()->GetPlacement()))
+        DebugTracer::Instance().TraceLine(1, "The window placement could not be saved in %s",
+                                          m_store.GetFolder().c_str());
+}
+
 void LMainWindow::Close()
 {
     if (!IsOpen())
         return;
-    // Where a window cannot be placed its place is unknown; the one saved before stays.
-    if (Platform::NativeWindow::CanBePlaced() &&
-        !m_store.Save(PlacementEntry, GetNativeWindow()->GetPlacement()))
-        DebugTracer::Instance().TraceLine(1, "The window placement could not be saved in %s",
-                                          m_store.GetFolder().c_str());
+    SavePlacement();
     m_application.RemoveRootWindow(this);
     if (LFont::GetMeasurementRenderer() == GetRenderer().Get())
         LFont::SetMeasurementRenderer(nullptr);

@@ -43,6 +43,9 @@ public:
     // Raises the window, restoring it when minimised, and hands a later start's command line to
     // the application.
     void Activate(const std::string& commandLine);
+    // Saves where the window is now (also when the display is gone: from what the window last
+    // knew of itself).
+    void SavePlacement();
     // Saves the placement, then lets the control and the native window go.
     void Close() override;
 

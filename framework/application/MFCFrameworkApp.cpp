@@ -2,6 +2,7 @@
 
 #include "framework/application/LApplicationBase.h"
 #include "framework/application/LFrameworkApp.h"
+#include "framework/application/LMainWindow.h"
 #include "framework/application/VersionRecord.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controlbase/LStringTable.h"
@@ -144,6 +145,13 @@ int MFCFrameworkAppBase::Run()
     m_application->ShowMainWindow();
     // A termination signal closes the program in order, as the close button does.
     m_loop->SetSystemQuitHandler([] { LFrameworkApp::PostExitRequest(); });
+    // A lost display leaves no way to close in order; the window's place is kept all the same.
+    m_loop->SetDisplayLossHandler(
+        [this]
+        {
+            if (LMainWindow* window = m_application->GetMainWindow())
+                window->SavePlacement();
+        });
     m_guard->Listen(
         [this](const std::string& forwarded)
         {
@@ -164,6 +172,7 @@ int MFCFrameworkAppBase::Run()
         PostWakerScope& operator=(const PostWakerScope&) = delete;
     } postWaker(*m_loop);
     m_application->RunMainLoop();
+    m_loop->SetDisplayLossHandler(nullptr);
     m_guard->StopListening();
     ReleaseApplication();
     return 1;

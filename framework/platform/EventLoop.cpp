@@ -474,6 +474,11 @@ void EventLoop::SetSystemQuitHandler(std::function<void()> handler)
     m_systemQuitHandler = std::move(handler);
 }
 
+void EventLoop::SetDisplayLossHandler(std::function<void()> save)
+{
+    m_displayLoss.SetSaveHandler(std::move(save));
+}
+
 Rect EventLoop::GetWorkArea() const
 {
     SDL_Rect area{};

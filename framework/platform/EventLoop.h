@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/platform/DisplayLossWatch.h"
 #include "framework/platform/WindowGeometry.h"
 
 #include <atomic>
@@ -54,6 +55,9 @@ public:
 
     // Called instead of Quit when the system asks the program to end (a termination signal).
     void SetSystemQuitHandler(std::function<void()> handler);
+    // Called when the display is gone, just before the process ends with status 1 and without
+    // running any destructor (see DisplayLossWatch): only for saving what must outlive the run.
+    void SetDisplayLossHandler(std::function<void()> save);
 
     // The usable area (the screen minus panels) of the primary display, and of the display
     // nearest to a rectangle.
@@ -97,6 +101,7 @@ private:
     std::mutex m_postedMutex;
     std::deque<std::function<void()>> m_posted;
     std::unique_ptr<HangUpWatcher> m_hangUp;
+    DisplayLossWatch m_displayLoss;
 };
 
 } // namespace Orvo::Platform

@@ -26,10 +26,13 @@ public:
     const std::string& GetDisplay() const { return m_display; }
     // Why the server did not start.
     const std::string& GetError() const { return m_error; }
+    // Ends the server now, as a crash or a logout would; DISPLAY keeps its name until the session
+    // goes away. Clients of this process must have closed their connections first: Xlib ends a
+    // process whose connection breaks.
+    void Stop();
 
 private:
     void TryDisplay(int number);
-    void Stop();
 
     pid_t m_server = -1;
     std::string m_display;

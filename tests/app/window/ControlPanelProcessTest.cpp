@@ -471,6 +471,43 @@ TEST_F(ControlPanelUnderWindowManagerTest, EachStartPutsTheWindowWhereTheLastOne
     }
 }
 
+// The X server going away under the running panel ends it at once with status 1 and its place
+// saved, in either renderer. Xlib's own ending, exit() from inside the call that found the
+// connection gone, destroyed the static objects under the running program: the engine's root
+// module unloaded devices the device library had already freed (a double free).
+TEST_F(ControlPanelProcessTest, LosingTheDisplayEndsThePanelWithItsPlaceSaved)
+{
+    const ::Orvo::Test::ScopedEnvironment software{{"LIBGL_ALWAYS_SOFTWARE", "1"}};
+    for (const int rendererType : {1, 0})
+    {
+        SCOPED_TRACE(rendererType);
+        const std::string settings =
+            m_folder.GetPath() + "/config/Corvane/{7D1C52A4-3E0B-4F6A-9C1D-2B8E5F0A6C13}";
+        std::filesystem::create_directories(settings);
+        std::ofstream(settings + "/AppSettings.ini") << "RendererType = " << rendererType << "\n";
+        std::filesystem::remove(PlacementFile());
+        ::Orvo::Test::XvfbSession display;
+        ASSERT_TRUE(display.IsRunning()) << display.GetError();
+        auto panel = Start("lost.txt");
+        {
+            // This client leaves before the server does.
+            ::Orvo::Test::X11Client x11;
+            ASSERT_TRUE(x11.FindWindow(WindowTitle, 10000ms).has_value()) << ReadTrace("lost.txt");
+        }
+        ASSERT_TRUE(WaitForTrace("lost.txt", "labelAttachedState: Hardware Connected"))
+            << ReadTrace("lost.txt");
+        display.Stop();
+        EXPECT_EQ(panel->WaitForExit(10000ms), 1) << ReadTrace("lost.txt");
+        const std::string trace = ReadTrace("lost.txt");
+        EXPECT_NE(trace.find("The connection to the display " + display.GetDisplay() + " is lost"),
+                  std::string::npos)
+            << trace;
+        for (const char* fault : {"double free", "AddressSanitizer", "runtime error"})
+            EXPECT_EQ(trace.find(fault), std::string::npos) << trace;
+        EXPECT_TRUE(std::filesystem::exists(PlacementFile()));
+    }
+}
+
 // No display, or one that cannot be reached: an error and -1, never a panel that runs unseen
 // (and holds the single-instance lock) on a driver that shows nothing.
 // Without a private folder for the lock every start opens a panel; the user is told why.
