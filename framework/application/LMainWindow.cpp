@@ -46,6 +46,8 @@ void LMainWindow::RestorePlacement()
         return;
     if (const auto placement = m_store.Load(PlacementEntry))
         GetNativeWindow()->SetPlacement(*placement);
+    else
+        GetNativeWindow()->CentreOnPointerDisplay();
 }
 
 void LMainWindow::Activate(const std::string& commandLine)

@@ -38,7 +38,8 @@ public:
     const RCPtr<LControl>& GetControl() const;
 
     // Applies the saved placement, brought back into the work area: its position, and its size
-    // when the window is resizable.
+    // when the window is resizable. Without one (a first start) the window goes to the middle of
+    // the display the pointer is on.
     void RestorePlacement();
     // Raises the window, restoring it when minimised, and hands a later start's command line to
     // the application.

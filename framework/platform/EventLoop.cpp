@@ -497,6 +497,14 @@ Rect EventLoop::GetWorkAreaNear(const Rect& rect) const
     return ToRect(area);
 }
 
+Rect EventLoop::GetWorkAreaAtPointer() const
+{
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return GetWorkAreaNear({x, y, 1, 1});
+}
+
 void EventLoop::DeliverToAll(const WindowEvent& event)
 {
     // A listener may close windows, so each is looked up again just before its turn.

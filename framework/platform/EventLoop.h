@@ -63,6 +63,8 @@ public:
     // nearest to a rectangle.
     Rect GetWorkArea() const;
     Rect GetWorkAreaNear(const Rect& rect) const;
+    // The usable area of the display the pointer is on.
+    Rect GetWorkAreaAtPointer() const;
 
 private:
     friend class NativeWindow;

@@ -207,6 +207,16 @@ void NativeWindow::SetPlacement(const WindowPlacement& placement)
         m_pendingPlacement = wanted;
 }
 
+void NativeWindow::CentreOnPointerDisplay()
+{
+    const Rect area = m_loop.GetWorkAreaAtPointer();
+    const Rect client = GetClientRect();
+    WindowPlacement centred;
+    centred.normal = {area.x + (area.width - client.width) / 2, area.y + (area.height - client.height) / 2,
+                      client.width, client.height};
+    SetPlacement(centred);
+}
+
 void NativeWindow::ApplyPlacement(const WindowPlacement& placement)
 {
     // Sizing a maximised window changes nothing the user gets back on restoring it.

@@ -77,6 +77,9 @@ public:
     // size. On a hidden window the position is put right again once the window manager has
     // framed the shown window, unless the user has moved it meanwhile.
     void SetPlacement(const WindowPlacement& placement);
+    // Puts the window's client area, at its size, in the middle of the work area of the display
+    // the pointer is on, as a placement (see SetPlacement).
+    void CentreOnPointerDisplay();
 
     // Starts (or restarts) a repeating tick delivered as WindowEvent::Timer by the loop; a tick
     // that comes late is not made up for.

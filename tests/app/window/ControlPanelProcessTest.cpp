@@ -508,6 +508,40 @@ TEST_F(ControlPanelProcessTest, LosingTheDisplayEndsThePanelWithItsPlaceSaved)
     }
 }
 
+// A first start has no saved place: the window goes to the middle of the screen the pointer is
+// on (this display has one), with or without a window manager around it; the place is saved as
+// any other.
+TEST_F(ControlPanelProcessTest, AFirstStartPutsTheWindowInTheMiddleOfTheScreen)
+{
+    auto program = Start("first.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("first.txt");
+    std::this_thread::sleep_for(300ms);
+    const auto geometry = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(geometry.has_value());
+    EXPECT_EQ(geometry->x, (ScreenWidth - 324) / 2);
+    EXPECT_EQ(geometry->y, (ScreenHeight - 200) / 2);
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(program->WaitForExit(10000ms), 1);
+    ExpectSavedPlacement(geometry->x, geometry->y);
+}
+
+TEST_F(ControlPanelUnderWindowManagerTest, AFirstStartPutsTheFramedWindowInTheMiddleOfTheScreen)
+{
+    auto program = Start("first.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("first.txt");
+    std::this_thread::sleep_for(500ms);
+    const auto client = m_x11.GetGeometry(*window);
+    const auto frame = m_x11.GetFrameGeometry(*window);
+    ASSERT_TRUE(client.has_value() && frame.has_value());
+    EXPECT_GT(frame->height, client->height) << "no frame around the window";
+    EXPECT_EQ(client->x, (ScreenWidth - 324) / 2);
+    EXPECT_EQ(client->y, (ScreenHeight - 200) / 2);
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(program->WaitForExit(10000ms), 1);
+}
+
 // No display, or one that cannot be reached: an error and -1, never a panel that runs unseen
 // (and holds the single-instance lock) on a driver that shows nothing.
 // Without a private folder for the lock every start opens a panel; the user is told why.
