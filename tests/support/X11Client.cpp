@@ -224,4 +224,76 @@ bool X11Client::RequestClose(unsigned long window)
     return sent;
 }
 
+std::optional<X11Client::SizeLimits> X11Client::GetSizeLimits(unsigned long window)
+{
+    if (m_display == nullptr)
+        return std::nullopt;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(AsDisplay(m_display), window, &hints, &supplied) == 0)
+        return std::nullopt;
+    SizeLimits limits;
+    if ((hints.flags & PMinSize) != 0)
+    {
+        limits.minWidth = hints.min_width;
+        limits.minHeight = hints.min_height;
+    }
+    if ((hints.flags & PMaxSize) != 0)
+    {
+        limits.maxWidth = hints.max_width;
+        limits.maxHeight = hints.max_height;
+    }
+    return limits;
+}
+
+std::vector<std::string> X11Client::GetAllowedActions(unsigned long window)
+{
+    std::vector<std::string> actions;
+    if (m_display == nullptr)
+        return actions;
+    Display* display = AsDisplay(m_display);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &items, &after, &value) != Success ||
+        value == nullptr)
+        return actions;
+    const auto* atoms = reinterpret_cast<const Atom*>(value);
+    for (unsigned long i = 0; i < items; ++i)
+    {
+        if (char* name = XGetAtomName(display, atoms[i]))
+        {
+            actions.emplace_back(name);
+            XFree(name);
+        }
+    }
+    XFree(value);
+    return actions;
+}
+
+bool X11Client::RequestMaximize(unsigned long window)
+{
+    if (m_display == nullptr)
+        return false;
+    Display* display = AsDisplay(m_display);
+    constexpr long Add = 1;
+    constexpr long FromApplication = 1;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = Add;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[3] = FromApplication;
+    const bool sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                 SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+    XFlush(display);
+    return sent;
+}
+
 } // namespace Orvo::Test

@@ -24,6 +24,15 @@ public:
         bool mapped = false;
     };
 
+    // WM_NORMAL_HINTS's size limits; 0 where the window sets none.
+    struct SizeLimits
+    {
+        int minWidth = 0;
+        int minHeight = 0;
+        int maxWidth = 0;
+        int maxHeight = 0;
+    };
+
     struct TopLevel
     {
         unsigned long id = 0;
@@ -54,6 +63,11 @@ public:
     std::vector<std::uint32_t> CaptureWindow(unsigned long window, int& width, int& height);
     // Sends WM_DELETE_WINDOW, the message a close button sends.
     bool RequestClose(unsigned long window);
+    std::optional<SizeLimits> GetSizeLimits(unsigned long window);
+    // The actions the window manager offers for the window (_NET_WM_ALLOWED_ACTIONS), by name.
+    std::vector<std::string> GetAllowedActions(unsigned long window);
+    // Asks the window manager to maximise the window, as its maximise button would.
+    bool RequestMaximize(unsigned long window);
 
 private:
     void* m_display = nullptr;

@@ -542,6 +542,46 @@ TEST_F(ControlPanelUnderWindowManagerTest, AFirstStartPutsTheFramedWindowInTheMi
     EXPECT_EQ(program->WaitForExit(10000ms), 1);
 }
 
+// Each skin fixes the window's size: the window says so in its size hints (minimum equal to
+// maximum), which the window manager honours by offering neither resizing nor maximising, also
+// after a later start switched the skin and with it the size.
+TEST_F(ControlPanelUnderWindowManagerTest, TheFixedSizeWindowCannotBeMaximised)
+{
+    auto program = Start("fixed.txt");
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("fixed.txt");
+    for (const int height : {200, 330})
+    {
+        SCOPED_TRACE(height);
+        if (height != 200)
+        {
+            auto later = Start("later.txt", {"--skin=TavikDetailed"});
+            EXPECT_EQ(later->WaitForExit(10000ms), 255);
+        }
+        ASSERT_TRUE(WaitForSize(*window, 324, height));
+        std::this_thread::sleep_for(300ms);
+        const auto limits = m_x11.GetSizeLimits(*window);
+        ASSERT_TRUE(limits.has_value());
+        EXPECT_EQ(limits->minWidth, 324);
+        EXPECT_EQ(limits->maxWidth, 324);
+        EXPECT_EQ(limits->minHeight, height);
+        EXPECT_EQ(limits->maxHeight, height);
+        const std::vector<std::string> actions = m_x11.GetAllowedActions(*window);
+        EXPECT_FALSE(actions.empty()) << "the window manager tells no actions";
+        for (const char* action :
+             {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+            EXPECT_EQ(std::find(actions.begin(), actions.end(), action), actions.end()) << action;
+        ASSERT_TRUE(m_x11.RequestMaximize(*window));
+        std::this_thread::sleep_for(300ms);
+        const auto geometry = m_x11.GetGeometry(*window);
+        ASSERT_TRUE(geometry.has_value());
+        EXPECT_EQ(geometry->width, 324);
+        EXPECT_EQ(geometry->height, height);
+    }
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(program->WaitForExit(10000ms), 1);
+}
+
 // No display, or one that cannot be reached: an error and -1, never a panel that runs unseen
 // (and holds the single-instance lock) on a driver that shows nothing.
 // Without a private folder for the lock every start opens a panel; the user is told why.
