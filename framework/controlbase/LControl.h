@@ -18,6 +18,7 @@
 #include "framework/utilities/StringT.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -197,6 +198,8 @@ public:
     bool IsEnabled(bool recursive = true) const;
     virtual void SetEnabled(bool enabled);
     bool IsNotFocusable() const { return m_notFocusable; }
+    // A choice made here (by the control's class or the program) outlasts every later skin: the
+    // skin's TabStop and NOT_FOCUSABLE decide only for controls nobody chose for.
     virtual void SetNotFocusable(bool notFocusable);
     bool IsNotFocusableInTree() const;
     bool StopsFocusInheritance() const { return m_stopsFocusInheritance; }
@@ -458,6 +461,7 @@ private:
     bool m_created = false;
     bool m_reapplying = false;
     bool m_notFocusable = true;
+    std::optional<bool> m_notFocusableChoice;
     bool m_stopsFocusInheritance = false;
     bool m_wantsTab = false;
     bool m_usesParentTooltip = false;
