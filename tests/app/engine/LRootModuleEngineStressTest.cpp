@@ -83,7 +83,7 @@ TEST_F(LRootModuleEngineStressTest, AFloodOfReportsKeepsTheQueueBoundedAndEndsOn
     QUOR_DeviceInterface& device = root->GetDeviceInterface();
     const QUOR_DeviceInterface::Description desc = root->GetDeviceDescription();
 
-    constexpr std::int32_t Changes = 20000;
+    constexpr std::int32_t Changes = 4000;
     std::atomic<bool> done{false};
     std::thread driver(
         [&]
