@@ -260,7 +260,8 @@ void LControl::ApplyCreateParameters()
         ApplyNotFocusable(GetCreateParameter(NotFocusableParameter) == True);
     else
         ApplyNotFocusable(m_layout->tabStop < 0);
-    m_usesParentTooltip = GetCreateParameter(UseParentTooltipParameter) == True;
+    m_usesParentTooltip =
+        m_usesParentTooltipChoice.value_or(GetCreateParameter(UseParentTooltipParameter) == True);
     m_wantsTab = GetCreateParameter(WantsTabParameter) == True;
 }
 

@@ -207,7 +207,12 @@ public:
     bool WantsTab() const { return m_wantsTab; }
     bool UsesParentTooltip() const { return m_usesParentTooltip; }
     // Parts a composite control makes or finds (a list's rows) show its tooltip.
-    void SetUsesParentTooltip(bool uses) { m_usesParentTooltip = uses; }
+    // Like SetNotFocusable, a choice made here outlasts every later skin.
+    void SetUsesParentTooltip(bool uses)
+    {
+        m_usesParentTooltipChoice = uses;
+        m_usesParentTooltip = uses;
+    }
     std::int32_t GetDragThreshold() const { return m_dragThreshold; }
     virtual void SetClipToParent(bool clip);
     std::uint32_t GetConditions() const { return m_conditions; }
@@ -465,6 +470,7 @@ private:
     bool m_stopsFocusInheritance = false;
     bool m_wantsTab = false;
     bool m_usesParentTooltip = false;
+    std::optional<bool> m_usesParentTooltipChoice;
     bool m_textCut = false;
     bool m_labelScrolls = false;
     std::int32_t m_dragThreshold = 1;

@@ -44,7 +44,9 @@ TEST_F(LMainControlTest, StartUpAnnouncesTheAttachedStateAndThenEveryParameterIn
     Start();
     Drain();
     order->UnregisterFromAll();
-    EXPECT_EQ(order->indices, (std::vector<std::int32_t>{-2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // The clock source, held until its list came, is written back as it is selected (the list is
+    // being shown then, not the source), and the device's value is announced after that write.
+    EXPECT_EQ(order->indices, (std::vector<std::int32_t>{-2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 6}));
     EXPECT_EQ(Main().GetEchoParamID(), LMainControl::NoEcho);
     // Showing the device's values wrote nothing back to it.
     EXPECT_EQ(DeviceValue(3).ToInt32(), 256);

@@ -393,6 +393,19 @@ TEST_F(LControlTest, ReapplyingKeepsAFocusabilityChosenAtRunTime)
     }
 }
 
+// The same for a part that shows its owner's tooltip, such as a list's row.
+TEST_F(LControlTest, ReapplyingKeepsAParentTooltipChosenAtRunTime)
+{
+    LoadControls(Control("top", "XSizeAbs=\"100\" YSizeAbs=\"50\"",
+                         Control("chosen", "") +
+                             Control("skin", "", Parameters(Parameter("USE_PARENT_TOOLTIP", "true")))));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    top->FindChild(L"chosen")->SetUsesParentTooltip(true);
+    ASSERT_EQ(m_factory->ReapplyDescriptor(top.Get()), S_OK);
+    EXPECT_TRUE(top->FindChild(L"chosen")->UsesParentTooltip());
+    EXPECT_TRUE(top->FindChild(L"skin")->UsesParentTooltip());
+}
+
 TEST_F(LControlTest, ReapplyingKeepsTheWindowWhereItIs)
 {
     LoadControls(Control("top", "XPositionToControl=\"Screen\" XPlacementAnchor=\"0.5\" XSizeAbs=\"100\" "
