@@ -9,12 +9,14 @@
 #include "app/ui/LMainControl.h"
 #include "app/ui/LSampleRatePanel.h"
 #include "framework/application/LIniFileManager.h"
+#include "framework/application/LMainWindow.h"
 #include "framework/notification/LNotification.h"
 #include "framework/notification/LNotificationCenter.h"
 #include "framework/notification/LNotificationCenterManager.h"
 #include "framework/objectbase/DebugTracer.h"
 #include "framework/platform/DisplayDensity.h"
 #include "framework/renderer/DisplayScale.h"
+#include "framework/system/LRootWindow.h"
 #include "framework/utilities/StringConversion.h"
 
 #include <algorithm>
@@ -110,6 +112,15 @@ HRESULT LApplication::Shutdown()
         *handle = 0;
     }
     return S_OK;
+}
+
+bool LApplication::ProcessIdle(bool first)
+{
+    const bool more = LApplicationBase::ProcessIdle(first);
+    const LMainWindow* window = GetMainWindow();
+    if (window != nullptr && window->GetRootWindow() != nullptr && window->GetRootWindow()->GetRootControl())
+        m_shownState.Update(*window->GetRootWindow()->GetRootControl());
+    return more;
 }
 
 // A scale given on the command line wins; otherwise the desktop says how dense its screen is.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui/IPanelHost.h"
+#include "app/ui/ShownStateTrace.h"
 #include "framework/application/LApplicationBase.h"
 
 #include <optional>
@@ -58,6 +59,8 @@ public:
     Orvo::HRESULT HandleNotification(Orvo::LNotificationDistributor* sender,
                                      Orvo::LNotification* notification) override;
     Orvo::HRESULT Shutdown() override;
+    // Also traces what the panel shows once the pass has applied what it delivered.
+    bool ProcessIdle(bool first) override;
     bool CanExit() override { return true; }
     LRootModuleEngine* GetEngine() const override { return m_engine.Get(); }
     Orvo::StringW GetInstallerId() const override { return Orvo::StringW(Installer); }
@@ -92,6 +95,7 @@ private:
     std::int32_t m_userSettings = 0;
     std::optional<std::int32_t> m_rendererType;
     std::string m_requestedSkin;
+    ShownStateTrace m_shownState;
 };
 
 } // namespace Tavik

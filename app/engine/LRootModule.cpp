@@ -103,6 +103,48 @@ void LRootModule::GetParamValue(Variant& value, std::int32_t id)
         IRootModule::GetParamValue(value, id);
 }
 
+HRESULT LRootModule::SetParamValue(std::int32_t id, const Variant& value)
+{
+    const HRESULT result = IRootModule::SetParamValue(id, value);
+    const std::size_t index = RelativeParamID(id, GetFirstParamID());
+    if (!m_noDevice && index < StoredParamCount)
+        ReadIntoStore(index, true);
+    return result;
+}
+
+void LRootModule::ReadBackParamValues(std::int32_t first, std::int32_t count)
+{
+    if (m_noDevice)
+        return;
+    for (std::int32_t id = first; id < first + count; ++id)
+    {
+        const std::size_t index = RelativeParamID(id, GetFirstParamID());
+        if (index < StoredParamCount)
+            ReadIntoStore(index, true);
+    }
+}
+
+void LRootModule::ReadIntoStore(std::size_t index, bool announce)
+{
+    std::uint64_t storesBefore;
+    {
+        const std::lock_guard guard(m_lock);
+        storesBefore = m_storeCounts[index];
+    }
+    Variant value;
+    m_deviceInterface.GetParamValue(m_description, static_cast<std::int32_t>(index), value);
+    const std::lock_guard guard(m_lock);
+    if (m_storeCounts[index] != storesBefore)
+        return;
+    if (!value.IsEmpty())
+    {
+        m_values[index] = value;
+        ++m_storeCounts[index];
+    }
+    if (announce)
+        NotifyParamValueChanged(GetFirstParamID() + static_cast<std::int32_t>(index), m_values[index]);
+}
+
 void LRootModule::GetBroadcastValue(Variant& value, std::int32_t id)
 {
     // Straight from the library, so that a missing library announces an empty value even without a
@@ -141,20 +183,7 @@ void LRootModule::ConnectFirstDevice()
         return;
     }
     for (std::size_t index = 0; index < StoredParamCount; ++index)
-    {
-        std::uint64_t storesBefore;
-        {
-            const std::lock_guard guard(m_lock);
-            storesBefore = m_storeCounts[index];
-        }
-        // The library may report while it is being read, and the lock is not held across its calls:
-        // a value stored meanwhile is newer than the one read.
-        Variant value;
-        m_deviceInterface.GetParamValue(m_description, static_cast<std::int32_t>(index), value);
-        const std::lock_guard guard(m_lock);
-        if (m_storeCounts[index] == storesBefore)
-            m_values[index] = value;
-    }
+        ReadIntoStore(index, false);
 }
 
 void LRootModule::DisconnectDevice()

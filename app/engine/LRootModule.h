@@ -45,6 +45,13 @@ public:
     Orvo::HRESULT NotifyParamValueChanged(std::int32_t id, const Orvo::Variant& value) override;
     // Also reads the attached state and the latencies from the device.
     void GetParamValue(Orvo::Variant& value, std::int32_t id) override;
+    // Writes as the base does, then announces what the device holds afterwards: it may have
+    // refused the value, kept its own or settled on another, and whatever the user interface shows
+    // for the identifier must become the device's value again.
+    Orvo::HRESULT SetParamValue(std::int32_t id, const Orvo::Variant& value) override;
+    // Reads each stored identifier of the range from the device and announces it, changed or not.
+    // Used when the device comes back: what it held meanwhile was never reported.
+    void ReadBackParamValues(std::int32_t first, std::int32_t count);
     Orvo::RCPtr<IDevice> GetDevice() override { return m_device; }
     void CreateChildren();
 
@@ -74,6 +81,11 @@ private:
     static void OnDeviceReport(void* context, std::int32_t deviceId, const Orvo::Variant& value);
     // Stores and announces under the lock; the caller has checked the index.
     void StoreAndAnnounce(std::size_t index, const Orvo::Variant& value);
+    // Reads the device's value into the store (an empty read keeps the stored one) and, with
+    // `announce`, announces the stored value, changed or not. A report stored meanwhile is newer
+    // than the read and was announced already: then nothing happens. The lock is not held across
+    // the library's call.
+    void ReadIntoStore(std::size_t index, bool announce);
 
     bool m_noDevice;
     Orvo::RCPtr<LDevice> m_device;

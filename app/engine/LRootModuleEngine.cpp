@@ -147,6 +147,13 @@ HRESULT LRootModuleEngine::BroadcastParamValuesRel(std::int32_t index, std::int3
     return S_OK;
 }
 
+HRESULT LRootModuleEngine::ReadBackParamValuesRel(std::int32_t index, std::int32_t count)
+{
+    if (const RCPtr<LRootModule> root = TheRootModule())
+        root->ReadBackParamValues(index + m_firstParamID, count);
+    return S_OK;
+}
+
 HRESULT LRootModuleEngine::Receive(LNotificationDistributor* sender, LNotification* notification)
 {
     if (!m_ready || m_handler == nullptr)
@@ -187,7 +194,7 @@ HRESULT LRootModuleEngine::Announce(void* context, std::int32_t id, const Varian
     const RCPtr<LNotification> notification =
         LNotification::Create(Nid::ParamModuleStateChange, parameter.Get());
     const RCPtr<LNotificationCenter> center = LNotificationCenterManager::GetDefaultCenter();
-    return center != nullptr ? center->Post(notification) : E_FAIL;
+    return center != nullptr ? center->PostLatest(notification.Get(), id) : E_FAIL;
 }
 
 } // namespace Tavik

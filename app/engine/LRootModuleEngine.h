@@ -10,7 +10,9 @@ namespace Tavik
 
 // The device engine: finds the device-interface library through the registry, starts the
 // process's root module with it, turns every announced parameter change into a queued
-// "NID_PARAM_MODULE_STATE_CHANGE" for the user interface and accepts writes. The application
+// "NID_PARAM_MODULE_STATE_CHANGE" for the user interface and accepts writes. A newer announcement of
+// an identifier replaces one still queued, so the user interface is never more than one idle pass
+// behind the device, however fast the device reports. The application
 // creates one engine at start-up and holds it until exit; releasing it disconnects the device and
 // unloads the library.
 //
@@ -35,6 +37,9 @@ public:
     Orvo::HRESULT SetParamValueRel(std::int32_t index, const Orvo::Variant& value);
     // Announces identifiers index + R to index + R + count − 1. Returns 0.
     Orvo::HRESULT BroadcastParamValuesRel(std::int32_t index, std::int32_t count);
+    // Reads identifiers index + R to index + R + count − 1 from the device into the store and
+    // announces them, changed or not: for a device that has come back. Returns 0.
+    Orvo::HRESULT ReadBackParamValuesRel(std::int32_t index, std::int32_t count);
 
     Orvo::HRESULT Receive(Orvo::LNotificationDistributor* sender, Orvo::LNotification* notification) override;
     Orvo::HRESULT Unregister(Orvo::LNotificationDistributor* source, const wchar_t* identifier) override;

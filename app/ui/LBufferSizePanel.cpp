@@ -74,6 +74,7 @@ void LBufferSizePanel::Initialize()
     m_currentStep = SizeToStep(size);
     ShowStep(0);
     SendSizeRequest(size);
+    ShowNoSize();
 }
 
 void LBufferSizePanel::FindChildren()
@@ -102,6 +103,9 @@ void LBufferSizePanel::FindChildren()
     // The release of a drag always requests the size, and the small sizes get more of the track.
     m_slider->SetNotifyUnchanged(true);
     m_slider->SetSquared(true);
+    // The pointer rests on the thumb more often than on the track: it says what the slider says.
+    for (const RCPtr<LControl>& part : m_slider->GetChildren().GetCreationOrder())
+        part->SetUsesParentTooltip(true);
 }
 
 void LBufferSizePanel::FinishCreation()
@@ -177,17 +181,47 @@ HRESULT LBufferSizePanel::SetBufferSizeRange(const Variant& range)
     SetStepCount(m_minimum < m_maximum ? static_cast<std::int32_t>(StepsToReach(m_maximum)) + 1 : 1);
     const std::int32_t step = SizeToStep(shownSize);
     m_currentStep = SizeToStep(StepToSize(step));
-    ShowStep(step);
+    if (m_sizeShown)
+        ShowStep(step);
     return S_OK;
 }
 
 HRESULT LBufferSizePanel::SetBufferSize(std::int32_t size)
 {
     const std::int32_t step = SizeToStep(static_cast<std::uint32_t>(size));
-    if (step == m_currentStep)
+    if (step != m_currentStep)
+        PickStep(step, true);
+    else if (!m_sizeShown)
+        ShowStep(step);
+    else
         return S_FALSE;
-    PickStep(step, true);
     return S_OK;
+}
+
+void LBufferSizePanel::ShowNoSize()
+{
+    const bool applying = std::exchange(m_applying, true);
+    if (m_comboBox != nullptr)
+    {
+        m_comboBox->SetSelection(-1);
+        m_comboBox->SetText(StringW());
+    }
+    if (m_valueLabel != nullptr)
+        m_valueLabel->SetText(StringW());
+    m_applying = applying;
+    m_sizeShown = false;
+}
+
+void LBufferSizePanel::SetHold(const wchar_t* reason)
+{
+    SetEnabled(reason == nullptr);
+    for (LControl* control :
+         {static_cast<LControl*>(m_comboBox.Get()), static_cast<LControl*>(m_slider.Get()),
+          static_cast<LControl*>(m_increment.Get()), static_cast<LControl*>(m_decrement.Get())})
+    {
+        if (control != nullptr)
+            control->SetTooltipText(reason != nullptr ? PanelServices::GetText(reason) : StringW());
+    }
 }
 
 void LBufferSizePanel::PresentForm()
@@ -248,6 +282,7 @@ void LBufferSizePanel::ShowStep(std::int32_t step)
     if (m_comboBox != nullptr && (m_slider == nullptr || !m_slider->IsDragging()))
         m_comboBox->SetSelection(step);
     m_applying = applying;
+    m_sizeShown = true;
 }
 
 void LBufferSizePanel::PickStep(std::int32_t step, bool request)

@@ -42,6 +42,12 @@ public:
     Orvo::HRESULT SetBufferSizeRange(const Orvo::Variant& range);
     // Shows the size the device uses and requests its nearest step; 1 when that step is shown.
     Orvo::HRESULT SetBufferSize(std::int32_t size);
+    // Shows no size until the device announces one: the panel's own starting step, or a size the
+    // device held before it went, would read as the device's.
+    void ShowNoSize();
+    // A disabled reason, or null: the panel takes no input and each of its controls says why.
+    void SetHold(const wchar_t* reason);
+    bool IsShowingSize() const { return m_sizeShown; }
 
     std::uint32_t StepToSize(std::int32_t step) const;
     std::int32_t SizeToStep(std::uint32_t size) const;
@@ -77,6 +83,8 @@ private:
     std::int32_t m_stepCount = 1;
     // Set while the panel moves its own controls, whose change notifications are then no pick.
     bool m_applying = false;
+    // False until a size is shown, and again after ShowNoSize.
+    bool m_sizeShown = false;
     Orvo::RCPtr<Orvo::LComboBox> m_comboBox;
     Orvo::RCPtr<Orvo::LSlider> m_slider;
     Orvo::RCPtr<Orvo::LButton> m_increment;

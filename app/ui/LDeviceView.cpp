@@ -153,9 +153,14 @@ HRESULT LDeviceView::SetParamValueChild(std::int32_t id, const Variant& value)
     return S_OK;
 }
 
+// A device that is gone streams nothing, whatever it last reported.
 void LDeviceView::SetAttached(bool attached)
 {
     ShowText(m_attachedState.Get(), attached ? L"ATTACHED_STATE_ATTACHED" : L"ATTACHED_STATE_NOT_ATTACHED");
+    if (!attached)
+        ShowText(m_streamingStatus.Get(), L"STREAMING_STATUS_NOT_STREAMING");
+    if (auto* properties = dynamic_cast<LDriverStandardPropertiesPanel*>(m_properties.Get()))
+        properties->SetAttached(attached);
 }
 
 void LDeviceView::ShowText(LLabel* label, const wchar_t* textID)

@@ -38,6 +38,7 @@ public:
     Orvo::RCPtr<IAudioStatus> GetAudioStatus() override { return m_audioStatus; }
     // Shows the streaming state (identifier 9); the versions and identifier 10 are not shown.
     Orvo::HRESULT SetParamValueChild(std::int32_t id, const Orvo::Variant& value) override;
+    // Without the device the view shows it streaming nothing and its panel shows no values.
     void SetAttached(bool attached);
 
 protected:

@@ -96,6 +96,8 @@ void LDriverStandardPropertiesPanel::Initialize()
     }
     GiveTextsToBareLabels();
     ShowLatencyLabels();
+    ShowNoValues();
+    UpdateEnabled();
 }
 
 // The latencies are kept current for the device's sake; they are shown only where the skin asks
@@ -183,17 +185,47 @@ void LDriverStandardPropertiesPanel::FindChildren()
     }
 }
 
+// The clock status is shown once the device is known to be there and announces it.
 void LDriverStandardPropertiesPanel::FinishCreation()
 {
     LPanel::FinishCreation();
-    if (LRootModuleEngine* engine = PanelServices::GetEngine())
-    {
-        Variant status;
-        engine->GetParamValueRel(IDevice::DriverStandardPropertiesOffset + ClockStatus, status);
-        ShowClockStatus(status.ToInt32());
-    }
     if (m_bufferInfo != nullptr)
         m_bufferInfo->SetVisible(true);
+}
+
+void LDriverStandardPropertiesPanel::SetAttached(bool attached)
+{
+    m_attached = attached;
+    if (!attached)
+        ShowNoValues();
+    UpdateEnabled();
+}
+
+// What the panel showed belongs to a device that is gone: nothing of it may stay, as it would
+// read as the device's.
+void LDriverStandardPropertiesPanel::ShowNoValues()
+{
+    if (m_sampleRatePanel != nullptr)
+        m_sampleRatePanel->ShowNoRates();
+    if (m_bufferSizePanel != nullptr)
+        m_bufferSizePanel->ShowNoSize();
+    if (m_clockComboBox != nullptr)
+    {
+        m_clockComboBox->SetSelection(-1);
+        m_clockComboBox->SetText(StringW());
+    }
+    for (LLabel* label : {m_inputLatency.Get(), m_outputLatency.Get(), m_roundTripLatency.Get()})
+    {
+        if (label != nullptr)
+            label->SetText(StringW());
+    }
+    for (LLabel* warning : {m_externalAbsent.Get(), m_rateMismatch.Get()})
+    {
+        if (warning != nullptr)
+            warning->SetVisible(false);
+    }
+    m_externalClock = false;
+    m_streaming = false;
 }
 
 HRESULT LDriverStandardPropertiesPanel::Receive(LNotificationDistributor* sender, LNotification* notification)
@@ -272,6 +304,7 @@ void LDriverStandardPropertiesPanel::SetSampleRates(const Variant& list)
         m_sampleRatePanel->SetSampleRates(rates, locked ? pinned : current, locked);
 }
 
+// The round trip adds the figures as the device gives them, before either is rounded.
 void LDriverStandardPropertiesPanel::ShowLatencies()
 {
     LRootModuleEngine* engine = PanelServices::GetEngine();
@@ -279,6 +312,7 @@ void LDriverStandardPropertiesPanel::ShowLatencies()
         return;
     Variant latencies;
     engine->GetParamValueRel(IRootModule::LatenciesParamOffset, latencies);
+    const bool known = latencies.GetKind() == VariantKind::List && ListLayout::GetCount(latencies) == 2;
     const double input = ListLayout::GetElement(latencies, 0).ToDouble();
     const double output = ListLayout::GetElement(latencies, 1).ToDouble();
     const std::pair<LLabel*, double> shown[] = {{m_inputLatency.Get(), input},
@@ -287,7 +321,7 @@ void LDriverStandardPropertiesPanel::ShowLatencies()
     for (const auto& [label, latency] : shown)
     {
         if (label != nullptr)
-            label->SetText(PanelServices::FormatNumber(latency, 0));
+            label->SetText(known ? PanelServices::FormatLatency(latency) : StringW());
     }
 }
 
@@ -301,13 +335,19 @@ void LDriverStandardPropertiesPanel::SelectClockSource(std::int32_t index)
     UpdateEnabled();
 }
 
-// An external clock sets the rate, and a running stream holds both the rate and the clock.
+// Without the device nothing can be set; a running stream holds the rate and the clock, and an
+// external clock sets the rate.
 void LDriverStandardPropertiesPanel::UpdateEnabled()
 {
+    namespace Reason = PanelServices::DisabledReason;
+    const wchar_t* held = !m_attached ? Reason::NotAttached : m_streaming ? Reason::Streaming : nullptr;
     if (m_sampleRatePanel != nullptr)
-        m_sampleRatePanel->SetEnabled(!m_externalClock && !m_streaming);
-    if (m_clockComboBox != nullptr)
-        m_clockComboBox->SetEnabled(!m_streaming);
+        m_sampleRatePanel->SetHold(held != nullptr   ? held
+                                   : m_externalClock ? Reason::ExternalClock
+                                                     : nullptr);
+    PanelServices::HoldControl(m_clockComboBox.Get(), held);
+    if (m_bufferSizePanel != nullptr)
+        m_bufferSizePanel->SetHold(m_attached ? nullptr : Reason::NotAttached);
 }
 
 void LDriverStandardPropertiesPanel::ShowClockStatus(std::int32_t status)

@@ -35,8 +35,9 @@ struct ClockSourceID
 // The panel "panelDriverStandardProperties" and the driver standard properties module of the user
 // interface's module tree: shows buffer size, sample rate, clock source, clock status and the
 // (hidden) latencies through its children, and writes the user's choices through the main
-// control. The latencies stay hidden unless the descriptor's SHOW_LATENCIES is "True". Owned
-// by the device view.
+// control. Until the device is attached it shows none of them and takes no input; a disabled
+// control's tooltip says why it is disabled. The latencies stay hidden unless the descriptor's SHOW_LATENCIES
+// is "True". Owned by the device view.
 class LDriverStandardPropertiesPanel : public Orvo::LPanel, public IDriverStandardProperties
 {
 public:
@@ -67,6 +68,11 @@ public:
     Orvo::HRESULT Receive(Orvo::LNotificationDistributor* sender, Orvo::LNotification* notification) override;
     Orvo::HRESULT SetParamValueLocal(std::int32_t id, const Orvo::Variant& value) override;
 
+    // Whether the device is there: without it the panel shows none of its values and takes no
+    // input; a device that comes back has every value announced again.
+    void SetAttached(bool attached);
+    bool IsAttached() const { return m_attached; }
+
     void ShowClockStatus(std::int32_t status);
     // 0, or E_FAIL at the first unknown kind code, whose row and those after it keep no text.
     Orvo::HRESULT SetClockSources(const Orvo::Variant& list);
@@ -88,6 +94,7 @@ private:
     void GiveTextsToBareLabels();
     void ShowLatencyLabels();
     void ShowLatencies();
+    void ShowNoValues();
     void UpdateEnabled();
     void SetSampleRates(const Orvo::Variant& list);
     // Writes identifier first + offset through the user interface's root module.
@@ -119,6 +126,7 @@ private:
     bool m_clockListKnown = false;
     bool m_externalClock = false;
     bool m_streaming = false;
+    bool m_attached = false;
 };
 
 } // namespace Tavik

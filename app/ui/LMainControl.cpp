@@ -75,7 +75,7 @@ HRESULT LMainControl::OnStateChange(LNotificationDistributor*, LNotification* no
     m_echoParamID = index;
     if (index == GetFirstParamID() + AttachedParamOffset)
         ApplyAttachedState(value);
-    else if (!value.IsEmpty())
+    else if (m_attached && !value.IsEmpty())
     {
         if (LParameterizedModule* owner = FindParamModule(index))
             owner->SetParamValueLocal(index, value);
@@ -94,11 +94,17 @@ void LMainControl::PostStreamingStatus(bool streaming)
         LNotification::Create(Nid::GlobalStreamingStatusChanged, MakeRC<LHolder<bool>>(streaming).Get()));
 }
 
-// An empty attached state means there is no device library to ask: the panel cannot work.
+// An empty attached state means there is no device library to ask: the panel cannot work. A
+// device that attaches may hold anything by now, whatever the panel showed before it went: every
+// value is read from it again.
 void LMainControl::ApplyAttachedState(const Variant& value)
 {
+    m_attached = value.ToBool();
     if (auto* view = dynamic_cast<LDeviceView*>(m_device.Get()))
-        view->SetAttached(value.ToBool());
+        view->SetAttached(m_attached);
+    LRootModuleEngine* engine = PanelServices::GetEngine();
+    if (m_attached && engine != nullptr)
+        engine->ReadBackParamValuesRel(0, IDevice::ParamCount);
     if (!value.IsEmpty())
         return;
     // The box speaks of the driver package; the terminal says which file was missing where.

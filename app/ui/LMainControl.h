@@ -10,7 +10,8 @@ namespace Tavik
 // The skin's root control "mainControl" and the root of the user interface's module tree: it
 // receives every parameter change the engine announces, routes it by identifier to the view or
 // panel that shows it, and writes the user's changes through the engine. A missing device
-// library closes the program. Owned by the main window.
+// library closes the program. Values are shown only while the device is attached; each time it
+// attaches, every value is read back from it. Owned by the main window.
 class LMainControl : public Orvo::LControl, public IRootModule
 {
 public:
@@ -30,6 +31,7 @@ public:
     // engine's own value to the device.
     Orvo::HRESULT NotifyParamValueChanged(std::int32_t id, const Orvo::Variant& value) override;
     std::int32_t GetEchoParamID() const { return m_echoParamID; }
+    bool IsAttached() const { return m_attached; }
 
 protected:
     void Initialize() override;
@@ -42,6 +44,8 @@ private:
     Orvo::RCPtr<Orvo::LNotificationHandler<LMainControl>> m_handler;
     Orvo::RCPtr<IDevice> m_device;
     std::int32_t m_echoParamID = NoEcho;
+    // Until the device is known to be attached, announced values are not shown.
+    bool m_attached = false;
 };
 
 } // namespace Tavik

@@ -93,8 +93,13 @@ HRESULT LSampleRatePanel::SetSampleRates(const Array<double>& rates, std::int32_
     for (std::int32_t i = 0; !listChanged && i < rates.GetCount(); ++i)
         listChanged = *rates.GetAt(i) != *m_rates.GetAt(i);
     m_rates = rates;
-    const bool selectionChanged = listChanged || index != m_currentIndex;
+    // The combo box may show a pick the device never took: that needs showing again too. (With an
+    // external clock it shows the device's rate, whichever row that is.)
+    const bool selectionChanged =
+        listChanged || index != m_currentIndex ||
+        (m_comboBox != nullptr && !m_showDeviceRate && m_comboBox->GetSelection() != index);
     m_currentIndex = index;
+    m_locked = locked;
     if (!m_showDeviceRate || m_currentRate == 0.0)
         m_currentRate = *m_rates.GetAt(index);
     if (m_comboBox != nullptr)
@@ -109,14 +114,9 @@ HRESULT LSampleRatePanel::SetSampleRates(const Array<double>& rates, std::int32_
             m_applying = applying;
         }
         if (selectionChanged)
-        {
-            const bool applying = std::exchange(m_applying, true);
-            m_comboBox->SetSelection(index);
-            m_comboBox->SetText(PanelServices::FormatNumber(m_currentRate, ComboDecimals));
-            m_applying = applying;
-        }
-        m_comboBox->SetEnabled(!locked && m_rates.GetCount() >= 2);
+            ShowSelection();
     }
+    UpdateEnabled();
     if (HasRateButton())
         UpdateButtons(locked);
     return listChanged || selectionChanged ? S_OK : S_FALSE;
@@ -127,8 +127,13 @@ HRESULT LSampleRatePanel::SetSampleRate(double rate)
     m_currentRate = rate;
     if (!HasRateControls())
         return E_NOTIMPL;
-    if (m_showDeviceRate && m_rates.GetCount() > 0 && m_comboBox != nullptr)
-        ShowRateText(rate);
+    if (m_rates.GetCount() > 0 && m_comboBox != nullptr)
+    {
+        if (m_showDeviceRate)
+            ShowRateText(rate);
+        else
+            ShowSelection();
+    }
     return S_OK;
 }
 
@@ -141,6 +146,54 @@ void LSampleRatePanel::SetExternalClock(bool external)
         if (m_comboBox != nullptr)
             ShowRateText(m_currentRate);
     }
+}
+
+void LSampleRatePanel::ShowNoRates()
+{
+    m_rates = Array<double>();
+    m_currentIndex = 0;
+    m_currentRate = 0.0;
+    if (m_comboBox != nullptr)
+    {
+        const bool applying = std::exchange(m_applying, true);
+        m_comboBox->SetSelection(-1);
+        m_comboBox->SetItemCount(0);
+        m_comboBox->SetText(StringW());
+        m_applying = applying;
+    }
+    UpdateEnabled();
+}
+
+void LSampleRatePanel::SetHold(const wchar_t* reason)
+{
+    m_hold = reason;
+    UpdateEnabled();
+}
+
+// The panel as a whole follows what holds it from outside; its combo box also refuses a rate the
+// device pins, a choice of one, and a choice of none before the device has named its rates.
+void LSampleRatePanel::UpdateEnabled()
+{
+    namespace Reason = PanelServices::DisabledReason;
+    SetEnabled(m_hold == nullptr);
+    if (m_comboBox == nullptr)
+        return;
+    m_comboBox->SetEnabled(!m_locked && m_rates.GetCount() >= 2);
+    const wchar_t* reason = m_hold != nullptr         ? m_hold
+                            : m_locked                ? Reason::RateForced
+                            : m_rates.GetCount() == 1 ? Reason::SingleRate
+                                                      : nullptr;
+    m_comboBox->SetTooltipText(reason != nullptr ? PanelServices::GetText(reason) : StringW());
+}
+
+void LSampleRatePanel::ShowSelection()
+{
+    if (m_currentIndex < 0 || m_currentIndex >= m_rates.GetCount())
+        return;
+    const bool applying = std::exchange(m_applying, true);
+    m_comboBox->SetSelection(m_currentIndex);
+    m_comboBox->SetText(PanelServices::FormatNumber(m_currentRate, ComboDecimals));
+    m_applying = applying;
 }
 
 void LSampleRatePanel::ShowRateText(double rate)

@@ -40,9 +40,16 @@ public:
     // 0 when the list or the selection changed, 1 when neither did; E_INVALIDARG for no rates or
     // an index outside them, E_NOTIMPL without rate controls.
     Orvo::HRESULT SetSampleRates(const Orvo::Array<double>& rates, std::int32_t index, bool locked);
+    // Also shows the device's rate again where the combo box shows a pick the device did not take.
     Orvo::HRESULT SetSampleRate(double rate);
     // An external clock drives the device: the combo box shows the device's own rate.
     void SetExternalClock(bool external);
+    // Forgets the rates and shows none: the device is gone, and its rates may differ when it comes
+    // back.
+    void ShowNoRates();
+    // Something outside the panel holds the rate (a disabled reason, or null): the panel takes no
+    // input and its combo box says why.
+    void SetHold(const wchar_t* reason);
 
     const Orvo::Array<double>& GetRates() const { return m_rates; }
     std::int32_t GetCurrentIndex() const { return m_currentIndex; }
@@ -57,6 +64,9 @@ private:
     bool HasRateButton() const;
     // Sets the combo box's text without taking its change notification for the user's pick.
     void ShowRateText(double rate);
+    // Selects the current index in the combo box and shows the current rate.
+    void ShowSelection();
+    void UpdateEnabled();
     void UpdateButtons(bool locked);
     void ShowRateNotSupported(double rate);
     void SendRateChange(double rate);
@@ -71,6 +81,8 @@ private:
     double m_currentRate = 0.0;
     bool m_showDeviceRate = false;
     bool m_applying = false;
+    bool m_locked = false;
+    const wchar_t* m_hold = nullptr;
 };
 
 } // namespace Tavik

@@ -254,11 +254,14 @@ void LControl::ApplyCreateParameters()
 {
     if (HasCreateParameter(InitialValueParameter))
         SetValue(SkinValues::ReadReal(Narrow(GetCreateParameter(InitialValueParameter))));
-    if (HasCreateParameter(NotFocusableParameter))
+    if (m_notFocusableChoice)
+        ApplyNotFocusable(*m_notFocusableChoice);
+    else if (HasCreateParameter(NotFocusableParameter))
         ApplyNotFocusable(GetCreateParameter(NotFocusableParameter) == True);
     else
         ApplyNotFocusable(m_layout->tabStop < 0);
-    m_usesParentTooltip = GetCreateParameter(UseParentTooltipParameter) == True;
+    m_usesParentTooltip =
+        m_usesParentTooltipChoice.value_or(GetCreateParameter(UseParentTooltipParameter) == True);
     m_wantsTab = GetCreateParameter(WantsTabParameter) == True;
 }
 
@@ -794,6 +797,7 @@ void LControl::ApplyNotFocusable(bool notFocusable)
 
 void LControl::SetNotFocusable(bool notFocusable)
 {
+    m_notFocusableChoice = notFocusable;
     ApplyNotFocusable(notFocusable);
     if (m_parent != nullptr)
         m_parent->m_children.Touch();

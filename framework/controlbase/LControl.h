@@ -18,6 +18,7 @@
 #include "framework/utilities/StringT.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -197,6 +198,8 @@ public:
     bool IsEnabled(bool recursive = true) const;
     virtual void SetEnabled(bool enabled);
     bool IsNotFocusable() const { return m_notFocusable; }
+    // A choice made here (by the control's class or the program) outlasts every later skin: the
+    // skin's TabStop and NOT_FOCUSABLE decide only for controls nobody chose for.
     virtual void SetNotFocusable(bool notFocusable);
     bool IsNotFocusableInTree() const;
     bool StopsFocusInheritance() const { return m_stopsFocusInheritance; }
@@ -204,7 +207,12 @@ public:
     bool WantsTab() const { return m_wantsTab; }
     bool UsesParentTooltip() const { return m_usesParentTooltip; }
     // Parts a composite control makes or finds (a list's rows) show its tooltip.
-    void SetUsesParentTooltip(bool uses) { m_usesParentTooltip = uses; }
+    // Like SetNotFocusable, a choice made here outlasts every later skin.
+    void SetUsesParentTooltip(bool uses)
+    {
+        m_usesParentTooltipChoice = uses;
+        m_usesParentTooltip = uses;
+    }
     std::int32_t GetDragThreshold() const { return m_dragThreshold; }
     virtual void SetClipToParent(bool clip);
     std::uint32_t GetConditions() const { return m_conditions; }
@@ -461,9 +469,11 @@ private:
     bool m_created = false;
     bool m_reapplying = false;
     bool m_notFocusable = true;
+    std::optional<bool> m_notFocusableChoice;
     bool m_stopsFocusInheritance = false;
     bool m_wantsTab = false;
     bool m_usesParentTooltip = false;
+    std::optional<bool> m_usesParentTooltipChoice;
     bool m_textCut = false;
     bool m_labelScrolls = false;
     std::int32_t m_dragThreshold = 1;

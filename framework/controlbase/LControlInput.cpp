@@ -654,8 +654,11 @@ HRESULT LControl::OnHorizontalWheel(LMouseWheelParam* wheel)
     return RouteWheel(wheel);
 }
 
+// A control that takes no pointer input leaves the wheel to the controls around it.
 HRESULT LControl::OfferWheel(LMouseWheelParam* wheel)
 {
+    if (!AcceptsPointerInput())
+        return S_FALSE;
     return wheel->direction <= 1 ? OnVerticalWheelHook(wheel) : OnHorizontalWheelHook(wheel);
 }
 

@@ -63,6 +63,7 @@ std::int32_t LNotification::ReturnToPool()
     // outside the pool lock: its destruction may run arbitrary code.
     m_parameter.Reset();
     m_queued.store(false, std::memory_order_relaxed);
+    m_latestKey.reset();
 
     {
         NotificationPool& pool = Pool();

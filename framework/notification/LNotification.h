@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 namespace Orvo
 {
@@ -40,6 +42,8 @@ public:
     static std::size_t GetPooledCount();
 
 private:
+    friend class LNotificationQueue;
+
     LNotification() = default;
 
     std::int32_t ReturnToPool();
@@ -47,6 +51,9 @@ private:
     NotificationId m_identifier = nullptr;
     RCPtr<LRefCountedObject> m_parameter;
     std::atomic<bool> m_queued{false};
+    // While queued by PostLatest: the key under which a later post of the same identifier replaces
+    // it. Read and written under the shared queue lock.
+    std::optional<std::int64_t> m_latestKey;
     // Set while the last Release hands the object to the pool, so the pool's own release of it does
     // not start another return.
     std::atomic<bool> m_recycling{false};

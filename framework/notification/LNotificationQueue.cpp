@@ -42,8 +42,20 @@ LNotificationQueue::~LNotificationQueue() = default;
 
 HRESULT LNotificationQueue::Post(LNotification* notification)
 {
+    return Enqueue(notification, std::nullopt);
+}
+
+HRESULT LNotificationQueue::PostLatest(LNotification* notification, std::int64_t key)
+{
+    return Enqueue(notification, key);
+}
+
+HRESULT LNotificationQueue::Enqueue(LNotification* notification, std::optional<std::int64_t> latestKey)
+{
     if (notification == nullptr)
         return E_INVALIDARG;
+    // Released after the lock: its parameter's destruction may run arbitrary code.
+    RCPtr<LNotification> superseded;
     // One critical region for the whole post, so that "latest" matches the order of the ring even
     // when several threads post at once.
     const QueueLockGuard guard(NotificationQueueLock());
@@ -51,6 +63,17 @@ HRESULT LNotificationQueue::Post(LNotification* notification)
         return E_INVALIDARG;
     if (m_target == nullptr)
         return E_FAIL;
+    if (latestKey)
+    {
+        superseded = m_ring.TakeFirst(
+            [&](const LNotification& queued) {
+                return queued.m_latestKey == latestKey &&
+                       queued.GetIdentifier() == notification->GetIdentifier();
+            });
+        if (superseded != nullptr)
+            superseded->SetQueued(false);
+    }
+    notification->m_latestKey = latestKey;
     m_target->MarkLatestPosted(notification);
     notification->SetQueued(true);
     m_ring.Enqueue(notification);

@@ -6,6 +6,7 @@
 #include "framework/notification/RCPtrQueue.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Orvo
 {
@@ -33,6 +34,11 @@ public:
     // The notification is queued as it is, not copied: the poster must not post it elsewhere.
     HRESULT Post(LNotification* notification);
     HRESULT Post(const RCPtr<LNotification>& notification) { return Post(notification.Get()); }
+    // Posts a report that makes older ones of the same identifier and key worthless, such as a
+    // parameter's new value (the key being the parameter): one of them still queued is dropped, so
+    // the queue holds one per key however fast they come, and receivers hear only the latest, in
+    // the place of the latest post. Results as Post.
+    HRESULT PostLatest(LNotification* notification, std::int64_t key);
 
     // Called, under the shared queue lock, after a post from any thread but the one that set it,
     // so that the run loop delivers such posts at once instead of at its next tick. The application
@@ -63,6 +69,7 @@ protected:
     void ShutDownQueue();
 
 private:
+    HRESULT Enqueue(LNotification* notification, std::optional<std::int64_t> latestKey);
     bool IsSelf(const LNotificationDistributor* target) const;
 
     bool m_busy = false;

@@ -57,6 +57,25 @@ public:
         return item;
     }
 
+    // Takes out the oldest item that `matches`, closing its gap so that the others keep their order;
+    // null when none does.
+    template <class Match> RCPtr<T> TakeFirst(Match matches)
+    {
+        const Guard guard(m_lock);
+        const std::int32_t count = CountLocked();
+        for (std::int32_t i = 0; i < count; ++i)
+        {
+            if (!matches(*m_slots[SlotAt(i)]))
+                continue;
+            RCPtr<T> item = std::move(m_slots[SlotAt(i)]);
+            for (std::int32_t j = i; j + 1 < count; ++j)
+                m_slots[SlotAt(j)] = std::move(m_slots[SlotAt(j + 1)]);
+            m_tail = (m_tail + SlotCount() - 1) % SlotCount();
+            return item;
+        }
+        return nullptr;
+    }
+
     // Dequeuing from an empty ring is a broken caller and raises a runtime error.
     RCPtr<T> Dequeue()
     {
@@ -86,6 +105,11 @@ private:
     using Guard = std::lock_guard<std::recursive_mutex>;
 
     std::int32_t SlotCount() const { return static_cast<std::int32_t>(m_slots.size()); }
+    // The slot of the item `offset` places after the oldest.
+    std::size_t SlotAt(std::int32_t offset) const
+    {
+        return static_cast<std::size_t>((m_head + offset) % SlotCount());
+    }
     std::int32_t CountLocked() const
     {
         const std::int32_t count = m_tail - m_head;

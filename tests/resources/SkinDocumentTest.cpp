@@ -88,9 +88,9 @@ TEST_F(SkinDocument, DefinesTheApplicationAndItsCounts)
     EXPECT_EQ(applications.front()->Attribute("Name"), "Tavik");
 
     EXPECT_EQ(Definitions("Colorizers", "Colorizer").size(), 6u);
-    EXPECT_EQ(Definitions("Parts", "Part").size(), 31u);
-    EXPECT_EQ(Definitions("Looks", "Look").size(), 17u);
-    EXPECT_EQ(Definitions("LookLists", "LookList").size(), 24u);
+    EXPECT_EQ(Definitions("Parts", "Part").size(), 32u);
+    EXPECT_EQ(Definitions("Looks", "Look").size(), 18u);
+    EXPECT_EQ(Definitions("LookLists", "LookList").size(), 25u);
     EXPECT_EQ(Definitions("Skins", "Skin").size(), 2u);
 }
 
@@ -150,6 +150,7 @@ TEST_F(SkinDocument, PartsMatchThePartsTableInOrder)
         {"DefaultLinkText", "64", "64", "Tile", "Blue@1"},
         {"Tavik.DetailedView", "324", "330", "Tile", "0,0"},
         {"WarningTextForeground", "64", "64", "Stretch", "WarningText@1"},
+        {"ToolTip.Border", "64", "64", "Tile", "ActiveBorder@1"},
     };
     const auto parts = Definitions("Parts", "Part");
     ASSERT_EQ(parts.size(), std::size(rows));
@@ -252,6 +253,10 @@ TEST_F(SkinDocument, LooksMatchTheLooksTableInOrder)
          "Transparent (0, 0, 0, 0) | text 0 0 1 0 0 0 0 1 0 0.5 WarningTextForeground"},
         {"RightTextForeground",
          "Transparent (0, 0, 0, 0) | text 0 0 1 0 1 0 0 1 0 0.5 DefaultTextForeground"},
+        {"ToolTip.Kelto",
+         "SolidColor.White (1, 1, -1, -1); ToolTip.Border (Left 0, Top 0, Right 0); ToolTip.Border (Left 0, "
+         "Right 0, Bottom 0); ToolTip.Border (Left 0, Top 0, Bottom 0); ToolTip.Border (Top 0, Right 0, "
+         "Bottom 0) | text 0 4 1 -4 0 0 2 1 -2 0.5 DefaultTextForeground"},
     };
     const auto looks = Definitions("Looks", "Look");
     ASSERT_EQ(looks.size(), expected.size());
@@ -311,6 +316,7 @@ TEST_F(SkinDocument, LookListsMatchTheLookListsTableInOrder)
         {"Tavik.DetailedView", every("Tavik.DetailedView", 1)},
         {"WarningTextForeground", every("WarningTextForeground", 1)},
         {"RightTextForeground", every("RightTextForeground", 1)},
+        {"ToolTip.Kelto", every("ToolTip.Kelto", 1)},
     };
     const auto lists = Definitions("LookLists", "LookList");
     ASSERT_EQ(lists.size(), expected.size());
@@ -333,14 +339,14 @@ TEST_F(SkinDocument, LookListsMatchTheLookListsTableInOrder)
     }
 }
 
-TEST_F(SkinDocument, TopLevelSkinHasTheMainControlAndTheContextMenu)
+TEST_F(SkinDocument, TopLevelSkinHasTheMainControlTheToolTipAndTheContextMenu)
 {
     const XmlElement* skin = Definition("Skins", "Skin", "TavikDefault");
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->Attribute("FontName"), "Arial");
     EXPECT_EQ(skin->Attribute("FontSize"), "9");
     EXPECT_EQ(skin->Attribute("FontStyle"), "0");
-    EXPECT_EQ(ChildNames(*skin), (std::vector<std::string>{"mainControl", "contextMenu"}));
+    EXPECT_EQ(ChildNames(*skin), (std::vector<std::string>{"mainControl", "toolTip", "contextMenu"}));
     EXPECT_EQ(ChildNames(*Control("mainControl")), (std::vector<std::string>{"viewDevice"}));
 }
 
@@ -353,7 +359,7 @@ TEST_F(SkinDocument, TheDetailedSkinShowsTheClockSourceAndTheLatencies)
     EXPECT_EQ(skins[0]->Attribute("Name"), "TavikDefault");
     const XmlElement& detailed = *skins[1];
     EXPECT_EQ(detailed.Attribute("Name"), "TavikDetailed");
-    EXPECT_EQ(ChildNames(detailed), (std::vector<std::string>{"mainControl", "contextMenu"}));
+    EXPECT_EQ(ChildNames(detailed), (std::vector<std::string>{"mainControl", "toolTip", "contextMenu"}));
     std::map<std::string, const XmlElement*> controls;
     for (const XmlElement* control : FindAll(detailed, "SubControl"))
         controls[control->Attribute("Name")] = control;
@@ -393,6 +399,7 @@ TEST_F(SkinDocument, NamesEveryControlOfThePanelWithItsClassParentAndLooks)
     };
     const Row rows[] = {
         {"mainControl", "ControlPanel.MainControl", "TavikDefault", "mainControl", "Transparent"},
+        {"toolTip", "Framework.ToolTip", "TavikDefault", "toolTip", "ToolTip.Kelto"},
         {"contextMenu", "Framework.PopupMenu", "TavikDefault", "contextMenu", "ContextMenu.Kelto"},
         {"viewDevice", "ControlPanel.View.Device", "mainControl", "viewDevice", "Tavik.DeviceView"},
         {"labelProductName", "Framework.Label", "viewDevice", "labelProductName", "WhiteTextForeground"},
@@ -484,6 +491,7 @@ TEST_F(SkinDocument, LayoutAttributesOfTheNamedControls)
           {"YMinSizeAbs", "200"},
           {"XMaxSizeAbs", "324"},
           {"YMaxSizeAbs", "200"}}},
+        {"toolTip", {{"LayoutOrder", "998"}, {"TabStop", "-1"}}},
         {"contextMenu", {{"LayoutOrder", "999"}, {"IsVisible", "False"}}},
         {"viewDevice",
          {{"XSizeToControl", "Client"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -70,6 +71,56 @@ TEST_F(LRootModuleEngineStressTest, ReportsAtFullSpeedLoseNoValue)
     ASSERT_TRUE(lastAnnounced.count(3) && lastAnnounced.count(6) && lastAnnounced.count(7));
     for (const auto& [index, value] : lastAnnounced)
         EXPECT_TRUE(LRootModule::AreEqual(value, Stored(static_cast<std::int32_t>(index)))) << index;
+}
+
+// The device reports far faster than anyone drains the queue: the queue holds at most one report
+// per identifier, and once drained the last announcement of each is what the device holds.
+TEST_F(LRootModuleEngineStressTest, AFloodOfReportsKeepsTheQueueBoundedAndEndsOnTheDevicesState)
+{
+    StartEngine();
+    const RCPtr<LRootModule> root = LRootModuleEngine::GetRootModule();
+    ASSERT_FALSE(root->HasNoDevice());
+    QUOR_DeviceInterface& device = root->GetDeviceInterface();
+    const QUOR_DeviceInterface::Description desc = root->GetDeviceDescription();
+
+    constexpr std::int32_t Changes = 4000;
+    std::atomic<bool> done{false};
+    std::thread driver(
+        [&]
+        {
+            const std::int32_t sizes[] = {64, 128, 256, 512, 1024};
+            for (std::int32_t i = 1; i <= Changes; ++i)
+            {
+                device.SetParamValue(desc, 6, Variant(std::int32_t{i % 4}));
+                device.SetParamValue(desc, 3, Variant(sizes[i % 5]));
+            }
+            done.store(true, std::memory_order_release);
+        });
+    std::int32_t mostQueued = 0;
+    while (!done.load(std::memory_order_acquire))
+        mostQueued = std::max(mostQueued, m_center->GetCount());
+    driver.join();
+    // The last change, 2048, is a size never used above: once it is stored every report has come.
+    ASSERT_GE(device.SetParamValue(desc, 3, Variant(std::int32_t{2048})), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Stored(3).ToInt32() == 2048; }));
+    mostQueued = std::max(mostQueued, m_center->GetCount());
+    EXPECT_LE(mostQueued, 12);
+    EXPECT_LE(m_center->GetSlotCount(), 256);
+
+    Drain();
+    std::map<std::uint32_t, Variant> lastAnnounced;
+    for (const EngineTest::Announcement& entry : m_log->entries)
+        lastAnnounced[entry.index] = entry.value;
+    for (std::int32_t id = 0; id <= 10; ++id)
+    {
+        Variant current;
+        device.GetParamValue(desc, id, current);
+        if (lastAnnounced.count(static_cast<std::uint32_t>(id)) != 0)
+        {
+            EXPECT_TRUE(LRootModule::AreEqual(lastAnnounced[static_cast<std::uint32_t>(id)], current)) << id;
+        }
+    }
+    EXPECT_EQ(lastAnnounced[3].ToInt32(), 2048);
 }
 
 } // namespace

@@ -117,16 +117,67 @@ TEST_F(LRootModuleEngineTest, StartReadsEveryValueAndBroadcastAnnouncesThemInOrd
     EXPECT_GT(ListLayout::GetElement(latencies, 0).ToDouble(), 0.0);
 }
 
-TEST_F(LRootModuleEngineTest, RejectedWriteIsNeitherStoredNorAnnounced)
+// Whatever a write asked, what is stored and announced afterwards is the device's own value: the
+// control that sent a refused or unchanged write shows the device's value again.
+TEST_F(LRootModuleEngineTest, AfterEveryWriteTheDevicesValueIsStoredAndAnnounced)
 {
+    struct Case
+    {
+        const char* what;
+        std::int32_t index;
+        Variant written;
+        bool accepted;
+        double deviceValue;
+    };
+    const Case cases[] = {
+        {"a rate the device does not have", 5, Variant(32000.0), false, 48000.0},
+        {"the rate the device has", 5, Variant(48000.0), true, 48000.0},
+        {"a rate the device takes", 5, Variant(96000.0), true, 96000.0},
+        {"a buffer size off the device's steps", 3, Variant(std::int32_t{300}), false, 256.0},
+        {"the read-only clock status", 7, Variant(std::int32_t{2}), false, 1.0},
+    };
     StartEngine();
-    EXPECT_LT(m_engine->SetParamValueRel(5, Variant(32000.0)), 0);
-    EXPECT_LT(m_engine->SetParamValueRel(7, Variant(std::int32_t{2})), 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_log->entries.clear();
+        EXPECT_EQ(m_engine->SetParamValueRel(c.index, c.written) >= 0, c.accepted);
+        EXPECT_EQ(Stored(c.index).ToDouble(), c.deviceValue);
+        Drain();
+        const std::vector<Variant> announced = AnnouncedValues(static_cast<std::uint32_t>(c.index));
+        ASSERT_FALSE(announced.empty());
+        EXPECT_EQ(announced.back().ToDouble(), c.deviceValue);
+    }
+    // No module owns identifier 11: nothing is written, read or announced.
+    m_log->entries.clear();
     EXPECT_EQ(m_engine->SetParamValueRel(11, Variant(std::int32_t{2})), E_FAIL);
     Drain();
     EXPECT_TRUE(m_log->entries.empty());
-    EXPECT_EQ(Stored(5).ToDouble(), 48000.0);
-    EXPECT_EQ(Stored(7).ToInt32(), 1);
+}
+
+// A device that comes back may hold other values than before: every identifier is read again and
+// announced, changed or not; the device's own reports of the same identifiers replace those still
+// queued rather than adding to them.
+TEST_F(LRootModuleEngineTest, ReadingBackAnnouncesEveryValueOnceInItsOrder)
+{
+    StartEngine();
+    Drain();
+    m_log->entries.clear();
+    EXPECT_EQ(m_engine->ReadBackParamValuesRel(0, 11), S_OK);
+    EXPECT_EQ(m_center->GetCount(), 11);
+    EXPECT_EQ(m_engine->ReadBackParamValuesRel(0, 11), S_OK);
+    EXPECT_EQ(m_center->GetCount(), 11);
+    Drain();
+    ASSERT_EQ(m_log->entries.size(), 11u);
+    const RCPtr<LRootModule> root = LRootModuleEngine::GetRootModule();
+    for (std::uint32_t index = 0; index <= 10; ++index)
+    {
+        EXPECT_EQ(m_log->entries[index].index, index);
+        Variant current;
+        root->GetDeviceInterface().GetParamValue(root->GetDeviceDescription(),
+                                                 static_cast<std::int32_t>(index), current);
+        EXPECT_TRUE(LRootModule::AreEqual(m_log->entries[index].value, current)) << index;
+    }
 }
 
 TEST_F(LRootModuleEngineTest, AcceptedWriteIsAnnouncedOnceThoughTheDeviceReportsItToo)

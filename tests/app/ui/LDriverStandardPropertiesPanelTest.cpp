@@ -1,3 +1,4 @@
+#include "app/engine/LRootModuleEngine.h"
 #include "app/ui/PanelServices.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/utilities/ListLayout.h"
@@ -147,6 +148,7 @@ TEST_F(LDriverStandardPropertiesPanelTest, ClockListsShowTheirKindsAndSelectTheP
     {
         SCOPED_TRACE(c.name);
         Restart();
+        Properties().SetAttached(true);
         EXPECT_EQ(Set(Param::ClockSource, Int(1)), Orvo::S_OK);
         EXPECT_EQ(Properties().GetPendingClockSource(), 1);
         EXPECT_EQ(Properties().SetClockSources(c.list), c.result);
@@ -188,13 +190,54 @@ TEST_F(LDriverStandardPropertiesPanelTest, TheLatenciesAreKeptCurrentButHidden)
     const Variant latencies = DeviceValue(IRootModule::LatenciesParamOffset);
     const double input = ListLayout::GetElement(latencies, 0).ToDouble();
     const double output = ListLayout::GetElement(latencies, 1).ToDouble();
-    EXPECT_EQ(Text(Label(L"labelInputLatency")), Narrow(PanelServices::FormatNumber(input, 0)));
-    EXPECT_EQ(Text(Label(L"labelRoundTripLatency")), Narrow(PanelServices::FormatNumber(input + output, 0)));
+    EXPECT_EQ(Text(Label(L"labelInputLatency")), Narrow(PanelServices::FormatLatency(input)));
+    EXPECT_EQ(Text(Label(L"labelRoundTripLatency")), Narrow(PanelServices::FormatLatency(input + output)));
     for (const wchar_t* name :
          {L"labelInputLatency", L"labelInputLatencyLabel", L"labelOutputLatency", L"labelOutputLatencyLabel",
           L"labelRoundTripLatency", L"labelRoundTripLatencyLabel"})
         EXPECT_FALSE(IsShown(Label(name))) << Narrow(Orvo::StringW(name));
     EXPECT_TRUE(IsShown(Label(L"labelBufferInfo")));
+}
+
+// One decimal below 10 ms; whole milliseconds from there on, 9.96 included.
+TEST_F(LDriverStandardPropertiesPanelTest, LatenciesReadWithOneDecimalBelowTenMilliseconds)
+{
+    const std::pair<double, const char*> cases[] = {{0.0, "0.0"}, {2.66, "2.7"}, {9.94, "9.9"},
+                                                    {9.96, "10"}, {10.4, "10"},  {47.44, "47"}};
+    for (const auto& [milliseconds, text] : cases)
+        EXPECT_EQ(Narrow(PanelServices::FormatLatency(milliseconds)), text) << milliseconds;
+}
+
+// The latencies the device reports for its rate and buffer size, each shown with its precision,
+// the round trip added before rounding. The simulated device adds 0.4 ms to the input and 0.6 ms
+// to the output.
+TEST_F(LDriverStandardPropertiesPanelTest, TheRoundTripAddsTheUnroundedLatencies)
+{
+    struct Case
+    {
+        double rate;
+        std::int32_t size;
+        const char* input;
+        const char* output;
+        const char* roundTrip;
+    };
+    const Case cases[] = {
+        // 1.067 + 1.267 = 2.33; the rounded figures would add up to 2.4.
+        {96000.0, 64, "1.1", "1.3", "2.3"},
+        {48000.0, 256, "5.7", "5.9", "12"},
+        {44100.0, 1024, "24", "24", "47"},
+    };
+    Drain();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        ASSERT_GE(m_application->GetEngine()->SetParamValueRel(5, Variant(c.rate)), 0);
+        ASSERT_GE(m_application->GetEngine()->SetParamValueRel(3, Int(c.size)), 0);
+        Drain();
+        EXPECT_EQ(Text(Label(L"labelInputLatency")), c.input);
+        EXPECT_EQ(Text(Label(L"labelOutputLatency")), c.output);
+        EXPECT_EQ(Text(Label(L"labelRoundTripLatency")), c.roundTrip);
+    }
 }
 
 // The detailed skin asks for the latencies (SHOW_LATENCIES) and shows the clock source box; the

@@ -1,15 +1,19 @@
 #include "app/engine/LRootModuleEngine.h"
+#include "app/ui/PanelServices.h"
 #include "framework/notification/LNotificationCenter.h"
 #include "framework/notification/LNotificationCenterManager.h"
 #include "framework/notification/NotificationIds.h"
+#include "framework/notification/NotificationParams.h"
 #include "framework/objectbase/LPair.h"
 #include "framework/utilities/ListLayout.h"
+#include "framework/utilities/StringConversion.h"
 #include "tests/app/ui/PanelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tavik::UiTest
@@ -18,6 +22,7 @@ namespace
 {
 
 using Orvo::ListLayout;
+using Orvo::Narrow;
 using Orvo::Variant;
 
 // Records the order of the engine's announcements as the main control receives them.
@@ -44,7 +49,9 @@ TEST_F(LMainControlTest, StartUpAnnouncesTheAttachedStateAndThenEveryParameterIn
     Start();
     Drain();
     order->UnregisterFromAll();
-    EXPECT_EQ(order->indices, (std::vector<std::int32_t>{-2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // The clock source, held until its list came, is written back as it is selected (the list is
+    // being shown then, not the source), and the device's value is announced after that write.
+    EXPECT_EQ(order->indices, (std::vector<std::int32_t>{-2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 6}));
     EXPECT_EQ(Main().GetEchoParamID(), LMainControl::NoEcho);
     // Showing the device's values wrote nothing back to it.
     EXPECT_EQ(DeviceValue(3).ToInt32(), 256);
@@ -223,6 +230,236 @@ TEST_F(LMainControlTest, TheDevicesOwnChangesShowInThePanel)
     }
     // The panel only showed what the device did: nothing was written back.
     EXPECT_EQ(DeviceValue(3).ToInt32(), 256);
+}
+
+// The panel's texts of the device's values as the device holds them now.
+struct DeviceTexts
+{
+    std::string rate;
+    std::string size;
+    std::string clock;
+};
+
+const char* const ClockNames[] = {"Internal", "S/PDIF Coax", "ADAT", "Word Clock", "S/PDIF Optical"};
+
+class LMainControlDeviceTest : public PanelFixture
+{
+protected:
+    void SetUp() override
+    {
+        Start();
+        Drain();
+    }
+
+    DeviceTexts Device()
+    {
+        return {Narrow(PanelServices::FormatNumber(DeviceValue(5).ToDouble(), 0)),
+                std::to_string(DeviceValue(3).ToInt32()), ClockNames[DeviceValue(6).ToInt32()]};
+    }
+
+    bool IsAttachedShown(bool attached)
+    {
+        return Text(Label(L"labelAttachedState")) ==
+               (attached ? "Hardware Connected" : "Hardware Not Connected");
+    }
+
+    // The size as the panel shows it in its present form.
+    std::string SizeText()
+    {
+        return Buffers().IsLinear() ? Text(Label(L"labelValue")) : Text(SizeComboBox());
+    }
+
+    bool ShowsTheDevice()
+    {
+        const DeviceTexts device = Device();
+        return IsAttachedShown(true) && Text(RateComboBox()) == device.rate && SizeText() == device.size &&
+               Text(ClockComboBox()) == device.clock;
+    }
+};
+
+// Whatever the device did before it went, the panel shows none of it while the device is gone:
+// no rate, size, clock or latency, no streaming, no warning, and nothing to pick. When it comes back
+// every value is the device's again.
+TEST_F(LMainControlDeviceTest, WhileTheDeviceIsGoneThePanelShowsNoValueAndTakesNoInput)
+{
+    using Commands = std::vector<std::vector<std::string>>;
+    struct Case
+    {
+        const char* name;
+        Commands before;
+        Commands after;
+    };
+    const Case cases[] = {
+        {"idle", {}, {}},
+        {"streaming on an absent external clock", {{"start"}, {"clock", "1"}}, {{"stop"}, {"clock", "0"}}},
+        {"linear buffer sizes, a pinned rate",
+         {{"buffers", "linear"}, {"pin", "96000"}},
+         {{"unpin"}, {"buffers", "pow2"}}},
+    };
+    const std::string gone = "\"\" disabled (The hardware is not connected)";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const auto& command : c.before)
+            ASSERT_TRUE(DeviceSim(command));
+        ASSERT_TRUE(DrainUntil([this] { return ShowsTheDevice(); }));
+        ASSERT_TRUE(DeviceSim({"unplug"}));
+        ASSERT_TRUE(DrainUntil([this] { return IsAttachedShown(false); }));
+        EXPECT_EQ(Text(Label(L"labelStreamingStatus")), "Not Streaming");
+        EXPECT_EQ(Shown(RateComboBox()), gone);
+        EXPECT_EQ(Shown(Buffers().IsLinear() ? *Buffers().FindChild(L"slider") : SizeComboBox()), gone);
+        EXPECT_EQ(Text(Label(L"labelValue")), "");
+        EXPECT_EQ(Text(ClockComboBox()), "");
+        EXPECT_FALSE(ClockComboBox().IsEnabled(true));
+        for (const wchar_t* latency : {L"labelInputLatency", L"labelOutputLatency", L"labelRoundTripLatency"})
+            EXPECT_EQ(Text(Label(latency)), "");
+        EXPECT_FALSE(IsShown(Label(L"labelClockExternalAbsent")));
+        EXPECT_FALSE(IsShown(Label(L"labelClockRateMismatch")));
+
+        ASSERT_TRUE(DeviceSim({"plug"}));
+        EXPECT_TRUE(DrainUntil([this] { return ShowsTheDevice(); }));
+        EXPECT_NE(Text(Label(L"labelInputLatency")), "");
+        for (const auto& command : c.after)
+            ASSERT_TRUE(DeviceSim(command));
+    }
+}
+
+// A pick the device does not take (it was unplugged, or holds the rate for another program, and
+// the panel had not heard yet) leaves the control showing the device's value, not the pick; so
+// does the device's coming back.
+TEST_F(LMainControlDeviceTest, APickTheDeviceRefusesShowsTheDevicesValue)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> before; // shown before the pick
+        std::vector<std::string> change; // not yet shown when the pick comes
+        std::function<void()> pick;
+        std::function<std::string()> shown;
+        std::string DeviceTexts::*device;
+    };
+    const auto wheelUp = [this]
+    {
+        const auto wheel = Orvo::MakeRC<Orvo::LMouseWheelParam>(5, 5, 0u, 1u);
+        Buffers().FindChild(L"slider")->OnVerticalWheel(wheel.Get());
+    };
+    const Case cases[] = {
+        {"a rate while unplugged",
+         {},
+         {"unplug"},
+         [this] { RateComboBox().SetSelection(4); },
+         [this] { return Text(RateComboBox()); },
+         &DeviceTexts::rate},
+        {"a size while unplugged",
+         {},
+         {"unplug"},
+         [this] { SizeComboBox().SetSelection(5); },
+         [this] { return Text(SizeComboBox()); },
+         &DeviceTexts::size},
+        {"a clock source while unplugged",
+         {},
+         {"unplug"},
+         [this] { ClockComboBox().SetSelection(2); },
+         [this] { return Text(ClockComboBox()); },
+         &DeviceTexts::clock},
+        {"a linear size by the wheel while unplugged",
+         {"buffers", "linear"},
+         {"unplug"},
+         wheelUp,
+         [this] { return Text(Label(L"labelValue")); },
+         &DeviceTexts::size},
+        {"a rate another program pins",
+         {"buffers", "pow2"},
+         {"pin", "96000"},
+         [this] { RateComboBox().SetSelection(0); },
+         [this] { return Text(RateComboBox()); },
+         &DeviceTexts::rate},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.before.empty())
+        {
+            ASSERT_TRUE(DeviceSim(c.before));
+        }
+        ASSERT_TRUE(DrainUntil([this] { return ShowsTheDevice(); }));
+        ASSERT_TRUE(DeviceSim(c.change));
+        c.pick();
+        ASSERT_TRUE(DeviceSim({"plug"}));
+        EXPECT_TRUE(DrainUntil([this] { return ShowsTheDevice(); }));
+        EXPECT_EQ(c.shown(), Device().*c.device);
+    }
+}
+
+// A disabled control says why, as its tooltip; an enabled one has no tooltip. The reasons that
+// hold a control come before the control's own.
+TEST_F(LMainControlDeviceTest, EachDisabledControlSaysWhy)
+{
+    const auto why = [](const Orvo::LControl& control)
+    {
+        if (!control.IsEnabled(true))
+            return Narrow(control.GetTooltipText());
+        return control.GetTooltipText().IsEmpty() ? std::string("enabled") : "enabled, but says why not";
+    };
+    using Commands = std::vector<std::vector<std::string>>;
+    struct Case
+    {
+        const char* name;
+        Commands change;
+        Commands undo;
+        const char* rate;
+        const char* size;
+        const char* clock;
+    };
+    const Case cases[] = {
+        {"nothing holds them", {}, {}, "enabled", "enabled", "enabled"},
+        {"streaming",
+         {{"start"}},
+         {{"stop"}},
+         "Locked while audio is streaming",
+         "enabled",
+         "Locked while audio is streaming"},
+        {"an external clock",
+         {{"clock", "1"}},
+         {{"clock", "0"}},
+         "Set by the external clock",
+         "enabled",
+         "enabled"},
+        {"streaming on an external clock",
+         {{"clock", "1"}, {"start"}},
+         {{"stop"}, {"clock", "0"}},
+         "Locked while audio is streaming",
+         "enabled",
+         "Locked while audio is streaming"},
+        {"a rate another program pins",
+         {{"pin", "96000"}},
+         {{"unpin"}},
+         "Set by another program",
+         "enabled",
+         "enabled"},
+        {"no device",
+         {{"unplug"}},
+         {{"plug"}},
+         "The hardware is not connected",
+         "The hardware is not connected",
+         "The hardware is not connected"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const auto& command : c.change)
+            ASSERT_TRUE(DeviceSim(command));
+        EXPECT_TRUE(DrainUntil([&] { return why(RateComboBox()) == c.rate; })) << why(RateComboBox());
+        EXPECT_EQ(why(SizeComboBox()), c.size);
+        EXPECT_EQ(why(ClockComboBox()), c.clock);
+        for (const auto& command : c.undo)
+            ASSERT_TRUE(DeviceSim(command));
+        ASSERT_TRUE(DrainUntil([this] { return ShowsTheDevice() && RateComboBox().IsEnabled(true); }));
+    }
+    // A device that offers one rate: there is nothing to pick.
+    Announce(IDevice::DriverStandardPropertiesOffset + LDriverStandardPropertiesPanel::SampleRateList,
+             ListLayout::MakeList({Variant(std::int32_t{0}), Variant(std::int32_t{1}), Variant(48000.0)}));
+    EXPECT_EQ(why(RateComboBox()), "The only rate the device offers");
 }
 
 } // namespace

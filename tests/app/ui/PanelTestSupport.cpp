@@ -1,6 +1,7 @@
 #include "tests/app/ui/PanelTestSupport.h"
 
 #include "app/engine/LRootModuleEngine.h"
+#include "app/ui/ShownStateTrace.h"
 #include "framework/controlbase/LControlFactory.h"
 #include "framework/controls/LListBox.h"
 #include "framework/notification/LNotification.h"
@@ -164,6 +165,21 @@ LBufferSizePanel& PanelFixture::Buffers()
 LComboBox& PanelFixture::ClockComboBox()
 {
     return *Properties().FindChild<LComboBox>(L"comboBoxClockSource");
+}
+
+LComboBox& PanelFixture::RateComboBox()
+{
+    return *Rates().FindChild<LComboBox>(L"comboBoxSampleRate");
+}
+
+LComboBox& PanelFixture::SizeComboBox()
+{
+    return *Buffers().FindChild<LComboBox>(L"comboBoxBuffer");
+}
+
+std::string PanelFixture::Shown(const LControl& control)
+{
+    return ShownStateTrace::Describe(control);
 }
 
 std::vector<std::string> PanelFixture::Rows(LComboBox& comboBox)

@@ -66,6 +66,10 @@ protected:
     LSampleRatePanel& Rates();
     LBufferSizePanel& Buffers();
     Orvo::LComboBox& ClockComboBox();
+    Orvo::LComboBox& RateComboBox();
+    Orvo::LComboBox& SizeComboBox();
+    // What the program's trace says the control shows: its text and state, and why it is disabled.
+    static std::string Shown(const Orvo::LControl& control);
     // The rows of a combo box's list.
     static std::vector<std::string> Rows(Orvo::LComboBox& comboBox);
     static std::string Text(const Orvo::LControl& control);

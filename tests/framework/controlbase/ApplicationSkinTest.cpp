@@ -80,7 +80,7 @@ TEST_F(ApplicationSkinTest, AUsersLanguageGivesEveryPanelTextInIt)
 
 TEST_F(ApplicationSkinTest, DefinitionsMatchTheSkinTables)
 {
-    ExpectInDump(m_dump, "counts colorizers=6 parts=31 looks=17 looklists=24 skins=2 stringtables=20\n");
+    ExpectInDump(m_dump, "counts colorizers=6 parts=32 looks=18 looklists=25 skins=2 stringtables=20\n");
     ExpectInDump(m_dump, "colorizer \"ActiveBorder\" solid color=FFB4B4B4\n"
                          "colorizer \"Blue\" solid color=FF0000FF\n"
                          "colorizer \"DefaultTextColor\" solid color=FF000000\n"
@@ -199,9 +199,10 @@ TEST_F(ApplicationSkinTest, TheControlTreeFollowsTheWorkedExample)
                  "                  x-min ref=self rel=55 abs=0\n");
 
     const auto root = m_factory->GetCurrentSkin();
-    ASSERT_EQ(root->children.GetCount(), 2);
+    ASSERT_EQ(root->children.GetCount(), 3);
     EXPECT_EQ(Narrow(root->children[0]->name), "mainControl");
-    EXPECT_EQ(Narrow(root->children[1]->name), "contextMenu");
+    EXPECT_EQ(Narrow(root->children[1]->name), "toolTip");
+    EXPECT_EQ(Narrow(root->children[2]->name), "contextMenu");
     EXPECT_EQ(m_factory->FindControlDescriptor(L"mainControl"), root->children[0]);
 }
 

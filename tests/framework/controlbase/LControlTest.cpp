@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,50 @@ TEST_F(LControlTest, ReapplyingKeepsChildrenByNameAndCreatesNewOnes)
     // The skin's children in its order; what the skin no longer names stays after them.
     EXPECT_EQ(Names(*top, LControl::ChildControlList::Creation),
               (std::vector<std::string>{"fresh", "kept", "dropped"}));
+}
+
+// What a control's class chose at run time holds under every later skin; a skin decides only for
+// the controls nobody chose for.
+TEST_F(LControlTest, ReapplyingKeepsAFocusabilityChosenAtRunTime)
+{
+    struct Case
+    {
+        const char* name;
+        const char* tabStop;
+        std::optional<bool> chosen;
+        bool notFocusableAfter;
+    };
+    const Case cases[] = {
+        {"made focusable against its skin", "-1", false, false},
+        {"made unfocusable against its skin", "2", true, true},
+        {"left to its skin", "-1", std::nullopt, true},
+        {"left to its skin, with a tab stop", "2", std::nullopt, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoadControls(Control("top", "XSizeAbs=\"100\" YSizeAbs=\"50\"",
+                             Control("box", std::string("TabStop=\"") + c.tabStop + "\"")));
+        const RCPtr<LControl> top = CreateTopLevel(L"top");
+        LControl& box = *top->FindChild(L"box");
+        if (c.chosen)
+            box.SetNotFocusable(*c.chosen);
+        ASSERT_EQ(m_factory->ReapplyDescriptor(top.Get()), S_OK);
+        EXPECT_EQ(box.IsNotFocusable(), c.notFocusableAfter);
+    }
+}
+
+// The same for a part that shows its owner's tooltip, such as a list's row.
+TEST_F(LControlTest, ReapplyingKeepsAParentTooltipChosenAtRunTime)
+{
+    LoadControls(Control("top", "XSizeAbs=\"100\" YSizeAbs=\"50\"",
+                         Control("chosen", "") +
+                             Control("skin", "", Parameters(Parameter("USE_PARENT_TOOLTIP", "true")))));
+    const RCPtr<LControl> top = CreateTopLevel(L"top");
+    top->FindChild(L"chosen")->SetUsesParentTooltip(true);
+    ASSERT_EQ(m_factory->ReapplyDescriptor(top.Get()), S_OK);
+    EXPECT_TRUE(top->FindChild(L"chosen")->UsesParentTooltip());
+    EXPECT_TRUE(top->FindChild(L"skin")->UsesParentTooltip());
 }
 
 TEST_F(LControlTest, ReapplyingKeepsTheWindowWhereItIs)

@@ -201,6 +201,26 @@ TEST_F(LComboBoxTest, KeysOpenPickAndClose)
     EXPECT_EQ(m_log->Take(), Strings{"combo:NID_DROPDOWN_OPENING"});
 }
 
+// A skin whose list takes no tab stop of its own, as the application's skins give it, applied
+// again: the list still takes the focus when it opens, so press and keys keep it open.
+TEST_F(LComboBoxTest, ANewSkinLeavesTheListOpeningByPressAndKeys)
+{
+    CreateCombo(100, 3, "TabStop=\"-1\"");
+    ASSERT_EQ(m_factory->ReapplyDescriptor(m_top.Get()), S_OK);
+    Press(*m_combo);
+    EXPECT_TRUE(m_combo->IsOpen());
+    EXPECT_EQ(window.focus, m_list);
+    Release(*m_list, 5, -10);
+    Key(*m_list, VirtualKey::Escape, true);
+    ASSERT_FALSE(m_combo->IsOpen());
+    m_combo->SetFocus();
+    Key(*m_combo, VirtualKey::Down, true);
+    EXPECT_TRUE(m_combo->IsOpen());
+    Key(*m_list, VirtualKey::Down, true);
+    Key(*m_list, VirtualKey::Return, true);
+    EXPECT_EQ(m_combo->GetSelection(), 1);
+}
+
 TEST_F(LComboBoxTest, DraggingFromTheFaceOntoARowAndReleasingPicksIt)
 {
     CreateCombo(100, 3);

@@ -462,6 +462,16 @@ TEST_F(LSliderTest, WheelMovesTheScaledValueByOne)
     }
 }
 
+// A disabled slider, or one in a disabled panel, takes no turn of the wheel: it hands it on.
+TEST_F(LSliderTest, ADisabledSliderLeavesTheWheelAlone)
+{
+    CreateApplicationSlider();
+    m_slider->SetValue(10.0 / 127.0);
+    m_slider->SetEnabled(false);
+    EXPECT_EQ(Wheel(1), S_FALSE);
+    EXPECT_NEAR(m_slider->GetScaledValue(), 10.0, 1e-9);
+}
+
 TEST_F(LSliderTest, KeyOnAnExponentialRangeMovesTheScaledValue)
 {
     CreateApplicationSlider();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +196,84 @@ TEST_F(LNotificationQueueTest, LatestOnlyRegistrationHearsOnlyTheLastPostedOne)
     // Delivered once; a second delivery of the same object does not reach it again.
     target->Distribute(second.Get());
     EXPECT_EQ(latestReceived.size(), 1u);
+}
+
+// A report replaces the one of its identifier and key still waiting; it goes where the latest
+// post puts it. Other identifiers, other keys and plain posts are never dropped.
+TEST_F(LNotificationQueueTest, PostLatestKeepsOneWaitingPerIdentifierAndKey)
+{
+    constexpr const wchar_t* Other = L"NID_VALUE_CHANGE";
+    struct Posted
+    {
+        const wchar_t* identifier;
+        std::optional<std::int64_t> key; // none: a plain post
+        const char* name;
+    };
+    struct Case
+    {
+        const char* title;
+        std::vector<Posted> posts;
+        std::vector<std::string> delivered;
+    };
+    const Case cases[] = {
+        {"a newer value of one key", {{Status, 1, "a"}, {Status, 2, "b"}, {Status, 1, "c"}}, {"b", "c"}},
+        {"the same key under another identifier",
+         {{Status, 1, "a"}, {Other, 1, "b"}, {Status, 1, "c"}},
+         {"b", "c"}},
+        {"plain posts between keyed ones",
+         {{Status, std::nullopt, "a"}, {Status, 1, "b"}, {Status, std::nullopt, "c"}, {Status, 1, "d"}},
+         {"a", "c", "d"}},
+        {"a plain post of the same identifier is not replaced",
+         {{Status, 1, "a"}, {Status, std::nullopt, "b"}, {Status, 1, "c"}},
+         {"b", "c"}},
+    };
+    const auto otherClient = MakeRC<RecordingClient>("other");
+    ASSERT_NE(otherClient->Register(target.Get(), Other), nullptr);
+    otherClient->onReceive = [this](LNotificationDistributor*, LNotification* notification)
+    { received.push_back(notification); };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        received.clear();
+        std::map<const LNotification*, std::string> names;
+        std::vector<RCPtr<LNotification>> posted;
+        for (const Posted& post : c.posts)
+        {
+            posted.push_back(Make(post.identifier));
+            names[posted.back().Get()] = post.name;
+            ASSERT_EQ(post.key ? queue->PostLatest(posted.back().Get(), *post.key)
+                               : queue->Post(posted.back()),
+                      S_OK);
+        }
+        EXPECT_EQ(queue->GetCount(), static_cast<std::int32_t>(c.delivered.size()));
+        queue->Process(false);
+        std::vector<std::string> delivered;
+        for (const RCPtr<LNotification>& notification : received)
+            delivered.push_back(names[notification.Get()]);
+        EXPECT_EQ(delivered, c.delivered);
+        // A dropped one is no longer queued, so it can be posted again.
+        for (const RCPtr<LNotification>& notification : posted)
+            EXPECT_FALSE(notification->IsQueued());
+    }
+}
+
+// However many reports come before the queue is drained, it holds one per key, and its storage
+// stays what that needs.
+TEST_F(LNotificationQueueTest, PostLatestFloodStaysBounded)
+{
+    constexpr int Keys = 12;
+    std::vector<RCPtr<LNotification>> last(Keys);
+    for (int i = 0; i < 100000; ++i)
+    {
+        last[i % Keys] = Make();
+        ASSERT_EQ(queue->PostLatest(last[i % Keys].Get(), i % Keys), S_OK);
+        ASSERT_LE(queue->GetCount(), Keys);
+    }
+    EXPECT_LE(queue->GetSlotCount(), Keys + 1);
+    queue->Process(false);
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(Keys));
+    for (int key = 0; key < Keys; ++key)
+        EXPECT_EQ(received[static_cast<std::size_t>(key)], last[(100000 + key) % Keys]);
 }
 
 TEST_F(LNotificationQueueTest, OnlyPostsFromOtherThreadsWakeTheLoop)

@@ -37,9 +37,23 @@ protected:
         m_server.reset();
     }
 
-    Orvo::LComboBox& RateComboBox() { return *Rates().FindChild<Orvo::LComboBox>(L"comboBoxSampleRate"); }
-    Orvo::LComboBox& SizeComboBox() { return *Buffers().FindChild<Orvo::LComboBox>(L"comboBoxBuffer"); }
     std::string AttachedText() { return Text(Label(L"labelAttachedState")); }
+
+    // What the panel shows with no server to ask: nothing that could pass for the server's values.
+    void ExpectNoDeviceValues()
+    {
+        const std::string gone = "\"\" disabled (The hardware is not connected)";
+        EXPECT_EQ(Text(Label(L"labelStreamingStatus")), "Not Streaming");
+        EXPECT_EQ(Shown(RateComboBox()), gone);
+        EXPECT_EQ(Shown(SizeComboBox()), gone);
+        EXPECT_EQ(Text(ClockComboBox()), "");
+        EXPECT_FALSE(ClockComboBox().IsEnabled(true));
+        EXPECT_FALSE(IsShown(Label(L"labelClockExternalAbsent")));
+        EXPECT_FALSE(IsShown(Label(L"labelClockRateMismatch")));
+        for (const wchar_t* latency : {L"labelInputLatency", L"labelOutputLatency", L"labelRoundTripLatency"})
+            EXPECT_EQ(Text(Label(latency)), "");
+        EXPECT_TRUE(m_boxes.empty());
+    }
 
     std::unique_ptr<PrivatePipeWire> m_server;
 };
@@ -81,6 +95,7 @@ TEST_F(PanelOnPipeWireTest, ChangesMadeWithPwMetadataAndServerRestartsShowInTheP
 
     m_server->KillDaemon();
     EXPECT_TRUE(DrainUntil([this] { return AttachedText() == "Hardware Not Connected"; }));
+    ExpectNoDeviceValues();
     ASSERT_TRUE(m_server->StartDaemon());
     EXPECT_TRUE(DrainUntil(
         [this]
@@ -88,6 +103,18 @@ TEST_F(PanelOnPipeWireTest, ChangesMadeWithPwMetadataAndServerRestartsShowInTheP
             return AttachedText() == "Hardware Connected" && Text(RateComboBox()) == "48000" &&
                    SizeComboBox().GetSelection() == 3 && RateComboBox().IsEnabled(false);
         }));
+}
+
+// The installed program on a desktop whose audio server is not running: the library reports the
+// device as not attached, and the panel shows no buffer size of 0, no empty lists and no clock
+// warning as if they were the device's.
+TEST_F(PanelOnPipeWireTest, WithoutAServerThePanelShowsNothingAsTheDevicesValues)
+{
+    m_server->KillDaemon();
+    Restart();
+    Drain();
+    EXPECT_EQ(AttachedText(), "Hardware Not Connected");
+    ExpectNoDeviceValues();
 }
 
 } // namespace
