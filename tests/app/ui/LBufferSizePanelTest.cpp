@@ -197,13 +197,16 @@ TEST_F(LBufferSizePanelTest, APickInTheComboBoxOrOnTheSliderRequestsItsSize)
 }
 
 // In the panel's window the list of a wide range of sizes opens with its bar; the paging keys
-// scroll it a page at a time.
+// scroll it a page at a time, and neither their presses nor their releases go round between the
+// list and its bar.
 TEST_F(LBufferSizePanelTest, TheOpenListOfManySizesPagesWithItsBar)
 {
     namespace VirtualKey = Orvo::Platform::VirtualKey;
     const auto window = Orvo::MakeRC<Orvo::LRootWindow>(nullptr);
     window->SetSize(324, 200);
     ASSERT_EQ(window->HostControl(m_application->GetMainControlName()), Orvo::S_OK);
+    // The device's announcements attach the window's panel, which then takes input.
+    Drain();
     auto& buffers = *window->GetRootControl()
                          ->FindChild(L"viewDevice")
                          ->FindChild(L"panelDriverStandardProperties")
@@ -228,9 +231,13 @@ TEST_F(LBufferSizePanelTest, TheOpenListOfManySizesPagesWithItsBar)
                 {VirtualKey::Home, 0}};
     for (const auto& key : keys)
     {
-        const Orvo::KeyCode code = Orvo::KeyCode::FromVirtualKey(key.key, true, 0, 0);
-        window->OnKey(Orvo::MakeRC<Orvo::LKeyParam>(code.GetWords(), true).Get());
-        EXPECT_EQ(list.GetTopRow(), key.top) << key.key;
+        // Pressed and released, as on a keyboard: the bar steps on the press only.
+        for (const bool down : {true, false})
+        {
+            const Orvo::KeyCode code = Orvo::KeyCode::FromVirtualKey(key.key, down, 0, 0);
+            window->OnKey(Orvo::MakeRC<Orvo::LKeyParam>(code.GetWords(), down).Get());
+            EXPECT_EQ(list.GetTopRow(), key.top) << key.key << (down ? " pressed" : " released");
+        }
     }
     EXPECT_TRUE(comboBox.IsOpen());
     window->ReleaseInternalReferences();
