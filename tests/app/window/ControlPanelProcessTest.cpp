@@ -1354,6 +1354,16 @@ TEST_F(ControlPanelProcessTest, WhileUnpluggedNothingIsPickedAndPluggingInShowsT
     DeviceSim("unplug");
     EXPECT_TRUE(WaitForShown("unplugged.txt", "comboBoxSampleRate", NotConnected));
     EXPECT_TRUE(WaitForShown("unplugged.txt", "slider", NotConnected));
+    // Pointed at, the disabled rate box says why it takes no pick. (The pointer comes from outside:
+    // a tooltip follows the pointer's moves, not a change of the control under it.)
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(user.MoveTo(geometry->x + RateBoxX, geometry->y + RateBoxY));
+    std::this_thread::sleep_for(800ms);
+    const RCPtr<LBitmap> why = CaptureWhenSettled(*window);
+    ASSERT_TRUE(why) << "the window kept changing";
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-unplugged-tooltip", why,
+                                          Testing::ImageTolerance{48, 0.02}));
     PickWithKeys(user, *geometry, RateBoxX, RateBoxY, {"Down", "Down", "Return"});
     ASSERT_TRUE(user.MoveTo(geometry->x + SliderX, geometry->y + SliderY));
     std::this_thread::sleep_for(200ms);
