@@ -204,6 +204,8 @@ TEST_F(LBufferSizePanelTest, TheOpenListOfManySizesPagesWithItsBar)
     const auto window = Orvo::MakeRC<Orvo::LRootWindow>(nullptr);
     window->SetSize(324, 200);
     ASSERT_EQ(window->HostControl(m_application->GetMainControlName()), Orvo::S_OK);
+    // The device attaches first: until then the panel takes no input.
+    Drain();
     auto& buffers = *window->GetRootControl()
                          ->FindChild(L"viewDevice")
                          ->FindChild(L"panelDriverStandardProperties")
