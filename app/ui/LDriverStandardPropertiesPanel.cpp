@@ -111,6 +111,20 @@ void LDriverStandardPropertiesPanel::ShowLatencyLabels()
         if (label != nullptr)
             label->SetVisible(shown);
     }
+    ShowLatencyUnits();
+}
+
+// A unit beside no figure reads as a value: the skin's unit labels (a figure's name and "Unit")
+// show only with their figures.
+void LDriverStandardPropertiesPanel::ShowLatencyUnits()
+{
+    for (const LLabel* figure : {m_inputLatency.Get(), m_outputLatency.Get(), m_roundTripLatency.Get()})
+    {
+        if (figure == nullptr)
+            continue;
+        if (LLabel* unit = FindChild<LLabel>(figure->GetName() + L"Unit"))
+            unit->SetVisible(figure->GetLayout()->visible && !figure->GetLabel().IsEmpty());
+    }
 }
 
 // A new skin keeps the children and their shown states; what the panel does not switch itself
@@ -219,6 +233,7 @@ void LDriverStandardPropertiesPanel::ShowNoValues()
         if (label != nullptr)
             label->SetText(StringW());
     }
+    ShowLatencyUnits();
     for (LLabel* warning : {m_externalAbsent.Get(), m_rateMismatch.Get()})
     {
         if (warning != nullptr)
@@ -323,6 +338,7 @@ void LDriverStandardPropertiesPanel::ShowLatencies()
         if (label != nullptr)
             label->SetText(known ? PanelServices::FormatLatency(latency) : StringW());
     }
+    ShowLatencyUnits();
 }
 
 void LDriverStandardPropertiesPanel::SelectClockSource(std::int32_t index)

@@ -93,6 +93,7 @@ private:
     void FindChildren();
     void GiveTextsToBareLabels();
     void ShowLatencyLabels();
+    void ShowLatencyUnits();
     void ShowLatencies();
     void ShowNoValues();
     void UpdateEnabled();

@@ -26,6 +26,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,13 @@ protected:
 
     // Waits until the trace holds the text `count` times; false after the timeout.
     bool WaitForTrace(const std::string& traceFile, const std::string& text, std::size_t count = 1) const;
+    // What the program's trace last said the panel's control shows, as "\"<text>\" <state>" with
+    // the state "enabled", "hidden" or "disabled (<why>)"; empty when it said nothing of it.
+    std::string LastShown(const std::string& traceFile, const std::string& control) const;
+    // Waits until the trace says the control shows that; false, with what it shows, after the
+    // timeout.
+    ::testing::AssertionResult WaitForShown(const std::string& traceFile, const std::string& control,
+                                            const std::string& shown) const;
     // The panel's window once the program shows the device attached; empty, with the trace in the
     // failure, when either does not come.
     std::optional<unsigned long> WaitForConnectedWindow(const std::string& traceFile)
@@ -191,6 +199,31 @@ bool ControlPanelProcessTest::WaitForTrace(const std::string& traceFile, const s
         std::this_thread::sleep_for(50ms);
     }
     return false;
+}
+
+std::string ControlPanelProcessTest::LastShown(const std::string& traceFile, const std::string& control) const
+{
+    const std::string trace = ReadTrace(traceFile);
+    const std::string prefix = "Shown " + control + ": ";
+    const std::size_t at = trace.rfind(prefix);
+    if (at == std::string::npos)
+        return std::string();
+    const std::size_t start = at + prefix.size();
+    return trace.substr(start, trace.find('\n', start) - start);
+}
+
+::testing::AssertionResult ControlPanelProcessTest::WaitForShown(const std::string& traceFile,
+                                                                 const std::string& control,
+                                                                 const std::string& shown) const
+{
+    for (auto waited = 0ms; waited < 5000ms; waited += 50ms)
+    {
+        if (LastShown(traceFile, control) == shown)
+            return ::testing::AssertionSuccess();
+        std::this_thread::sleep_for(50ms);
+    }
+    return ::testing::AssertionFailure()
+           << control << " shows " << LastShown(traceFile, control) << ", not " << shown;
 }
 
 RCPtr<LBitmap> ControlPanelProcessTest::CaptureWhenSettled(unsigned long window)
@@ -787,10 +820,13 @@ TEST_F(ControlPanelProcessTest, TheWindowShowsEachDeviceState)
         const char* command;
         const char* shown;
     };
+    // Unplugged while streaming: the device streams nothing, and the panel shows no value of it.
     const State states[] = {
         {"connected", nullptr, "labelAttachedState: Hardware Connected"},
         {"streaming", "start", "labelStreamingStatus: Streaming"},
-        {"unplugged", "unplug", "labelAttachedState: Hardware Not Connected"},
+        {"unplugged", "unplug",
+         "Shown comboBoxSampleRate: \"\" disabled (The hardware is not connected)\n"
+         "Shown comboBoxBuffer: \"\" disabled (The hardware is not connected)"},
     };
     ::Orvo::Test::XTestInput user;
     ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
@@ -805,6 +841,11 @@ TEST_F(ControlPanelProcessTest, TheWindowShowsEachDeviceState)
         if (state.command != nullptr)
             DeviceSim(state.command);
         ASSERT_TRUE(WaitForTrace("states.txt", state.shown)) << ReadTrace("states.txt");
+        if (state.command != nullptr && std::string_view(state.command) == "unplug")
+        {
+            EXPECT_EQ(LastShown("states.txt", "labelAttachedState"), "\"Hardware Not Connected\" enabled");
+            EXPECT_EQ(LastShown("states.txt", "labelStreamingStatus"), "\"Not Streaming\" enabled");
+        }
         const RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
         ASSERT_TRUE(picture) << "the window kept changing";
         EXPECT_TRUE(Testing::MatchesReference("app/window/reference", std::string("panel-") + state.name,
@@ -1262,6 +1303,213 @@ TEST_F(ControlPanelProcessTest, AtScaleTwoAClickReachesTheControlAtItsScaledPlac
         followed = DeviceSim("state").find("sample rate: 96000 Hz\n") != std::string::npos;
     }
     EXPECT_TRUE(followed) << DeviceSim("state") << ReadTrace("scale.txt");
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// Where the standard skin puts the controls in the window, as the picks above find them.
+constexpr int RateBoxX = 49 + 50;
+constexpr int RateBoxY = 135 + 15 + 10;
+constexpr int SliderX = 49 + 120 + 50;
+constexpr int SliderY = 135 + 1 + 18 + 6;
+// And the detailed skin: the panel at (14, 135), the clock source box 60 below its top.
+constexpr int DetailedRateBoxX = 14 + 50;
+constexpr int DetailedRateBoxY = 135 + 15 + 10;
+constexpr int DetailedSizeBoxX = 14 + 120 + 37;
+constexpr int DetailedSizeBoxY = 135 + 15 + 10;
+constexpr int DetailedClockBoxX = 14 + 50;
+constexpr int DetailedClockBoxY = 135 + 60 + 10;
+constexpr const char* NotConnected = "\"\" disabled (The hardware is not connected)";
+
+// Presses on the control at (x, y) of the window as a hand on the mouse would, then taps the keys.
+void PickWithKeys(::Orvo::Test::XTestInput& user, const ::Orvo::Test::X11Client::Geometry& window, int x,
+                  int y, const std::vector<const char*>& keys)
+{
+    ASSERT_TRUE(user.MoveTo(window.x + x, window.y + y));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(user.Click(1));
+    std::this_thread::sleep_for(200ms);
+    for (const char* key : keys)
+        ASSERT_TRUE(user.TapKey(key));
+}
+
+// Unplugged, the rate box and the slider take no pick (the rate box used to show a rate the device
+// refused, the slider a size it never had); plugged in again, the window shows what the device
+// holds.
+TEST_F(ControlPanelProcessTest, WhileUnpluggedNothingIsPickedAndPluggingInShowsTheDevice)
+{
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    auto panel = Start("unplugged.txt");
+    const auto window = WaitForConnectedWindow("unplugged.txt");
+    ASSERT_TRUE(window.has_value());
+    const auto geometry = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(geometry.has_value());
+    PickWithKeys(user, *geometry, RateBoxX, RateBoxY, {"Down", "Down", "Return"});
+    EXPECT_TRUE(WaitForShown("unplugged.txt", "comboBoxSampleRate", "\"96000\" enabled"));
+    DeviceSim("buffers linear");
+    EXPECT_TRUE(WaitForShown("unplugged.txt", "labelValue", "\"256\" enabled"));
+
+    DeviceSim("unplug");
+    EXPECT_TRUE(WaitForShown("unplugged.txt", "comboBoxSampleRate", NotConnected));
+    EXPECT_TRUE(WaitForShown("unplugged.txt", "slider", NotConnected));
+    // Pointed at, the disabled rate box says why it takes no pick. (The pointer comes from outside:
+    // a tooltip follows the pointer's moves, not a change of the control under it.)
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(user.MoveTo(geometry->x + RateBoxX, geometry->y + RateBoxY));
+    std::this_thread::sleep_for(800ms);
+    const RCPtr<LBitmap> why = CaptureWhenSettled(*window);
+    ASSERT_TRUE(why) << "the window kept changing";
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-unplugged-tooltip", why,
+                                          Testing::ImageTolerance{48, 0.02}));
+    PickWithKeys(user, *geometry, RateBoxX, RateBoxY, {"Down", "Down", "Return"});
+    ASSERT_TRUE(user.MoveTo(geometry->x + SliderX, geometry->y + SliderY));
+    std::this_thread::sleep_for(200ms);
+    for (int turn = 0; turn < 2; ++turn)
+        ASSERT_TRUE(user.Click(4));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(LastShown("unplugged.txt", "comboBoxSampleRate"), NotConnected);
+    EXPECT_EQ(LastShown("unplugged.txt", "labelValue"), "\"\" hidden");
+
+    DeviceSim("plug");
+    EXPECT_TRUE(WaitForShown("unplugged.txt", "comboBoxSampleRate", "\"96000\" enabled"));
+    EXPECT_TRUE(WaitForShown("unplugged.txt", "labelValue", "\"256\" enabled"));
+    const std::string state = DeviceSim("state");
+    EXPECT_NE(state.find("sample rate: 96000 Hz\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("buffer size: 256\n"), std::string::npos) << state;
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    const RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
+    ASSERT_TRUE(picture) << "the window kept changing";
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-plugged-in-again", picture,
+                                          Testing::ImageTolerance{48, 0.02}));
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// After the context menu's "Detailed View", and again after Control+D twice, the clock source box
+// opens by mouse and by keyboard and its pick reaches the device.
+TEST_F(ControlPanelProcessTest, AfterSkinSwitchesTheClockSourceBoxOpensAndPicks)
+{
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    auto panel = Start("clockbox.txt");
+    const auto window = WaitForConnectedWindow("clockbox.txt");
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(WaitForSize(*window, 324, 200));
+    const auto geometry = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(geometry.has_value());
+    ASSERT_TRUE(user.MoveTo(geometry->x + 20, geometry->y + 150));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(user.Click(3));
+    std::this_thread::sleep_for(200ms);
+    for (const char* key : {"Down", "Down", "Return"})
+        ASSERT_TRUE(user.TapKey(key));
+    ASSERT_TRUE(WaitForSize(*window, 324, 330)) << ReadTrace("clockbox.txt");
+    EXPECT_TRUE(WaitForShown("clockbox.txt", "comboBoxClockSource", "\"Internal\" enabled"));
+
+    // By mouse: the press opens the list, which stays open for the keys.
+    ASSERT_TRUE(user.MoveTo(geometry->x + DetailedClockBoxX, geometry->y + DetailedClockBoxY));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(user.Click(1));
+    const RCPtr<LBitmap> open = CaptureWhenSettled(*window);
+    ASSERT_TRUE(open) << "the window kept changing";
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-detailed-clock-list", open,
+                                          Testing::ImageTolerance{48, 0.02}));
+    for (const char* key : {"Down", "Return"})
+        ASSERT_TRUE(user.TapKey(key));
+    EXPECT_TRUE(WaitForShown("clockbox.txt", "comboBoxClockSource", "\"S/PDIF Coax\" enabled"));
+    EXPECT_NE(DeviceSim("state").find("clock source: 1 "), std::string::npos);
+
+    // Control+D twice: the standard skin and back.
+    for (const auto& [height, count] : {std::pair{200, 1}, std::pair{330, 2}})
+    {
+        ASSERT_TRUE(user.MoveTo(geometry->x + 5, geometry->y + 100));
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(user.Click(1));
+        ASSERT_TRUE(user.PressKey("Control_L"));
+        ASSERT_TRUE(user.TapKey("d"));
+        ASSERT_TRUE(user.ReleaseKey("Control_L"));
+        ASSERT_TRUE(WaitForSize(*window, 324, height)) << count;
+    }
+    // By keyboard: Down opens the focused box, Escape closes it, Down opens it again.
+    PickWithKeys(user, *geometry, DetailedClockBoxX, DetailedClockBoxY, {"Escape", "Down", "Down", "Return"});
+    EXPECT_TRUE(WaitForShown("clockbox.txt", "comboBoxClockSource", "\"ADAT\" enabled"));
+    EXPECT_NE(DeviceSim("state").find("clock source: 2 "), std::string::npos) << ReadTrace("clockbox.txt");
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel->WaitForExit(10000ms), 1);
+}
+
+// The program on the desktop's audio server library with no server to reach: the device is not
+// attached, and the window shows no buffer size of 0, no empty lists, no clock warning and no
+// latencies as if they were the device's.
+TEST_F(ControlPanelProcessTest, WithoutAnAudioServerThePanelShowsNoValues)
+{
+    const std::filesystem::path built(ORVO_BIN_DIR);
+    if (!std::filesystem::exists(built / "PipeWireDeviceInterface.so"))
+        GTEST_SKIP() << "PipeWireDeviceInterface.so is not built here";
+    const std::filesystem::path program = m_folder.GetPath() + "/program";
+    std::filesystem::create_directory(program);
+    for (const char* file : {"TavikControlPanel", "IniFileManager.so"})
+        std::filesystem::copy_file(built / file, program / file);
+    std::filesystem::copy_file(built / "PipeWireDeviceInterface.so", program / "DeviceInterface.so");
+    const ::Orvo::Test::ScopedEnvironment noServer{{"PIPEWIRE_RUNTIME_DIR", m_folder.GetPath() + "/runtime"},
+                                                   {"PIPEWIRE_REMOTE", std::nullopt}};
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    ::Orvo::Test::ChildProcess panel({"/bin/sh", "-c", "exec \"$0\" --skin=TavikDetailed 2>\"$1\"",
+                                      (program / "TavikControlPanel").string(),
+                                      m_folder.GetPath() + "/noserver.txt"});
+    const auto window = m_x11.FindWindow(WindowTitle, 10000ms);
+    ASSERT_TRUE(window.has_value()) << ReadTrace("noserver.txt");
+    ASSERT_TRUE(WaitForSize(*window, 324, 330));
+    EXPECT_TRUE(WaitForShown("noserver.txt", "labelAttachedState", "\"Hardware Not Connected\" enabled"));
+    EXPECT_TRUE(WaitForShown("noserver.txt", "comboBoxSampleRate", NotConnected));
+    EXPECT_EQ(LastShown("noserver.txt", "comboBoxBuffer"), NotConnected);
+    EXPECT_EQ(LastShown("noserver.txt", "comboBoxClockSource"), NotConnected);
+    EXPECT_EQ(LastShown("noserver.txt", "labelClockExternalAbsent"), "\"No external clock signal\" hidden");
+    for (const char* latency : {"labelInputLatency", "labelOutputLatency", "labelRoundTripLatency"})
+        EXPECT_EQ(LastShown("noserver.txt", latency), "\"\" enabled") << latency;
+    EXPECT_EQ(ReadTrace("noserver.txt").find("must exit"), std::string::npos) << ReadTrace("noserver.txt");
+    const RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
+    ASSERT_TRUE(picture) << "the window kept changing";
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-detailed-no-audio-server", picture,
+                                          Testing::ImageTolerance{48, 0.02}));
+    ASSERT_TRUE(m_x11.RequestClose(*window));
+    EXPECT_EQ(panel.WaitForExit(10000ms), 1);
+}
+
+// Latencies keep their precision: at 96000 Hz with 64-sample buffers the device reports 1.07 and
+// 1.27 ms, which read "1.1" and "1.3", and the round trip adds them before rounding: "2.3", not
+// "2.4".
+TEST_F(ControlPanelProcessTest, TheDetailedSkinShowsLatenciesWithTheirPrecision)
+{
+    ::Orvo::Test::XTestInput user;
+    ASSERT_TRUE(user.IsReady()) << "no XTEST on the test display";
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    auto panel = Start("latency.txt", {"--skin=TavikDetailed"});
+    const auto window = WaitForConnectedWindow("latency.txt");
+    ASSERT_TRUE(window.has_value());
+    ASSERT_TRUE(WaitForSize(*window, 324, 330));
+    const auto geometry = m_x11.GetGeometry(*window);
+    ASSERT_TRUE(geometry.has_value());
+    EXPECT_TRUE(WaitForShown("latency.txt", "labelInputLatency", "\"5.7\" enabled"));
+    EXPECT_EQ(LastShown("latency.txt", "labelRoundTripLatency"), "\"12\" enabled");
+    PickWithKeys(user, *geometry, DetailedRateBoxX, DetailedRateBoxY, {"Down", "Down", "Return"});
+    EXPECT_TRUE(WaitForShown("latency.txt", "comboBoxSampleRate", "\"96000\" enabled"));
+    PickWithKeys(user, *geometry, DetailedSizeBoxX, DetailedSizeBoxY, {"Up", "Up", "Return"});
+    EXPECT_TRUE(WaitForShown("latency.txt", "comboBoxBuffer", "\"64\" enabled"));
+    EXPECT_TRUE(WaitForShown("latency.txt", "labelInputLatency", "\"1.1\" enabled"));
+    EXPECT_TRUE(WaitForShown("latency.txt", "labelOutputLatency", "\"1.3\" enabled"));
+    EXPECT_TRUE(WaitForShown("latency.txt", "labelRoundTripLatency", "\"2.3\" enabled"));
+    ASSERT_TRUE(user.MoveTo(ScreenWidth - 1, ScreenHeight - 1));
+    const RCPtr<LBitmap> picture = CaptureWhenSettled(*window);
+    ASSERT_TRUE(picture) << "the window kept changing";
+    EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-detailed-latencies", picture,
+                                          Testing::ImageTolerance{48, 0.02}));
     ASSERT_TRUE(m_x11.RequestClose(*window));
     EXPECT_EQ(panel->WaitForExit(10000ms), 1);
 }
