@@ -43,15 +43,19 @@ for file in bin/TavikControlPanel bin/tavik-devicesim bin/skincheck share/man/ma
 done
 
 xvfb_pid="" panel_pid=""
+# Sockets go in the runtime folder (SDL looks for a Wayland one there, the simulator makes its
+# own): a short folder of its own, wherever the build tree lies, keeps them within the 108 bytes a
+# socket's path may have.
+runtime=$(mktemp -d /tmp/orvo-install-runtime.XXXXXX)
 cleanup() {
   [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$runtime"
 }
 trap cleanup EXIT
 run=$work/run
 rm -rf "$run"
 mkdir -p "$run"
-mkdir -m 0700 "$run/runtime"
 for _ in $(seq 20); do
   number=$((1000 + RANDOM % 29000))
   Xvfb ":$number" -displayfd 5 -nolisten tcp -screen 0 1280x1024x24 5>"$run/display" 2>/dev/null &
@@ -62,7 +66,7 @@ for _ in $(seq 20); do
 done
 [ -n "$xvfb_pid" ] || fail "Xvfb did not start"
 export DISPLAY=":$(tr -d '\n' <"$run/display")"
-export XDG_RUNTIME_DIR=$run/runtime XDG_STATE_HOME=$run/state XDG_CONFIG_HOME=$run/config XDG_DATA_HOME=$run/data
+export XDG_RUNTIME_DIR=$runtime XDG_STATE_HOME=$run/state XDG_CONFIG_HOME=$run/config XDG_DATA_HOME=$run/data
 export ORVO_MESSAGE_BOX_ANSWER=1 ORVO_TRACE=1
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY LD_LIBRARY_PATH
 
