@@ -108,8 +108,7 @@ void LMainControl::ApplyAttachedState(const Variant& value)
     if (!value.IsEmpty())
         return;
     // The box speaks of the driver package; the terminal says which file was missing where.
-    if (const LRootModuleEngine* engine = PanelServices::GetEngine();
-        engine != nullptr && !engine->GetLibraryProblem().empty())
+    if (engine != nullptr && !engine->GetLibraryProblem().empty())
         std::fprintf(stderr, "%s\n", engine->GetLibraryProblem().c_str());
     if (LFrameworkApp* application = PanelServices::GetApplication())
         application->ShowMessageBox(PanelServices::GetText(L"HARDWARE_CONFIG_ERROR_MESSAGE"),

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -460,6 +463,42 @@ TEST_F(LMainControlDeviceTest, EachDisabledControlSaysWhy)
     Announce(IDevice::DriverStandardPropertiesOffset + LDriverStandardPropertiesPanel::SampleRateList,
              ListLayout::MakeList({Variant(std::int32_t{0}), Variant(std::int32_t{1}), Variant(48000.0)}));
     EXPECT_EQ(why(RateComboBox()), "The only rate the device offers");
+}
+
+// The device changes far faster than the panel applies them: the queue between them holds at most
+// one report per identifier, and once the device is quiet the panel shows what it holds.
+TEST_F(LMainControlDeviceTest, AFloodOfDeviceChangesEndsWithThePanelShowingTheDevice)
+{
+    const Orvo::RCPtr<LRootModule> root = LRootModuleEngine::GetRootModule();
+    QUOR_DeviceInterface& device = root->GetDeviceInterface();
+    const QUOR_DeviceInterface::Description desc = root->GetDeviceDescription();
+    std::atomic<bool> done{false};
+    std::thread changer(
+        [&]
+        {
+            const std::int32_t sizes[] = {64, 128, 512, 1024};
+            const double rates[] = {44100.0, 88200.0, 96000.0};
+            for (std::int32_t i = 0; i < 3000; ++i)
+            {
+                device.SetParamValue(desc, 6, Variant(std::int32_t{i % 4}));
+                device.SetParamValue(desc, 3, Variant(sizes[i % 4]));
+                device.SetParamValue(desc, 5, Variant(rates[i % 3]));
+            }
+            done.store(true);
+        });
+    std::int32_t mostQueued = 0;
+    const auto center = Orvo::LNotificationCenterManager::GetDefaultCenter();
+    for (std::int32_t pass = 0; !done.load(); ++pass)
+    {
+        mostQueued = std::max(mostQueued, center->GetCount());
+        // Now and then an idle pass, as a busy user-interface thread manages.
+        if (pass % 1000 == 0)
+            Drain();
+    }
+    changer.join();
+    EXPECT_LE(mostQueued, 16);
+    EXPECT_TRUE(DrainUntil([this] { return ShowsTheDevice(); }))
+        << Text(RateComboBox()) << ' ' << Text(SizeComboBox()) << ' ' << Text(ClockComboBox());
 }
 
 } // namespace
