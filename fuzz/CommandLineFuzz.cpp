@@ -6,6 +6,7 @@
 #include "app/LApplication.h"
 #include "framework/application/MFCFrameworkApp.h"
 #include "framework/utilities/StringConversion.h"
+#include "fuzz/FuzzRequire.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,11 +17,7 @@
 namespace
 {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using Fuzz::Require;
 
 void ReadOptions(const std::string& text)
 {

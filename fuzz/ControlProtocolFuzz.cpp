@@ -3,6 +3,7 @@
 // relies on: every reply ends with exactly one closing line, "ok" or "error: <reason>", no data
 // line could be taken for one, nothing the client sent reaches the reply unquoted, and whatever
 // the commands do the device stays within its own rules.
+#include "fuzz/FuzzRequire.h"
 #include "libs/deviceinterface/ControlProtocol.h"
 #include "libs/deviceinterface/DeviceStateFile.h"
 #include "libs/deviceinterface/SimulatedDevice.h"
@@ -16,14 +17,10 @@
 namespace
 {
 
+using Fuzz::Require;
+
 using DeviceSim::ControlProtocol;
 using DeviceSim::SimulatedDevice;
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void CheckReply(std::string_view reply)
 {

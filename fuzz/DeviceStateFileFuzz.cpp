@@ -2,6 +2,7 @@
 // checks what the simulator relies on: whatever the file holds, the settings it gives are ones
 // the device takes as they are, they write back and read back unchanged, and the device they make
 // can describe itself.
+#include "fuzz/FuzzRequire.h"
 #include "libs/deviceinterface/ControlProtocol.h"
 #include "libs/deviceinterface/DeviceStateFile.h"
 #include "libs/deviceinterface/SimulatedDevice.h"
@@ -11,16 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace
-{
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using Fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

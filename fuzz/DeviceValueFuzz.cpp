@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the value-record reader as a list block and as the block of a C record
 // of every kind, as a device library or the host might hand them over. Whatever is read must
 // write back to a block that reads the same, through the list layout and through the C record.
+#include "fuzz/FuzzRequire.h"
 #include "libs/deviceinterface/DeviceValue.h"
 
 #include <algorithm>
@@ -14,11 +15,7 @@ using DeviceSim::DeviceValue;
 namespace
 {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using Fuzz::Require;
 
 // Compared as written blocks, so that a NaN read back counts as the same value.
 void RequireStableThroughList(const DeviceValue::List& items)

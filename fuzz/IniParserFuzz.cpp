@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings-file parser as the content of a settings file and checks
 // what users rely on: an untouched file writes back byte for byte, a set value reads back, and
 // setting values never changes any other key.
+#include "fuzz/FuzzRequire.h"
 #include "libs/inifilemanager/IniDocument.h"
 #include "libs/inifilemanager/IniKeyPath.h"
 
@@ -11,16 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace
-{
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using Fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,6 +5,7 @@
 
 #include "framework/controlbase/LHotKeyManager.h"
 #include "framework/notification/KeyNames.h"
+#include "fuzz/FuzzRequire.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,17 +18,13 @@
 namespace
 {
 
+using Fuzz::Require;
+
 constexpr const wchar_t* Prefix = L"GHK";
 // Binding a command interns its name, and the registry of names only grows and is searched in
 // order: the table bound keeps to a few commands, or every new name would slow the search for good.
 constexpr std::wstring_view Commands[] = {L"",         L"NID_NEXT_SKIN", L"NID_APP_EXIT_REQ",
                                           L"NID_HELP", L"NID_A",         L"NID_B"};
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 std::wstring_view View(const Orvo::StringW& text)
 {

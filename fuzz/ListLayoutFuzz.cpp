@@ -3,6 +3,7 @@
 // sanitizers catch any read outside the block; the checks catch an element count that the
 // element reads disagree with.
 #include "framework/utilities/ListLayout.h"
+#include "fuzz/FuzzRequire.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,11 +12,7 @@
 namespace
 {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using Fuzz::Require;
 
 void Walk(const Orvo::Variant& list, int depth)
 {

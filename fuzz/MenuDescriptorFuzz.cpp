@@ -4,6 +4,7 @@
 #include "fuzz/StringTableLines.h"
 
 #include "framework/controlbase/LMenuDescriptor.h"
+#include "fuzz/FuzzRequire.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,11 +15,7 @@
 namespace
 {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using Fuzz::Require;
 
 bool SameItem(const Orvo::LMenuItemDescriptor& a, const Orvo::LMenuItemDescriptor& b)
 {

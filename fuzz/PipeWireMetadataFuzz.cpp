@@ -3,6 +3,7 @@
 // values, the device values read must stay usable (a positive rate in the offered list, a power-of-two
 // buffer range), writing the value in force must be "nothing to do", and a write the rules pass
 // must read back once the server has applied it.
+#include "fuzz/FuzzRequire.h"
 #include "libs/pipewire/PipeWireGraphState.h"
 
 #include <algorithm>
@@ -19,13 +20,9 @@ using PipeWireDevice::PipeWireGraphState;
 namespace
 {
 
-constexpr int64_t MaxSettingValue = int64_t{1} << 30;
+using Fuzz::Require;
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+constexpr int64_t MaxSettingValue = int64_t{1} << 30;
 
 bool IsPowerOfTwo(int64_t value)
 {

@@ -2,21 +2,13 @@
 // damaged disk or another program might leave it. A placement read must be plausible and must
 // write back to a text that reads as the same placement.
 #include "framework/platform/PlacementStore.h"
+#include "fuzz/FuzzRequire.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-namespace
-{
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using Fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

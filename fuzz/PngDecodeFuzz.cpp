@@ -3,6 +3,7 @@
 // must decode to exactly the size its header states, and a header beyond the decoder's limits
 // must be refused.
 #include "framework/renderer/PngCodec.h"
+#include "fuzz/FuzzRequire.h"
 
 #include <zlib.h>
 
@@ -15,18 +16,14 @@
 namespace
 {
 
+using Fuzz::Require;
+
 constexpr std::size_t SignatureSize = 8;
 constexpr std::size_t ChunkHeaderSize = 8;
 constexpr std::size_t ChecksumSize = 4;
 // Pictures this large decode too slowly for a useful search; beyond the decoder's limits they are
 // refused without decoding, so they stay in.
 constexpr std::int64_t LargestSearched = std::int64_t{1} << 20;
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 std::uint32_t ReadBigEndian(const unsigned char* at)
 {

@@ -3,6 +3,7 @@
 // A damaged store must parse as nothing, never crash or hang.
 #include "framework/utilities/ListLayout.h"
 #include "framework/utilities/RegistryStore.h"
+#include "fuzz/FuzzRequire.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,11 +14,7 @@
 namespace
 {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using Fuzz::Require;
 
 void Visit(const Orvo::RegistryStore& store, const std::string& path, int depth)
 {

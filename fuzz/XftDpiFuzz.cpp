@@ -2,6 +2,7 @@
 // GDK_SCALE variable, both of which any program in the session can set. A scale read is always a
 // quarter step between 1 and 4, so a strange desktop can never make the window vanish or explode.
 #include "framework/platform/DisplayDensity.h"
+#include "fuzz/FuzzRequire.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,11 +13,7 @@
 namespace
 {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using Fuzz::Require;
 
 void RequireUsable(const std::optional<double>& scale)
 {
