@@ -98,6 +98,16 @@ protected:
         return window;
     }
 
+    // Right-clicks the view's background beside the product picture, where its context menu opens.
+    static bool RightClickViewBackground(::Orvo::Test::XTestInput& user,
+                                         const ::Orvo::Test::X11Client::Geometry& at)
+    {
+        if (!user.MoveTo(at.x + 20, at.y + 150))
+            return false;
+        std::this_thread::sleep_for(200ms);
+        return user.Click(3);
+    }
+
     // The window's picture once two reads 100 ms apart agree, so that it never catches a
     // half-finished paint; empty when it kept changing for 5 seconds.
     RCPtr<LBitmap> CaptureWhenSettled(unsigned long window);
@@ -1116,10 +1126,7 @@ TEST_F(ControlPanelProcessTest, TheContextMenuSwitchesToTheDetailedSkin)
     ASSERT_TRUE(WaitForSize(*window, 324, 200));
     const auto geometry = m_x11.GetGeometry(*window);
     ASSERT_TRUE(geometry.has_value());
-    // The view's background beside the product picture.
-    ASSERT_TRUE(user.MoveTo(geometry->x + 20, geometry->y + 150));
-    std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(user.Click(3));
+    ASSERT_TRUE(RightClickViewBackground(user, *geometry));
     const RCPtr<LBitmap> menu = CaptureWhenSettled(*window);
     ASSERT_TRUE(menu);
     EXPECT_TRUE(Testing::MatchesReference("app/window/reference", "panel-context-menu", menu,
@@ -1401,9 +1408,7 @@ TEST_F(ControlPanelProcessTest, AfterSkinSwitchesTheClockSourceBoxOpensAndPicks)
     ASSERT_TRUE(WaitForSize(*window, 324, 200));
     const auto geometry = m_x11.GetGeometry(*window);
     ASSERT_TRUE(geometry.has_value());
-    ASSERT_TRUE(user.MoveTo(geometry->x + 20, geometry->y + 150));
-    std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(user.Click(3));
+    ASSERT_TRUE(RightClickViewBackground(user, *geometry));
     std::this_thread::sleep_for(200ms);
     for (const char* key : {"Down", "Down", "Return"})
         ASSERT_TRUE(user.TapKey(key));
